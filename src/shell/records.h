@@ -1,0 +1,100 @@
+// The three file records, encoded field by field at their fixed offsets.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace shell {
+
+constexpr std::size_t SatRecordSize = 222;
+constexpr std::size_t QthRecordSize = 110;
+constexpr std::size_t CityRecordSize = 48;
+constexpr int SatSlots = 200;
+constexpr int CitySlots = 100;
+
+// One satellite. Text fields are NUL-terminated inside their arrays.
+struct SatRecord {
+    char name[16];       // first byte 0: empty slot
+    char satId[20];      // catalog number, " El.#", element set number
+    double epoch;        // JulianDay, UTC
+    double inclination;  // deg
+    double raan;         // deg
+    double eccentricity;
+    double argPerigee;   // deg
+    double meanAnomaly;  // deg
+    double meanMotion;   // rev/day
+    double drag;         // rev/day^2, as the element source states it
+    double bahnLat;      // deg
+    double bahnLong;     // deg
+    std::int32_t orbitRev;
+    char modeText[40];
+    char freqText[50];
+    std::int16_t stabType;
+    std::int16_t modeType;
+    char groups[8];
+};
+
+// The user's own station and preferences.
+struct QthRecord {
+    char call[12];
+    double latitude;     // deg north
+    double longitude;    // deg west
+    double height;       // m
+    double changeAngle;  // deg
+    std::int16_t linesPerPage;
+    char timeZone[8];
+    char comPort0[20];
+    char comPort1[20];
+    char rotor[6];
+    char graphics[4];
+    char satGroup;
+    char cityGroup;
+    std::uint16_t upColor;
+    std::uint16_t downColor;
+};
+
+// Another observer location.
+struct CityRecord {
+    char name[16];       // first byte 0: empty slot
+    double latitude;     // deg north
+    double longitude;    // deg west
+    double height;       // m
+    char groups[8];
+};
+
+using SatBytes = std::array<std::uint8_t, SatRecordSize>;
+using QthBytes = std::array<std::uint8_t, QthRecordSize>;
+using CityBytes = std::array<std::uint8_t, CityRecordSize>;
+
+SatBytes encode(const SatRecord& r);
+QthBytes encode(const QthRecord& r);
+CityBytes encode(const CityRecord& r);
+SatRecord decode_sat(const std::uint8_t* bytes);
+QthRecord decode_qth(const std::uint8_t* bytes);
+CityRecord decode_city(const std::uint8_t* bytes);
+
+inline bool is_empty(const SatRecord& r) { return r.name[0] == 0; }
+inline bool is_empty(const CityRecord& r) { return r.name[0] == 0; }
+
+// Length of a text field, never reading past its array even without a NUL.
+template <std::size_t N>
+std::size_t field_length(const char (&field)[N]) {
+    std::size_t n = 0;
+    while (n < N && field[n] != 0) ++n;
+    return n;
+}
+
+// Copy text into a field, cut to fit, always NUL-terminated; the bytes after
+// the terminator are left as they were.
+template <std::size_t N>
+void set_field(char (&field)[N], const char* text) {
+    std::size_t n = 0;
+    while (n + 1 < N && text[n] != 0) {
+        field[n] = text[n];
+        ++n;
+    }
+    field[n] = 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,201 @@
+#include "shell/tables.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "orbit/observer_site.h"
+
+namespace shell {
+
+void reset_tables() {
+    SatTable = {};
+    CityTable = {};
+    Qth = {};
+    set_field(SatFileName, "kepfile");
+    set_field(QthFileName, "qthfile");
+    set_field(CityFileName, "cityfile");
+    SatGroup = 0;
+    CityGroup = 0;
+    SatGroupList.fill(-1);
+    CityGroupList.fill(-1);
+    SatStatus.fill(StatusUnknown);
+    CityStatus.fill(StatusUnknown);
+    orbit::GroupSites = {};
+}
+
+bool in_group(const char* groups, std::size_t size, char group) {
+    if (group == 0) return true;
+    for (std::size_t i = 0; i < size && groups[i] != 0; ++i)
+        if (groups[i] == group) return true;
+    return false;
+}
+
+namespace {
+
+// Reads up to `count` records of `size` bytes; returns the bytes read.
+std::vector<std::uint8_t> read_records(std::FILE* f, std::size_t size, std::size_t count) {
+    std::vector<std::uint8_t> bytes(size * count);
+    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    bytes.resize(got);
+    return bytes;
+}
+
+}  // namespace
+
+int read_data_files(std::string& message) {
+    std::FILE* f = std::fopen(QthFileName, "rb");
+    if (!f) {
+        message = std::string("\nqth file selected not found\n: ") + std::strerror(errno) + "\n";
+        return 1;
+    }
+    auto bytes = read_records(f, QthRecordSize, 1);
+    std::fclose(f);
+    if (bytes.size() == QthRecordSize) Qth = decode_qth(bytes.data());
+    SatGroup = Qth.satGroup;
+    CityGroup = Qth.cityGroup;
+
+    f = std::fopen(CityFileName, "rb");
+    if (!f) {
+        message = std::string("\ncity file selected not found\n: ") + std::strerror(errno) + "\n";
+        return 2;
+    }
+    bytes = read_records(f, CityRecordSize, CitySlots);
+    std::fclose(f);
+    for (std::size_t i = 0; (i + 1) * CityRecordSize <= bytes.size(); ++i)
+        CityTable[i] = decode_city(bytes.data() + i * CityRecordSize);
+
+    f = std::fopen(SatFileName, "rb");
+    if (!f) {
+        message = "\nsatellite name file selected not found\n";
+        return 3;
+    }
+    bytes = read_records(f, SatRecordSize, SatSlots);
+    std::fclose(f);
+    for (std::size_t i = 0; (i + 1) * SatRecordSize <= bytes.size(); ++i)
+        SatTable[i] = decode_sat(bytes.data() + i * SatRecordSize);
+    return 0;
+}
+
+static void default_fatal_exit(int status, const char* message, bool to_stderr) {
+    std::fputs(message, to_stderr ? stderr : stdout);
+    std::exit(status);
+}
+void (*FatalExitHook)(int, const char*, bool) = default_fatal_exit;
+
+void load_data_files() {
+    std::string message;
+    int failed = read_data_files(message);
+    if (failed == 0) return;
+    // The station and city messages go to the error output, the satellite
+    // message to the standard output.
+    FatalExitHook(1, message.c_str(), failed != 3);
+}
+
+
+void build_group_lists() {
+    SatGroupList.fill(-1);
+    CityGroupList.fill(-1);
+    int n = 0;
+    for (int i = 0; i < SatSlots && n < 14; ++i) {
+        const SatRecord& r = SatTable[i];
+        if (!is_empty(r) && in_group(r.groups, sizeof r.groups, SatGroup)) SatGroupList[n++] = static_cast<std::int16_t>(i);
+    }
+    n = 0;
+    for (int i = 0; i < CitySlots && n < 14; ++i) {
+        const CityRecord& c = CityTable[i];
+        if (is_empty(c) || !in_group(c.groups, sizeof c.groups, CityGroup)) continue;
+        orbit::GroupSite& site = orbit::GroupSites[n];
+        std::memcpy(site.name, c.name, sizeof site.name);
+        site.name[sizeof site.name - 1] = 0;
+        site.latitude = c.latitude;
+        site.longitude = c.longitude;
+        site.height = c.height;
+        CityGroupList[n++] = static_cast<std::int16_t>(i);
+    }
+    // Slots beyond the group keep no stale names.
+    for (; n < 14; ++n) orbit::GroupSites[n].name[0] = 0;
+}
+
+int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error) {
+    std::string tmp = std::string(path) + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return -1;
+    }
+    if (std::rename(tmp.c_str(), path) != 0) {
+        error = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int write_sat_file(std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(SatRecordSize * SatSlots);
+    for (const SatRecord& r : SatTable) {
+        auto b = encode(r);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return write_file_atomically(SatFileName, bytes.data(), bytes.size(), error);
+}
+
+int write_qth_file(std::string& error) {
+    auto b = encode(Qth);
+    return write_file_atomically(QthFileName, b.data(), b.size(), error);
+}
+
+int write_city_file(std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(CityRecordSize * CitySlots);
+    for (const CityRecord& r : CityTable) {
+        auto b = encode(r);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return write_file_atomically(CityFileName, bytes.data(), bytes.size(), error);
+}
+
+int write_city_record(int index, std::string& error) {
+    if (index < 0 || index >= CitySlots) {
+        error = "city index out of range";
+        return -1;
+    }
+    // Rewrite one record in the file as it stands on disk; the other records
+    // keep the file's bytes, and a short file grows only as far as needed.
+    std::vector<std::uint8_t> bytes;
+    if (std::FILE* f = std::fopen(CityFileName, "rb")) {
+        bytes = read_records(f, CityRecordSize, CitySlots);
+        std::fclose(f);
+    }
+    std::size_t end = static_cast<std::size_t>(index + 1) * CityRecordSize;
+    if (bytes.size() < end) bytes.resize(end, 0);
+    auto b = encode(CityTable[index]);
+    std::memcpy(bytes.data() + static_cast<std::size_t>(index) * CityRecordSize, b.data(), b.size());
+    return write_file_atomically(CityFileName, bytes.data(), bytes.size(), error);
+}
+
+}  // namespace shell

@@ -1,0 +1,65 @@
+// The in-memory tables, group letters and lists, status bytes, and the
+// loading and writing of the three data files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "shell/records.h"
+
+namespace shell {
+
+constexpr int FileNameSize = 80;
+
+inline std::array<SatRecord, SatSlots> SatTable{};
+inline std::array<CityRecord, CitySlots> CityTable{};
+inline QthRecord Qth{};  // the station record
+
+inline char SatFileName[FileNameSize] = "kepfile";
+inline char QthFileName[FileNameSize] = "qthfile";
+inline char CityFileName[FileNameSize] = "cityfile";
+
+inline char SatGroup = 0;
+inline char CityGroup = 0;
+inline std::array<std::int16_t, 14> SatGroupList{};
+inline std::array<std::int16_t, 14> CityGroupList{};
+
+enum : std::uint8_t { StatusBelow = 0, StatusAbove = 1, StatusUnknown = 2, StatusDecayed = 3 };
+inline std::array<std::uint8_t, SatSlots> SatStatus{};
+inline std::array<std::uint8_t, CitySlots> CityStatus{};
+
+// Puts every table and file name back to its start-up value (tests, start-up).
+void reset_tables();
+
+// Whether a record's group text holds the group character (0 matches all).
+bool in_group(const char* groups, std::size_t size, char group);
+
+// Reads the three files into the tables; on a missing file prints the
+// message and ends the program with status 1.
+void load_data_files();
+
+// How load_data_files ends the program: prints the message (to the error
+// output or the standard output) and exits. Start-up replaces it with one
+// that first restores the terminal.
+extern void (*FatalExitHook)(int status, const char* message, bool to_stderr);
+
+// Same reading without ending the program: 0 on success, otherwise the
+// number of the file that failed (1 station, 2 city, 3 satellite) and the
+// message that load_data_files would print.
+int read_data_files(std::string& message);
+
+void build_group_lists();
+
+// Writers: whole file or nothing (temporary file, flush, rename). They return
+// 0 on success, otherwise -1 with the system's reason in `error`; the file on
+// disk is then unchanged.
+int write_sat_file(std::string& error);
+int write_qth_file(std::string& error);
+int write_city_file(std::string& error);
+int write_city_record(int index, std::string& error);
+
+// Generic whole-file replacement used by the writers above.
+int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error);
+
+}  // namespace shell
