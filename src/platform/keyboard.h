@@ -25,6 +25,8 @@ int read_key();
 void push_key(int code);
 void push_extended(int scan_code);
 void clear_keys();
+// The queue alone, without asking the front-end for input.
+bool key_queue_empty();
 // PC scan code of an Alt-letter ('a'..'z'), 0 if none.
 int alt_scan_code(char letter);
 

@@ -10,4 +10,11 @@ inline std::int16_t RunState = 1;
 inline bool SlowMode = false;
 inline bool MenuBusy = false;
 
+inline void reset_run_state() {
+    MenuCode = 500;
+    RunState = 1;
+    SlowMode = false;
+    MenuBusy = false;
+}
+
 }  // namespace shell

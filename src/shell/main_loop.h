@@ -1,0 +1,24 @@
+// The main loop, the main menu and its status panel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace shell {
+
+void main_loop();
+void main_menu();
+void draw_panel_frame();
+void update_panel();
+
+// AOS and LOS of the pass each panel slot counts down.
+struct PanelPass {
+    double aos = 0.0;  // JulianDay
+    double los = 0.0;  // JulianDay; 1e200 for a geostationary satellite
+    std::int64_t aos_seconds = 0;
+    std::int64_t los_seconds = 0;
+};
+inline std::array<PanelPass, 14> PanelPassCache{};
+void clear_panel_pass_cache();
+
+}  // namespace shell

@@ -1,0 +1,22 @@
+// What the main loop runs for each menu letter, and the per-function
+// clean-up around it.
+#pragma once
+
+namespace shell {
+
+// Runs the function of a menu code (letter minus 'A'); codes that name no
+// function do nothing.
+void run_menu_function(int menu_code);
+
+// Before each function: end the printout with a form feed, close the dump
+// file and any other stream the last function left open.
+void end_function_output();
+// Puts the shared per-function state back (RunState, ScreenLineCount,
+// ModelStep, the pass search flags, SubfunctionKey, RotorTableOn).
+void reset_function_state();
+void clear_printer_flag();
+// F2 changed the city group: the maps must draw the new cities.
+void city_group_changed();
+void reset_panel_counter();
+
+}  // namespace shell

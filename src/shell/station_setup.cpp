@@ -1,0 +1,30 @@
+#include "shell/station_setup.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "shell/tables.h"
+
+namespace shell {
+
+void set_up_station() {
+    // The zone text is upper-cased in place, as the record then shows it.
+    for (char& c : Qth.timeZone) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Qth.timeZone[sizeof Qth.timeZone - 1] = 0;
+    platform::set_time_zone(Qth.timeZone);
+    observe_from_station();
+}
+
+void observe_from_station() {}
+
+void prepare_group_cities() {}
+
+int allocate_map_buffers_for_station() {
+    if (std::strncmp(Qth.graphics, "CGA", 3) != 0) set_field(Qth.graphics, "EGA");
+    return 0;
+}
+
+void release_map_buffers_for_station() {}
+
+}  // namespace shell
