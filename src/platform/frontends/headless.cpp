@@ -254,7 +254,10 @@ Frontend* make_headless_frontend(std::string& error) {
         }
     }
     std::vector<ScriptAction> actions;
-    if (!parse_key_script(script, actions, error)) return nullptr;
+    if (!parse_key_script(script, actions, error)) {
+        std::fprintf(stderr, "kormelin headless: %s\n", error.c_str());
+        std::_Exit(ExitBadScript);
+    }
     const char* dir = std::getenv("KORMELIN_SNAPSHOTS");
     static HeadlessFrontend* instance = nullptr;
     delete instance;
