@@ -1,0 +1,82 @@
+#include "orbit/observer.h"
+
+#include <cmath>
+
+#include "orbit/constants.h"
+#include "platform/clock.h"
+#include "shell/tables.h"
+#include "time/julian.h"
+
+namespace orbit {
+
+using namespace constants;
+
+SiteGeometry site_geometry(double latitude, double longitude, double height, double half_flattening,
+                           double polar_factor) {
+    SiteGeometry g{};
+    const double phi = latitude * DegToRad;
+    g.cos_latitude = std::cos(phi);
+    g.sin_latitude = std::sin(phi);
+    const double lambda = longitude * DegToRad;
+    g.neg_sin_longitude = -std::sin(lambda);
+    g.cos_longitude = std::cos(lambda);
+    const double h = height * 0.001;
+    const double r = ((std::cos(2.0 * phi) - 1.0) * half_flattening + 1.0) * EarthRadius + h;
+    // At the poles cos(phi) is zero or, since DegToRad is a little above
+    // pi/180, a hair below it: the tangent would then point to the other pole.
+    double phi_c;
+    if (g.cos_latitude > 0.0)
+        phi_c = std::atan((g.sin_latitude / g.cos_latitude) * polar_factor);
+    else
+        phi_c = std::copysign(1.5707963267948966, g.sin_latitude);
+    g.geocentric_latitude = phi_c;
+    const double cos_c = std::cos(phi_c);
+    g.location = {cos_c * g.cos_longitude * r, cos_c * g.neg_sin_longitude * r, std::sin(phi_c) * r};
+    return g;
+}
+
+double horizon_distance(double latitude, double height) {
+    const double phi = latitude * DegToRad;
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double s2 = s * s;
+    return ((s2 * OneMinusFlattening + c * c) / std::sqrt(s2 * MinusEccentricitySquared + 1.0)) * EarthRadius +
+           height * 0.001;
+}
+
+double set_observer(double latitude, double longitude, double height) {
+    const std::tm now = platform::utc_fields(platform::clock_seconds());
+    timecal::year_start_julian_day(static_cast<double>(now.tm_year) + 1900.0);
+
+    const SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
+    ObserverSite& o = CurrentObserver;
+    o.longitude = longitude;
+    o.sin_latitude = g.sin_latitude;
+    o.cos_latitude = g.cos_latitude;
+    o.neg_sin_longitude = g.neg_sin_longitude;
+    o.cos_longitude = g.cos_longitude;
+    o.location[0] = g.location.x;
+    o.location[1] = g.location.y;
+    o.location[2] = g.location.z;
+    o.horizon_distance = horizon_distance(latitude, height);
+    return g.geocentric_latitude;
+}
+
+void prepare_city_sites() {
+    constexpr double half_flattening = 0.5 * Flattening;
+    constexpr double polar_factor = (1.0 - Flattening) * (1.0 - Flattening);
+    for (int k = 0; k < GroupSize; ++k) {
+        if (shell::CityGroupList[k] < 0) continue;
+        GroupSite& site = GroupSites[k];
+        const SiteGeometry g = site_geometry(site.latitude, site.longitude, site.height, half_flattening, polar_factor);
+        site.sin_latitude = g.sin_latitude;
+        site.cos_latitude = g.cos_latitude;
+        site.neg_sin_longitude = g.neg_sin_longitude;
+        site.cos_longitude = g.cos_longitude;
+        site.location[0] = g.location.x;
+        site.location[1] = g.location.y;
+        site.location[2] = g.location.z;
+    }
+}
+
+}  // namespace orbit

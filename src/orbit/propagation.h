@@ -1,0 +1,33 @@
+// Propagation: the current satellite moved to ModelTime (advanced first by
+// ModelStep), its earth-fixed position, the sidereal angle, and the look
+// angles from the current observer.
+#pragma once
+
+#include "orbit/state.h"
+#include "shell/records.h"
+
+namespace orbit {
+
+// Modes of propagate.
+enum PropagateMode : int {
+    LookAnglesOnly = 0,  // range, elevation, azimuth again from the stored range vector
+    Full = 1,            // advance, propagate, full look angles
+    Fast = 2,            // advance, propagate, range vector and horizon product only
+};
+
+// Needs prepare_elements for the same record and a current observer. Modes
+// other than 1 and 2 act as mode 0.
+void propagate(int mode, const shell::SatRecord& rec);
+
+struct KeplerSolution {
+    double eccentric_anomaly;  // rad
+    double cos_e, sin_e, d;    // of the last pass: cos E, sin E, 1 - e cos E, before its correction
+    int iterations;
+    bool capped;               // stopped at constants::KeplerIterationCap without converging
+};
+
+// E - e sin E = M by Newton's method with corrections clamped to 0.5 rad,
+// started from atan2(sin M, cos M - e).
+KeplerSolution solve_kepler(double mean_anomaly, double e);
+
+}  // namespace orbit

@@ -1,0 +1,229 @@
+// Julian day <-> calendar, the two text forms, the clock as a JulianDay,
+// weekdays.
+#include "time/julian.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "orbit/sidereal.h"
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "reports/rotor_entry.h"
+#include "time/number_text.h"
+
+namespace timecal {
+
+const char MonthNames[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+namespace {
+
+// Longest text the parser takes (its working copy holds 25 characters with
+// the terminator); anything longer is refused.
+constexpr std::size_t MaxTextLength = 24;
+constexpr std::size_t DateFormLength = 16;
+constexpr std::size_t DayOfYearFormLength = 15;
+constexpr std::size_t MaxMonthIndex = 11;
+
+// Truncation toward zero that stays defined for NaN and huge values.
+int to_int(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+struct CalendarFields {
+    int year;
+    int month_index;  // 0-11
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
+// Meeus' calendar algorithm, always Gregorian; t is jd + 0.5.
+CalendarFields calendar_fields(double t) {
+    const double z = std::floor(t);
+    const double f = t - z;
+    const double alpha = std::floor((z - 1867216.25) * 2.7379070069885075e-05);
+    const double a = z - std::floor(alpha * 0.25) + alpha + 1.0;
+    const double b = a + 1524.0;
+    const double c = std::floor((b - 122.1) * 0.0027378507871321013);
+    const double d = std::floor(c * 365.25);
+    const double e = std::floor((b - d) * 0.03267963176590926);
+    const double dd = b - std::floor(e * 30.6001) - d + f;
+
+    CalendarFields out{};
+    out.day = to_int(std::floor(dd));
+    int m = to_int(e < 13.5 ? e - 2.0 : e - 14.0);
+    if (m < 0 || m > static_cast<int>(MaxMonthIndex)) m = 0;  // only for NaN or absurd instants
+    out.month_index = m;
+    out.year = to_int(m <= 1 ? c - 4715.0 : c - 4716.0);
+    // 5e-09 day (0.43 ms) keeps a whole second from reading as the one before.
+    const double h = (dd - std::floor(dd) + 5e-09) * 24.0;
+    const double hour = std::floor(h);
+    const double x = (h - hour) * 60.0;
+    const double minute = std::floor(x);
+    out.hour = to_int(hour);
+    out.minute = to_int(minute);
+    out.second = to_int(std::floor((x - minute) * 60.0));
+    return out;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(const char* s, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (!is_digit(s[i])) return false;
+    return true;
+}
+
+// Date form DDMMMYYYY hhmmss: month (M) and year (Y) as the common end wants
+// them, and the day with its fraction (Dp). False on a failure.
+bool read_date_form(char* s, std::size_t& len, bool trusted, double& y, double& m, double& dp) {
+    if (len < 9 || s[9] != ' ') return false;
+    for (std::size_t i = 10; i < len; ++i)
+        if (s[i] == ' ') s[i] = '0';
+    while (len < DateFormLength) s[len++] = '0';
+    s[len] = 0;
+    // Beyond the seconds only the blanks of a wider entry field may follow.
+    if (!trusted)
+        for (std::size_t i = DateFormLength; i < len; ++i)
+            if (s[i] != '0') return false;
+
+    int month = -1;
+    for (int k = 0; k <= static_cast<int>(MaxMonthIndex); ++k) {
+        if (std::memcmp(s + 2, MonthNames[k], 3) == 0) {
+            month = k + 1;
+            break;
+        }
+    }
+    if (month < 0) return false;
+    if (!trusted && !(all_digits(s, 10, 16) && all_digits(s, 0, 2) && all_digits(s, 5, 9))) return false;
+
+    y = decimal_value(s + 5, 4);
+    m = month;
+    if (m < 3) {
+        y = y - 1;
+        m = m + 12;
+    }
+    dp = decimal_value(s + 14, 2) * 1.1574074074074073e-05;
+    dp = dp + decimal_value(s + 12, 2) * 0.0006944444444444;
+    dp = dp + decimal_value(s + 10, 2) * 0.04166666666666667;
+    dp = dp + decimal_value(s + 0, 2);
+    return true;
+}
+
+// Day-of-year form YYYY DDD.FFFFFF.
+bool read_day_of_year_form(char* s, std::size_t& len, bool trusted, double& y, double& m, double& dp) {
+    for (std::size_t i = 9; i < len; ++i)
+        if (s[i] == ' ') s[i] = '0';
+    if (!trusted) {
+        if (len < 10 || s[4] != ' ' || s[8] != '.' || !all_digits(s, 0, 4) || !all_digits(s, 5, 8)) return false;
+        // Zeros appended to the decimals leave the value as it is.
+        while (len < DayOfYearFormLength) s[len++] = '0';
+        s[len] = 0;
+        // All decimals must be digits, also the ones past the sixth.
+        if (!all_digits(s, 9, len)) return false;
+    }
+    y = decimal_value(s, 4) - 1;
+    m = 13;
+    dp = decimal_value(s + 5, len > 5 ? len - 5 : 0);
+    return true;
+}
+
+}  // namespace
+
+void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year) {
+    status = 1;
+    const double t = jd + 0.5;
+    CalendarFields cal = calendar_fields(t);
+    // Within 0.43 ms before midnight the added 5e-09 day makes the hour 24:
+    // that instant is written as the following midnight.
+    if (cal.hour == 24) cal = calendar_fields(std::floor(t) + 1.0);
+
+    char line[64];
+    if (four_digit_year != 0)
+        std::snprintf(line, sizeof line, "%02d%3s%04d%c%02d%02d%02d", cal.day, MonthNames[cal.month_index], cal.year,
+                      ' ', cal.hour, cal.minute, cal.second);
+    else
+        std::snprintf(line, sizeof line, "%02d%3s%02d%c%02d%02d%02d", cal.day, MonthNames[cal.month_index],
+                      cal.year % 100, ' ', cal.hour, cal.minute, cal.second);
+    // Only instants far outside the calendar's years give wider fields; the
+    // caller's 17 bytes are never overrun.
+    std::size_t n = std::strlen(line);
+    if (n > DateFormLength) n = DateFormLength;
+    std::memcpy(text, line, n);
+    text[n] = 0;
+
+    if (reports::RotorTableOn) {
+        reports::RotorEntry& r = reports::CurrentRotorEntry;
+        r.year = static_cast<std::uint16_t>(cal.year);
+        r.month = static_cast<std::uint8_t>(cal.month_index + 1);
+        r.day = static_cast<std::uint8_t>(cal.day);
+        r.hour = static_cast<std::uint8_t>(cal.hour);
+        r.minute = static_cast<std::uint8_t>(cal.minute);
+        r.second = static_cast<std::uint8_t>(cal.second);
+    }
+    status = 0;
+}
+
+void text_to_julian(char* text, JulianDay& jd, std::int16_t& status, int trusted) {
+    status = 1;
+    std::size_t len = 0;
+    for (; text[len] != 0; ++len)
+        if (text[len] >= 'a' && text[len] <= 'z') text[len] = static_cast<char>(text[len] - 'a' + 'A');
+    if (len > MaxTextLength) return;
+
+    // Working copy with room for the padding; zero-filled so that short
+    // texts read as ended, not as whatever followed them.
+    char s[MaxTextLength + DateFormLength + 8] = {};
+    std::memcpy(s, text, len);
+
+    double y = 0.0, m = 0.0, dp = 0.0;
+    const bool date_form = static_cast<unsigned char>(s[2]) >= 'A';
+    const bool ok = date_form ? read_date_form(s, len, trusted != 0, y, m, dp)
+                              : read_day_of_year_form(s, len, trusted != 0, y, m, dp);
+    if (!ok) return;
+
+    const double a = std::floor(y * 0.01);
+    const double b = std::floor(0.25 * a) - a + 2.0;
+    jd = std::floor((m + 1) * 30.6001) + std::floor(y * 365.25) + 1720994.5 + b + dp;
+    status = 0;
+}
+
+JulianDay julian_day_now() {
+    const std::int64_t seconds = platform::clock_seconds();
+    const std::tm f = platform::utc_fields(seconds);
+    const int month = (f.tm_mon >= 0 && f.tm_mon <= static_cast<int>(MaxMonthIndex)) ? f.tm_mon : 0;
+    char line[64];
+    std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, MonthNames[month], f.tm_year + 1900,
+                  f.tm_hour, f.tm_min, f.tm_sec);
+    // A clock past the year 9999 does not fit the text form; count days directly then.
+    JulianDay jd = static_cast<double>(seconds) / 86400.0 + 2440587.5;
+    std::int16_t status = 1;
+    text_to_julian(line, jd, status, 1);
+    return jd;
+}
+
+JulianDay year_start_julian_day(double year) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%4.0lf 000.000000", year);
+    std::int16_t status = 1;
+    // A year that does not fit the form leaves the reference as it was.
+    text_to_julian(line, orbit::YearStartJulianDay, status, 1);
+    orbit::YearStartSiderealAngle = orbit::year_start_sidereal_angle(orbit::YearStartJulianDay);
+    return orbit::YearStartJulianDay;
+}
+
+int day_of_week(JulianDay jd) {
+    const double w = std::fmod(std::floor(jd + 1.5), 7.0);
+    if (std::isnan(w)) return 0;
+    const int day = static_cast<int>(w);
+    return day < 0 ? day + 7 : day;
+}
+
+}  // namespace timecal
