@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -112,9 +113,9 @@ std::uint32_t color_rgb(int index);
 // Counter bumped on every change of the picture (front-ends redraw on it).
 std::uint64_t graphics_generation();
 
-// Writes the picture as a PNG file; false (with errno-style text in
-// `error`) when the file cannot be written or no graphics mode is set.
-bool write_png(const char* path);
+// Writes the picture as a PNG file; false (with the reason in `error` when
+// given) when the file cannot be written or no graphics mode is set.
+bool write_png(const char* path, std::string* error = nullptr);
 
 // Back to start-up values (text mode, nothing drawn). Tests call it.
 void reset_graphics();

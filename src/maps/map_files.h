@@ -1,0 +1,61 @@
+// The map images: allocation, loading from the map files, the station and
+// city overlay, the map screen with its legend, and the CGA drawing shared
+// by the map displays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "maps/projection.h"
+#include "maps/state.h"
+#include "shell/records.h"
+
+namespace maps {
+
+// Sizes of the map files.
+constexpr std::size_t CgaMapFileSize = 16000;      // "qzmap.map"
+constexpr std::size_t CgaZoomFileSize = 57600;     // "qzzoom.map"
+constexpr int EgaWorldRecords = 310;               // "qz0.map" .. "qz3.map", 80 bytes each
+constexpr int EgaRecordSize = 80;
+constexpr int EgaZoomRowSize = 160;                // "qzz0.map" .. "qzz3.map"
+constexpr int EgaZoomMinRows = 701;
+constexpr int CgaRowBytes = 80;
+constexpr int CgaZoomRowBytes = 160;
+
+// Allocates the buffers of one adapter (EGA or CGA). 0 on success, -1 when
+// memory is short (nothing is kept then).
+int allocate_map_buffers(bool ega);
+void release_map_buffers();
+
+// Reads the map files of the current adapter into the buffers. A file that
+// cannot be opened is fatal ("map not found"); returns 0, or -1 if the
+// error handler returned.
+int load_map_images();
+
+// Sets up the map screen (graphics mode, clip region, picture) and burns
+// the station and city overlay into the images the first time.
+void show_map_screen();
+
+// The old text of a CGA text field (what the screen shows there).
+constexpr int OldTextSize = 32;
+using OldText = std::array<char, OldTextSize>;
+
+// The fixed texts of the map screen. The display's old texts are emptied,
+// so that its next values are written in full over the fresh legend.
+void show_map_legend(std::span<OldText> old_texts, const shell::SatRecord& satellite);
+
+// Writes the characters of new_text[0..n-1] from the first one that differs
+// from old_text on, in reverse video, and copies them into old_text.
+void cga_write_field(const char* new_text, char* old_text, int n, int row, int column);
+
+void cga_show_world(int offset);
+void cga_show_zoom(int offset, int centre_row);
+void cga_mark_satellite(int x, int offset, int y, bool zoomed);
+
+// Sets pixel x of an image row to colour 3, as the overlay does; pixels
+// beyond the row continue on the next or previous row, pixels beyond the
+// buffer are dropped.
+void cga_image_or_pixel(std::uint8_t* image, std::size_t size, int row_bytes, int row, int x);
+
+}  // namespace maps
