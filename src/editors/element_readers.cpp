@@ -1,0 +1,271 @@
+#include "editors/element_readers.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "time/julian.h"
+
+namespace editors {
+
+namespace {
+
+constexpr const char* AmsatKeywords[12] = {
+    "Satellite: ",    "Catalog number: ", "Epoch time: ",      "Element set:  ",
+    "Inclination:  ", "RA of node:  ",    "Eccentricity:  ",   "Arg of perigee:  ",
+    "Mean anomaly:  ", "Mean motion:  ",  "Decay rate:  ",     "Epoch rev:  ",
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The text from a column (from 1) on; empty when the line is shorter.
+std::string_view from_column(const char* line, std::size_t column) {
+    std::size_t length = std::strlen(line);
+    if (column - 1 >= length) return {};
+    return std::string_view(line + column - 1, length - (column - 1));
+}
+
+// At most `count` characters from a column.
+std::string_view columns(const char* line, std::size_t column, std::size_t count) {
+    std::string_view text = from_column(line, column);
+    return text.substr(0, count);
+}
+
+std::string_view strip_trailing_blanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// Copies text into a record field, cut to fit; the rest of the field is zeroed.
+template <std::size_t N>
+void store(char (&field)[N], std::string_view text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+
+double number_in(std::string_view text) { return decimal_value(std::string(text).c_str()); }
+
+// Converts a day-of-year epoch with the strict checks typed text gets.
+bool convert_epoch(const std::string& text, double& epoch) {
+    std::string work = text;
+    std::int16_t status = 1;
+    timecal::JulianDay jd = 0.0;
+    timecal::text_to_julian(work.data(), jd, status, 0);
+    if (status != 0) return false;
+    epoch = jd;
+    return true;
+}
+
+// Reads the next line of an AMSAT set and checks its keyword.
+int keyword_line(std::FILE* in, char (&line)[LineBufferSize], int index) {
+    if (!read_element_line(in, line)) return EndOfInput;
+    if (!std::strstr(line, AmsatKeywords[index])) return MissingKeyword;
+    return SetRead;
+}
+
+}  // namespace
+
+bool read_element_line(std::FILE* in, char (&line)[LineBufferSize]) {
+    std::size_t n = 0;
+    int c = 0;
+    bool any = false;
+    while ((c = std::getc(in)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (n < LineMaxChars) line[n++] = static_cast<char>(c);
+    }
+    if (!any) {
+        line[0] = 0;
+        return false;
+    }
+    // A DOS line end leaves its carriage return before the line feed.
+    if (n > 0 && line[n - 1] == '\r' && (c == '\n' || c == EOF)) --n;
+    line[n] = 0;
+    return true;
+}
+
+double decimal_value(const char* text) {
+    const char* p = text;
+    while (is_space(*p)) ++p;
+    const char* start = p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* mantissa = p;
+    int leading_exponent = 0;  // rough decimal exponent, to tell overflow from underflow
+    bool seen_nonzero = false;
+    bool digits = false;
+    while (is_digit(*p)) {
+        digits = true;
+        if (*p != '0') seen_nonzero = true;
+        if (seen_nonzero && leading_exponent < 100000) ++leading_exponent;
+        ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        while (is_digit(*p)) {
+            digits = true;
+            if (!seen_nonzero) {
+                if (*p != '0') seen_nonzero = true;
+                else if (leading_exponent > -100000) --leading_exponent;
+            }
+            ++p;
+        }
+    }
+    if (!digits) return 0.0;
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        bool exponent_negative = false;
+        if (*e == '+' || *e == '-') {
+            exponent_negative = *e == '-';
+            ++e;
+        }
+        if (is_digit(*e)) {
+            long exponent = 0;
+            while (is_digit(*e)) {
+                if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
+                ++e;
+            }
+            leading_exponent += static_cast<int>(exponent_negative ? -exponent : exponent);
+            p = e;
+        }
+    }
+    (void)start;
+    double value = 0.0;
+    auto [end, error] = std::from_chars(mantissa, p, value, std::chars_format::general);
+    (void)end;
+    if (error == std::errc::result_out_of_range) value = leading_exponent > 0 ? DBL_MAX : 0.0;
+    else if (error != std::errc()) value = 0.0;
+    return negative ? -value : value;
+}
+
+std::int32_t integer_value(const char* text) {
+    const char* p = text;
+    while (is_space(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    long long value = 0;
+    while (is_digit(*p)) {
+        if (value <= 2147483648LL) value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+int nasa_check_sum(const char* line) {
+    int sum = 0;
+    for (std::size_t i = 0; i < 68 && line[i] != 0; ++i) {
+        if (is_digit(line[i])) sum += line[i] - '0';
+        else if (line[i] == '-') sum += 1;
+    }
+    return sum % 10;
+}
+
+bool nasa_line_valid(const char* line, char line_number) {
+    if (std::strlen(line) < 69 || line[0] != line_number || !is_digit(line[68])) return false;
+    return nasa_check_sum(line) == line[68] - '0';
+}
+
+std::string epoch_text(std::string_view year_digits, std::string_view day) {
+    char first = year_digits.empty() ? 0 : year_digits[0];
+    std::string text = first < '6' ? "20" : "19";
+    text.append(year_digits);
+    text.push_back(' ');
+    text.append(day);
+    return text;
+}
+
+int read_amsat_set(std::FILE* in, shell::SatRecord& set) {
+    char line[LineBufferSize];
+    if (!read_element_line(in, line)) return EndOfInput;
+    if (!std::strstr(line, AmsatKeywords[0])) return NotSetStart;
+    // Cut to 15 characters first, then strip: a 15th blank is lost.
+    store(set.name, strip_trailing_blanks(columns(line, 12, 15)));
+
+    std::string sat_id;
+    for (int index = 1; index < 12; ++index) {
+        int result = keyword_line(in, line, index);
+        if (result != SetRead) return result;
+        switch (index) {
+        case 1:
+            sat_id = strip_trailing_blanks(from_column(line, 17));
+            store(set.satId, sat_id);
+            break;
+        case 2: {
+            std::string text = epoch_text(columns(line, 18, 2), strip_trailing_blanks(from_column(line, 20)));
+            if (!convert_epoch(text, set.epoch)) return MissingKeyword;
+            break;
+        }
+        case 3:
+            sat_id += " El.#";
+            sat_id += strip_trailing_blanks(from_column(line, 15));
+            store(set.satId, sat_id);
+            break;
+        case 4: set.inclination = number_in(from_column(line, 18)); break;
+        case 5: set.raan = number_in(from_column(line, 18)); break;
+        case 6: set.eccentricity = number_in(from_column(line, 17)); break;
+        case 7: set.argPerigee = number_in(from_column(line, 18)); break;
+        case 8: set.meanAnomaly = number_in(from_column(line, 18)); break;
+        case 9: set.meanMotion = number_in(from_column(line, 15)); break;
+        case 10: set.drag = number_in(columns(line, 17, 26)); break;
+        case 11: set.orbitRev = integer_value(std::string(from_column(line, 18)).c_str()); break;
+        default: break;
+        }
+    }
+    return SetRead;
+}
+
+int read_nasa_set(std::FILE* in, shell::SatRecord& set) {
+    char line[LineBufferSize];
+    if (!read_element_line(in, line)) return EndOfInput;
+    // Strip first, then cut to 15 characters: a 15th blank stays.
+    store(set.name, strip_trailing_blanks(line).substr(0, 15));
+
+    if (!read_element_line(in, line)) return EndOfInput;
+    if (!nasa_line_valid(line, '1')) {
+        // Consume line 2 so that the next read starts at a name line.
+        read_element_line(in, line);
+        return BadNasaSet;
+    }
+    char sat_id[32];
+    std::string catalog(columns(line, 3, 5));
+    std::string element_set(columns(line, 65, 4));
+    std::snprintf(sat_id, sizeof sat_id, "%-5.5s El.# %-4.4s", catalog.c_str(), element_set.c_str());
+    store(set.satId, sat_id);
+
+    std::string day(columns(line, 21, 12));
+    for (std::size_t i = 0; i < 2 && i < day.size(); ++i)
+        if (day[i] == ' ') day[i] = '0';
+    if (!convert_epoch(epoch_text(columns(line, 19, 2), day), set.epoch)) {
+        read_element_line(in, line);
+        return BadNasaSet;
+    }
+    set.drag = number_in(from_column(line, 34));
+
+    if (!read_element_line(in, line)) return EndOfInput;
+    if (!nasa_line_valid(line, '2')) return BadNasaSet;
+    set.inclination = number_in(columns(line, 9, 8));
+    set.raan = number_in(columns(line, 18, 8));
+    set.eccentricity = number_in("." + std::string(columns(line, 27, 7)));
+    set.argPerigee = number_in(columns(line, 35, 8));
+    set.meanAnomaly = number_in(columns(line, 44, 8));
+    set.meanMotion = number_in(columns(line, 53, 11));
+    set.orbitRev = integer_value(std::string(columns(line, 64, 5)).c_str());
+    return SetRead;
+}
+
+int read_element_set(int format, std::FILE* in, shell::SatRecord& set) {
+    return format == FormatAmsat ? read_amsat_set(in, set) : read_nasa_set(in, set);
+}
+
+}  // namespace editors

@@ -1,0 +1,335 @@
+#include "editors/element_import.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editors/element_readers.h"
+#include "editors/state.h"
+#include "import_test_support.h"
+#include "shell/tables.h"
+
+namespace {
+
+using editors_test::count_of;
+using editors_test::fixture;
+using editors_test::ScratchFiles;
+using editors_test::ScriptedConsole;
+namespace text = editors::import_text;
+
+int occupied() {
+    int n = 0;
+    for (const auto& r : shell::SatTable) n += !shell::is_empty(r);
+    return n;
+}
+
+int run_import(const std::string& file, int format, int all, const std::string& keys, ScriptedConsole** out = nullptr,
+               int slot = 0) {
+    static ScriptedConsole* last = nullptr;
+    delete last;
+    last = new ScriptedConsole(file, keys);
+    if (out) *out = last;
+    int outcome = editors::import_elements(format, all, slot, *last);
+    EXPECT_EQ(last->keys_left(), 0u) << "keys left over";
+    return outcome;
+}
+
+bool same_elements(const shell::SatRecord& a, const shell::SatRecord& b) {
+    return std::strcmp(a.name, b.name) == 0 && a.epoch == b.epoch && a.inclination == b.inclination &&
+           a.raan == b.raan && a.eccentricity == b.eccentricity && a.argPerigee == b.argPerigee &&
+           a.meanAnomaly == b.meanAnomaly && a.meanMotion == b.meanMotion && a.drag == b.drag &&
+           a.orbitRev == b.orbitRev && std::strncmp(a.satId, b.satId, 5) == 0;
+}
+
+// Both formats of the same sets, imported into an empty table and written,
+// give the same satellites in the same slots.
+TEST(ElementImport, BothFormatsGiveTheSameTable) {
+    std::vector<shell::SatRecord> tables[2];
+    const char* files[2] = {"amateur.tle", "amateur.amsat"};
+    const int formats[2] = {editors::FormatNasa, editors::FormatAmsat};
+    for (int k = 0; k < 2; ++k) {
+        ScratchFiles scratch;
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(fixture(files[k]), formats[k], 1, "y", &console), editors::ImportWritten);
+        EXPECT_EQ(count_of(console->output, text::Added), 114);
+        EXPECT_NE(console->output.find(text::WriteAll), std::string::npos);
+        EXPECT_TRUE(editors::KepfileChanged);
+        EXPECT_EQ(scratch.satellite_bytes().size(), 44400u);
+        EXPECT_EQ(occupied(), 114);  // read back from the written file
+        tables[k].assign(shell::SatTable.begin(), shell::SatTable.end());
+    }
+    for (int i = 0; i < 200; ++i) EXPECT_TRUE(same_elements(tables[0][i], tables[1][i])) << "slot " << i;
+    // An added slot gets a blank first mode character and no frequency text.
+    EXPECT_EQ(tables[0][0].modeText[0], ' ');
+    EXPECT_EQ(tables[0][0].freqText[0], 0);
+}
+
+// The error prompts, exactly, and 'C' going on with the next set.
+TEST(ElementImport, BadFilesContinueAfterC) {
+    struct Case {
+        const char* file;
+        int format;
+        std::string keys;
+        int added, errors;
+        std::string first_error;
+    } cases[] = {
+        {"bad.tle", editors::FormatNasa, "cCcCn", 5, 4, std::string("UOSAT 2 (UO-11)") + text::NasaError + "\n"},
+        {"bad.amsat", editors::FormatAmsat, "cCcn", 5, 3, std::string("UOSAT 2 (UO-11)") + text::AmsatError},
+    };
+    for (const Case& c : cases) {
+        ScratchFiles scratch;
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(fixture(c.file), c.format, 1, c.keys, &console), editors::ImportRefused);
+        EXPECT_EQ(count_of(console->output, text::Added), c.added) << c.file;
+        EXPECT_EQ(count_of(console->output, c.format == editors::FormatNasa ? text::NasaError : text::AmsatError),
+                  c.errors);
+        EXPECT_NE(console->output.find("OSCAR 7 (AO-7) added\n" + c.first_error + "LUSAT (LO-19) added\n"),
+                  std::string::npos)
+            << console->output;
+        EXPECT_NE(console->output.find(std::string(text::WriteAll) + text::Discarding), std::string::npos);
+        EXPECT_EQ(occupied(), 0);  // refused: back to the empty file
+    }
+}
+
+// Quitting at an error prompt must not leave the half-merged table behind:
+// a later writer of the satellite file would store it. The tables go back
+// to the files, and the user is told.
+TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
+    struct Case {
+        const char* file;
+        int format;
+        int mode;
+    } cases[] = {{"bad.tle", editors::FormatNasa, editors::ImportUpdate},
+                 {"bad.amsat", editors::FormatAmsat, editors::ImportReloadAll},
+                 {"bad.tle", editors::FormatNasa, editors::ImportReplace}};
+    for (const Case& c : cases) {
+        ScratchFiles scratch;
+        // The file holds one satellite, UO-11, with an old epoch.
+        shell::SatRecord old{};
+        std::strcpy(old.name, "UOSAT 2 (UO-11)");
+        std::strcpy(old.satId, "14781 El.#  999");
+        old.epoch = 2458000.5;
+        old.meanMotion = 14.0;
+        scratch.write_satellites({old});
+        auto before = scratch.satellite_bytes();
+        shell::load_data_files();
+        editors::ImportMode = c.mode;
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(fixture(c.file), c.format, 1, "q", &console), editors::ImportAbandoned);
+        EXPECT_NE(console->output.find(text::Discarding), std::string::npos);
+        EXPECT_EQ(console->output.find("Write changes"), std::string::npos);
+        EXPECT_EQ(scratch.satellite_bytes(), before);
+        EXPECT_EQ(occupied(), 1);
+        EXPECT_STREQ(shell::SatTable[0].name, "UOSAT 2 (UO-11)");
+        EXPECT_EQ(shell::SatTable[0].epoch, 2458000.5);
+        EXPECT_EQ(editors::ImportMode, c.mode == editors::ImportReloadAll ? editors::ImportUpdate : c.mode);
+        EXPECT_FALSE(console->cursor_on);
+    }
+}
+
+// Update, replace and reload-all against the epochs held.
+TEST(ElementImport, ModesAndEpochs) {
+    struct Case {
+        const char* label;
+        int mode;
+        double held_epoch;       // epoch of OSCAR 7 in the table before the import
+        const char* expected;    // message for OSCAR 7
+        bool taken;
+    } cases[] = {
+        {"update same epoch", editors::ImportUpdate, 2458139.42882759, text::NotUpdated, false},
+        {"update older epoch", editors::ImportUpdate, 2458100.5, text::Updated, true},
+        {"update newer epoch", editors::ImportUpdate, 2458200.5, text::NotUpdated, false},
+        {"replace newer epoch", editors::ImportReplace, 2458200.5, text::Updated, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFiles scratch;
+        shell::SatRecord held{};
+        std::strcpy(held.name, "OSCAR 7 (AO-7)");
+        std::strcpy(held.satId, "07530 old");
+        std::strcpy(held.groups, "AB");
+        std::strcpy(held.modeText, "000B128J");
+        held.epoch = c.held_epoch;
+        held.bahnLat = 12.0;
+        held.stabType = 1;
+        scratch.write_satellites({held});
+        shell::load_data_files();
+        editors::ImportMode = c.mode;
+        ScriptedConsole* console = nullptr;
+        run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "Y", &console);
+        EXPECT_NE(console->output.find(std::string("OSCAR 7 (AO-7)") + c.expected), std::string::npos);
+        EXPECT_EQ(count_of(console->output, text::Added), 113);
+        const shell::SatRecord& r = shell::SatTable[0];
+        EXPECT_EQ(r.epoch, c.taken ? 2458139.42882759 : c.held_epoch);
+        EXPECT_STREQ(r.satId, c.taken ? "07530 El.#  999" : "07530 old");
+        // Fields the elements do not carry stay.
+        EXPECT_STREQ(r.groups, "AB");
+        EXPECT_STREQ(r.modeText, "000B128J");
+        EXPECT_EQ(r.bahnLat, 12.0);
+        EXPECT_EQ(r.stabType, 1);
+    }
+}
+
+TEST(ElementImport, SecondUpdateChangesNothing) {
+    ScratchFiles scratch;
+    run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "y");
+    auto first = scratch.satellite_bytes();
+    ScriptedConsole* console = nullptr;
+    run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "y", &console);
+    EXPECT_EQ(count_of(console->output, text::NotUpdated), 114);
+    EXPECT_EQ(scratch.satellite_bytes(), first);
+}
+
+TEST(ElementImport, TwoSlotsWithOneCatalogNumberAreBothUpdated) {
+    ScratchFiles scratch;
+    shell::SatRecord a{};
+    std::strcpy(a.name, "ISS (ZARYA)");
+    std::strcpy(a.satId, "25544");
+    a.epoch = 2458000.5;
+    shell::SatRecord gap{};
+    shell::SatRecord b = a;
+    scratch.write_satellites({a, gap, b});
+    shell::load_data_files();
+    ScriptedConsole* console = nullptr;
+    run_import(fixture("mixed.tle"), editors::FormatNasa, 1, "y", &console);
+    EXPECT_EQ(count_of(console->output, "ISS (ZARYA) updated\n"), 2);
+    EXPECT_EQ(shell::SatTable[0].epoch, 2458139.39808844);
+    EXPECT_EQ(shell::SatTable[2].epoch, 2458139.39808844);
+    // The first new set fills the gap at slot 1.
+    EXPECT_STREQ(shell::SatTable[1].name, "OSCAR 7 (AO-7)");
+}
+
+// A file of 250 sets keeps the first 200 that fit; a later set for an added
+// satellite still updates it; the rest are dropped silently.
+TEST(ElementImport, ReloadAllKeepsTheFirst200) {
+    ScratchFiles scratch;
+    std::ifstream in(fixture("all.tle"));
+    std::string line, text;
+    for (int i = 0; i < 250 * 3 && std::getline(in, line); ++i) text += line + "\n";
+    // A later element set of the first satellite: epoch moved by one day.
+    std::ifstream again(fixture("all.tle"));
+    std::string name, l1, l2;
+    std::getline(again, name);
+    std::getline(again, l1);
+    std::getline(again, l2);
+    std::string day = l1.substr(20, 3);
+    l1.replace(20, 3, std::to_string(std::stoi(day) + 1).insert(0, 3 - std::to_string(std::stoi(day) + 1).size(), '0'));
+    l1[68] = static_cast<char>('0' + editors::nasa_check_sum(l1.c_str()));
+    text += name + "\n" + l1 + "\n" + l2 + "\n";
+    std::string path = scratch.path("many.tle");
+    std::ofstream(path) << text;
+
+    // The table is full of other satellites first: reload-all empties it.
+    std::vector<shell::SatRecord> full(200);
+    for (int i = 0; i < 200; ++i) {
+        std::snprintf(full[i].name, sizeof full[i].name, "OLD %d", i);
+        std::snprintf(full[i].satId, sizeof full[i].satId, "9%04d", i);
+    }
+    scratch.write_satellites(full);
+    shell::load_data_files();
+    editors::ImportMode = editors::ImportReloadAll;
+    ScriptedConsole* console = nullptr;
+    run_import(path, editors::FormatNasa, 1, "y", &console);
+    EXPECT_EQ(count_of(console->output, text::Added), 200);
+    EXPECT_EQ(count_of(console->output, text::Updated), 1);
+    EXPECT_EQ(occupied(), 200);
+    EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
+    for (const auto& r : shell::SatTable) EXPECT_NE(std::strncmp(r.name, "OLD", 3), 0);
+}
+
+// The name question: O overwrites, K keeps, S skips (either case).
+TEST(ElementImport, NameConflictQuestion) {
+    struct Case {
+        char key;
+        const char* name_after;
+        bool taken;
+    } cases[] = {{'O', "ISS", true}, {'k', "ISS (ZARYA)", true}, {'K', "ISS (ZARYA)", true},
+                 {'x', "ISS (ZARYA)", true}, {'S', "ISS (ZARYA)", false}, {'s', "ISS (ZARYA)", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ScratchFiles scratch;
+        shell::SatRecord held{};
+        std::strcpy(held.name, "ISS (ZARYA)");
+        std::strcpy(held.satId, "25544 El.#  999");
+        held.epoch = 2458000.5;
+        scratch.write_satellites({held});
+        shell::load_data_files();
+        // Single satellite import of slot 0 from the nickname file.
+        ScriptedConsole* console = nullptr;
+        std::string keys = std::string(1, c.key) + "y";
+        run_import(fixture("amateur_nick.tle"), editors::FormatNasa, 0, keys, &console, 0);
+        std::string question = std::string("ISS") + text::NameQuestion;
+        EXPECT_NE(console->output.find(question + (c.taken ? std::string("\nISS updated\n") : "ISS not updated\n") +
+                                       text::WriteOne),
+                  std::string::npos)
+            << console->output;
+        EXPECT_STREQ(shell::SatTable[0].name, c.name_after);
+        EXPECT_EQ(shell::SatTable[0].epoch, c.taken ? 2458139.39808844 : 2458000.5);
+        EXPECT_EQ(occupied(), 1);  // one satellite: nothing added
+    }
+}
+
+TEST(ElementImport, SingleSatelliteWithoutMatchReachesTheEnd) {
+    ScratchFiles scratch;
+    shell::SatRecord held{};
+    std::strcpy(held.name, "NOT THERE");
+    std::strcpy(held.satId, "99999");
+    scratch.write_satellites({held});
+    shell::load_data_files();
+    ScriptedConsole* console = nullptr;
+    EXPECT_EQ(run_import(fixture("amateur.tle"), editors::FormatNasa, 0, "n", &console), editors::ImportRefused);
+    EXPECT_EQ(console->output.find("updated"), std::string::npos);
+    EXPECT_EQ(console->output.find("added"), std::string::npos);
+    EXPECT_NE(console->output.find(text::WriteOne), std::string::npos);
+}
+
+TEST(ElementImport, UnreadableFileChangesNothing) {
+    ScratchFiles scratch;
+    editors::ImportMode = editors::ImportReloadAll;
+    ScriptedConsole* console = nullptr;
+    EXPECT_EQ(run_import(scratch.path("no-such-file"), editors::FormatNasa, 1, " ", &console), editors::ImportNoFile);
+    EXPECT_EQ(console->output,
+              std::string("<clear>") + text::FilePrompt + "\n" + text::OpenFailed + ": No such file or directory\n");
+    EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
+}
+
+// A refused write or a failed one leaves exactly the file's satellites, also
+// when the file is shorter than the table (slots beyond it come back empty).
+TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
+    struct Case {
+        const char* label;
+        std::string keys;
+        bool break_write;
+        int outcome;
+    } cases[] = {{"refused", "n", false, editors::ImportRefused},
+                 {"write fails", "yx", true, editors::ImportWriteFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFiles scratch;
+        shell::SatRecord held{};
+        std::strcpy(held.name, "KEEP ME");
+        std::strcpy(held.satId, "11111");
+        scratch.write_satellites({held});  // one record: a short file
+        auto before = scratch.satellite_bytes();
+        shell::load_data_files();
+        // The temporary file of the atomic write cannot be created.
+        if (c.break_write) std::filesystem::create_directory(scratch.path("kepfile.tmp"));
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(fixture("amateur.tle"), editors::FormatNasa, 1, c.keys, &console), c.outcome);
+        EXPECT_EQ(scratch.satellite_bytes(), before);
+        EXPECT_EQ(occupied(), 1);
+        EXPECT_STREQ(shell::SatTable[0].name, "KEEP ME");
+        if (c.break_write) {
+            EXPECT_NE(console->output.find(std::string(text::WriteFailed) + shell::SatFileName + ": "),
+                      std::string::npos);
+            EXPECT_NE(console->output.find(text::WriteFailedEnd), std::string::npos);
+            EXPECT_FALSE(editors::KepfileChanged);
+        }
+    }
+}
+
+}  // namespace

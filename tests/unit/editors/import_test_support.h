@@ -1,0 +1,65 @@
+// Test helpers for the element readers and the import: a scripted console
+// and a scratch directory holding the three data files.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editors/element_import.h"
+#include "shell/records.h"
+
+namespace editors_test {
+
+std::string fixture(const char* name);
+
+// Keys are answered from a script; running out of keys is a test failure.
+class ScriptedConsole final : public editors::ImportConsole {
+public:
+    ScriptedConsole(std::string file_name, std::string keys) : file_name_(std::move(file_name)), keys_(keys.begin(), keys.end()) {}
+    void clear() override { output += "<clear>"; }
+    void show(const std::string& text) override { output += text; }
+    std::string read_line(const char* prompt) override {
+        output += prompt;
+        return file_name_;
+    }
+    int read_key() override;
+    void cursor(bool on) override { cursor_on = on; }
+
+    std::string output;
+    bool cursor_on = false;
+    bool ran_out = false;
+    std::size_t keys_left() const { return keys_.size(); }
+
+private:
+    std::string file_name_;
+    std::deque<char> keys_;
+};
+
+// A scratch directory with empty station and city files and a satellite
+// file; the shell's file names point into it.
+class ScratchFiles {
+public:
+    ScratchFiles();
+    ~ScratchFiles();
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    void write_satellites(const std::vector<shell::SatRecord>& records) const;
+    std::vector<unsigned char> satellite_bytes() const;
+
+private:
+    std::string dir_;
+};
+
+// Reads every set of a file with a reader; results and records in order.
+struct ReadOutcome {
+    std::vector<int> results;
+    std::vector<shell::SatRecord> sets;  // those read with result 0
+    std::vector<std::string> names;      // name of every set with result 0, -1 or -3
+};
+ReadOutcome read_all_sets(const std::string& path, int format);
+
+// Count of non-overlapping occurrences.
+int count_of(const std::string& text, const std::string& what);
+
+}  // namespace editors_test
