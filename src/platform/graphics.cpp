@@ -389,10 +389,12 @@ std::span<std::uint8_t> ega_plane(int plane) {
     return {g.ega_planes[static_cast<std::size_t>(plane)].data(), EgaPlaneSize};
 }
 
-std::uint32_t color_rgb(int index) {
-    if (g.mode == video::Cga) return (g.palette ? CgaPalette1 : CgaPalette0)[static_cast<std::size_t>(index & 3)];
+std::uint32_t palette_rgb(int mode, int palette, int index) {
+    if (mode == video::Cga) return (palette ? CgaPalette1 : CgaPalette0)[static_cast<std::size_t>(index & 3)];
     return EgaPalette[static_cast<std::size_t>(index & 15)];
 }
+
+std::uint32_t color_rgb(int index) { return palette_rgb(g.mode, g.palette, index); }
 
 std::vector<std::uint8_t> graphics_rgb(int& w, int& h) {
     w = width();

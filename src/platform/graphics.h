@@ -108,8 +108,10 @@ std::span<std::uint8_t> ega_plane(int plane);
 
 // The picture as 8-bit RGB, width x height x 3; empty in text mode.
 std::vector<std::uint8_t> graphics_rgb(int& width, int& height);
-// Colour index to RGB (0xRRGGBB) in the current mode and palette.
+// Colour index to RGB (0xRRGGBB) in the current mode and palette, and in
+// a given mode (5 with CGA palette 0 or 1, or 16).
 std::uint32_t color_rgb(int index);
+std::uint32_t palette_rgb(int mode, int palette, int index);
 // Counter bumped on every change of the picture (front-ends redraw on it).
 std::uint64_t graphics_generation();
 
