@@ -20,5 +20,7 @@ struct PanelPass {
 };
 inline std::array<PanelPass, 14> PanelPassCache{};
 void clear_panel_pass_cache();
+// Puts the panel bookkeeping back to its start (tests).
+void reset_panel();
 
 }  // namespace shell

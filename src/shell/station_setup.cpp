@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "orbit/observer.h"
 #include "platform/clock.h"
 #include "shell/tables.h"
 
@@ -16,9 +17,9 @@ void set_up_station() {
     observe_from_station();
 }
 
-void observe_from_station() {}
+void observe_from_station() { orbit::set_observer(Qth.latitude, Qth.longitude, Qth.height); }
 
-void prepare_group_cities() {}
+void prepare_group_cities() { orbit::prepare_city_sites(); }
 
 int allocate_map_buffers_for_station() {
     if (std::strncmp(Qth.graphics, "CGA", 3) != 0) set_field(Qth.graphics, "EGA");

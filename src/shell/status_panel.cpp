@@ -62,3 +62,7 @@ void update_panel() {
 }
 
 }  // namespace shell
+
+namespace shell {
+void reset_panel() {}
+}  // namespace shell

@@ -1,0 +1,232 @@
+#include "shell/selection_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "orbit/elements.h"
+#include "orbit/observer.h"
+#include "orbit/propagation.h"
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/idle.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/run_state.h"
+#include "shell/tables.h"
+#include "time/julian.h"
+
+namespace shell {
+namespace {
+
+constexpr int Rows = 18;
+constexpr int Columns = 4;
+constexpr int PageSize = Rows * Columns;  // 72
+
+// The number field has room for four digits; once a number has four, further
+// digits are ignored.
+constexpr int MaxNumber = 1000;
+
+struct Menu {
+    SatRecord* record;
+    int kind;
+    int page = 0;
+    int number = 0;
+    int sweep_row = 0, sweep_col = 0;
+    std::int64_t last_second = -1;
+
+    bool cities() const { return kind != SelectSatellite; }
+    int slots() const { return cities() ? CitySlots : SatSlots; }
+    int pages() const { return cities() ? 2 : 3; }
+};
+
+std::uint8_t entry_colour(const Menu& m, int index) {
+    int status = m.cities() ? CityStatus[index] : SatStatus[index];
+    switch (status) {
+        case StatusBelow: return 2;
+        case StatusAbove: return 14;
+        case StatusDecayed: return m.cities() ? 7 : 28;
+        default: return 7;
+    }
+}
+
+int slot_index(int page, int row, int col) { return (page * Columns + col) * Rows + row; }
+
+void draw_menu(Menu& m) {
+    platform::set_text_color(7);
+    platform::clear_screen();
+    platform::put_text_at(25, 16, "     ");
+    m.number = 0;
+    if (m.cities()) CityIndex = 0;
+    else SatIndex = 0;
+    if (m.cities()) platform::put_text_at(2, 28, "City Selection Menu");
+    else platform::put_text_at(2, 25, "Satellite Selection Menu");
+    bool short_prompt = m.kind == SelectSatellite || m.kind == SelectCity || MenuCode == 9;
+    platform::put_text_at(24, 10, short_prompt ? "Enter the number of the selection, page key, or Q to quit"
+                                               : "Enter number to select or page key, enter=your QTH, Q=Quit");
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            int i = slot_index(m.page, r, c);
+            if (i >= m.slots()) continue;
+            const char* name = m.cities() ? CityTable[i].name : SatTable[i].name;
+            char text[40];
+            std::snprintf(text, sizeof text, "%3d. %-15.15s", i + 1, name);
+            platform::set_text_color(entry_colour(m, i));
+            platform::put_text_at(r + 3, 20 * c + 1, text);
+        }
+    platform::set_text_color(7);
+    platform::put_text_at(25, 10, "Enter:");
+}
+
+void recolour_entry(int row, int col, int colour) {
+    platform::recolor(row + 3, 20 * col + 1, 20, platform::make_attr(colour, 0, false));
+}
+
+void advance_sweep(Menu& m) {
+    if (++m.sweep_row >= Rows) {
+        m.sweep_row = 0;
+        m.sweep_col = (m.sweep_col + 1) % Columns;
+    }
+}
+
+void sweep_satellite(Menu& m) {
+    orbit::ModelTime = timecal::julian_day_now();
+    int i = slot_index(m.page, m.sweep_row, m.sweep_col);
+    if (i >= SatSlots) {  // only on the last page: start again at its first entry
+        m.sweep_row = 0;
+        m.sweep_col = 0;
+        i = slot_index(m.page, 0, 0);
+    }
+    const SatRecord& sat = SatTable[i];
+    if (is_empty(sat)) {
+        SatStatus[i] = StatusUnknown;
+    } else {
+        orbit::prepare_elements(sat);
+        if (orbit::PreparedElements.mean_motion > 17.5) {
+            SatStatus[i] = StatusDecayed;
+            recolour_entry(m.sweep_row, m.sweep_col, 12);
+        } else {
+            orbit::propagate(orbit::Fast, sat);
+            std::uint8_t status = orbit::SatState.horizon_product > 0.0 ? StatusAbove : StatusBelow;
+            if (status != SatStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == StatusAbove ? 14 : 2);
+            SatStatus[i] = status;
+        }
+    }
+    advance_sweep(m);
+}
+
+void sweep_city(Menu& m) {
+    orbit::ModelTime = timecal::julian_day_now();
+    int i = slot_index(m.page, m.sweep_row, m.sweep_col);
+    if (i >= CitySlots) {
+        m.sweep_row = 0;
+        m.sweep_col = 0;
+        i = slot_index(m.page, 0, 0);
+    }
+    const CityRecord& city = CityTable[i];
+    if (!is_empty(city)) {
+        orbit::set_observer(city.latitude, city.longitude, city.height);
+        orbit::prepare_elements(*m.record);
+        orbit::propagate(orbit::Fast, *m.record);
+        std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? StatusAbove : StatusBelow;
+        if (status != CityStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == StatusAbove ? 14 : 2);
+        CityStatus[i] = status;
+    }
+    advance_sweep(m);
+}
+
+void show_clocks(Menu& m) {
+    std::int64_t now = platform::clock_seconds();
+    if (now == m.last_second) return;
+    m.last_second = now;
+    int saved_row = platform::cursor_row(), saved_col = platform::cursor_col();
+    std::uint8_t saved_attr = platform::current_attribute();
+    platform::set_text_color(7);
+    platform::print_at(1, 1, "UTC: %s", platform::clock_text(platform::utc_fields(now)).c_str());
+    platform::print_at(1, 50, "Local: %s", platform::clock_text(platform::local_fields(now)).c_str());
+    platform::set_attribute(saved_attr);
+    platform::set_cursor(saved_row, saved_col);
+}
+
+int digit_column(int number) {
+    if (number == 0) return 16;
+    if (number < 10) return 17;
+    if (number < 100) return 18;
+    return 19;
+}
+
+// Returns true when the menu has decided.
+bool take_number(Menu& m) {
+    if (m.number < 1 || m.number > m.slots()) {
+        draw_menu(m);
+        return false;
+    }
+    int index = m.number - 1;
+    if (m.cities()) {
+        CityIndex = static_cast<std::int16_t>(index);
+        WorkCity = CityTable[index];
+    } else {
+        SatIndex = static_cast<std::int16_t>(index);
+        *m.record = SatTable[index];
+    }
+    return true;
+}
+
+// Handles one key; true when the menu has decided.
+bool handle_key(Menu& m, int key) {
+    if (key >= '0' && key <= '9') {
+        if (m.number >= MaxNumber) return false;  // the field holds four digits
+        char digit[2] = {static_cast<char>(key), 0};
+        platform::put_text_at(25, digit_column(m.number), digit);
+        m.number = m.number * 10 + (key - '0');
+        return false;
+    }
+    switch (key) {
+        case platform::key::Backspace:
+            m.number /= 10;
+            platform::put_text_at(25, digit_column(m.number), " ");
+            return false;
+        case platform::key::Enter:
+            if (m.cities() && m.number == 0) {
+                RunState = 2;
+                return true;
+            }
+            return take_number(m);
+        case 'Q':
+        case 'q':
+            RunState = 0;
+            return true;
+        case 0: {
+            int code = platform::read_key();
+            if (code == platform::scan::PgUp) m.page = (m.page + m.pages() - 1) % m.pages();
+            else if (code == platform::scan::PgDn) m.page = (m.page + 1) % m.pages();
+            draw_menu(m);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void selection_menu(SatRecord* record, int kind) {
+    Menu m{record, kind};
+    draw_menu(m);
+    bool sweeping = !(m.cities() && (MenuCode == 5 || MenuCode == 6 || MenuCode == 11));
+    for (;;) {
+        platform::set_cursor(1, 60);
+        if (!platform::key_waiting()) {
+            if (sweeping) {
+                if (m.cities()) sweep_city(m);
+                else sweep_satellite(m);
+                platform::set_cursor(25, digit_column(m.number));
+            }
+            platform::idle();
+        }
+        if (platform::key_waiting() && handle_key(m, platform::read_key())) return;
+        show_clocks(m);
+    }
+}
+
+}  // namespace shell
