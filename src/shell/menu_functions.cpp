@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "maps/state.h"
+
 namespace shell {
 namespace {
 
@@ -24,6 +26,6 @@ void run_menu_function(int menu_code) {
 void end_function_output() {}
 void reset_function_state() {}
 void clear_printer_flag() {}
-void city_group_changed() {}
+void city_group_changed() { maps::MapOverlayDone = 0; }
 
 }  // namespace shell

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "maps/map_files.h"
+#include "maps/state.h"
 #include "orbit/observer.h"
 #include "platform/clock.h"
 #include "shell/tables.h"
@@ -22,10 +24,12 @@ void observe_from_station() { orbit::set_observer(Qth.latitude, Qth.longitude, Q
 void prepare_group_cities() { orbit::prepare_city_sites(); }
 
 int allocate_map_buffers_for_station() {
-    if (std::strncmp(Qth.graphics, "CGA", 3) != 0) set_field(Qth.graphics, "EGA");
-    return 0;
+    bool ega = std::strncmp(Qth.graphics, "CGA", 3) != 0;
+    if (ega) set_field(Qth.graphics, "EGA");
+    maps::MapIsEga = ega ? 1 : 0;
+    return maps::allocate_map_buffers(ega);
 }
 
-void release_map_buffers_for_station() {}
+void release_map_buffers_for_station() { maps::release_map_buffers(); }
 
 }  // namespace shell
