@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The terminal front-end in a real terminal (tmux): the menu appears, the
+# clock ticks, keys arrive, an idle menu costs almost no CPU, a small
+# terminal gets a message, and Q leaves the terminal usable.
+source "$(dirname "$0")/../e2e/lib/harness.bash"
+use_sample_data
+command -v tmux >/dev/null || { echo "tmux missing"; exit 1; }
+
+sock="$WORK/tmux.sock"
+tm() { tmux -S "$sock" "$@"; }
+trap 'tm kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
+unset KORMELIN_FRONTEND
+tm new-session -d -s k -x 80 -y 25 \
+  "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T12:00:00Z ASAN_OPTIONS=detect_leaks=0 '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
+
+wait_for() {  # wait_for TEXT SECONDS
+  for _ in $(seq 1 $(($2 * 10))); do
+    tm capture-pane -p -t k | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  fail "terminal never showed [$1]"; tm capture-pane -p -t k >&2; return 1
+}
+
+wait_for "Q = Quit" 20 || finish
+first=$(tm capture-pane -p -t k | head -1)
+sleep 2.2
+second=$(tm capture-pane -p -t k | head -1)
+[ "$first" != "$second" ] || fail "clock did not tick: [$first]"
+
+# Idle CPU of the menu over 5 seconds, in hundredths of a core.
+pid=$(pgrep -f "^$KORMELIN_BIN" | head -1)
+if [ -n "$pid" ]; then
+  t0=$(awk '{print $14+$15}' "/proc/$pid/stat"); sleep 5; t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  ticks=$(getconf CLK_TCK)
+  pct=$(( (t1 - t0) * 100 / (ticks * 5) ))
+  echo "idle CPU: ${pct}% of a core"
+  # Under the sanitizers everything costs more; the limit holds for release builds.
+  [ "$pct" -lt 10 ] || fail "idle menu uses ${pct}% of a core"
+fi
+
+# F1 with a group letter reaches the program through the terminal.
+tm send-keys -t k F1
+wait_for "Sat Grp? :" 5
+tm send-keys -t k G
+wait_for "GOES 16" 10
+
+# Colours: the panel rule is red (PC colour 4).
+tm capture-pane -p -e -t k | sed -n 17p | grep -q $'\e\\[31m' || fail "panel rule not red"
+
+# Too small: a message until the terminal is large enough again.
+tm resize-window -t k -x 60 -y 20 2>/dev/null || tm resize-pane -t k -x 60 -y 20
+wait_for "at least 80 x 25" 5
+tm resize-window -t k -x 80 -y 25 2>/dev/null || tm resize-pane -t k -x 80 -y 25
+wait_for "Q = Quit" 5
+
+tm send-keys -t k q
+wait_for "EXITED=0" 10
+finish
