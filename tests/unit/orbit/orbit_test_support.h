@@ -1,0 +1,79 @@
+// Records and set-ups shared by the orbit tests.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "orbit/observer.h"
+#include "orbit/state.h"
+#include "shell/records.h"
+#include "shell/tables.h"
+
+namespace orbit_test {
+
+struct Elements {
+    double epoch = 2458139.20748358;  // 20 JAN 2018 16:58:46 UTC
+    double inclination = 97.6694;
+    double raan = 63.0532;
+    double eccentricity = 0.0008022;
+    double arg_perigee = 197.3881;
+    double mean_anomaly = 162.7059;
+    double mean_motion = 14.82974769;
+    double drag = 0.00000070;
+    short stab_type = 1;
+};
+
+inline shell::SatRecord make_record(const Elements& e) {
+    shell::SatRecord r{};
+    shell::set_field(r.name, "TEST");
+    r.epoch = e.epoch;
+    r.inclination = e.inclination;
+    r.raan = e.raan;
+    r.eccentricity = e.eccentricity;
+    r.argPerigee = e.arg_perigee;
+    r.meanAnomaly = e.mean_anomaly;
+    r.meanMotion = e.mean_motion;
+    r.drag = e.drag;
+    r.stabType = e.stab_type;
+    return r;
+}
+
+// The current observer without touching the clock: the geometry set_observer
+// gives, with the sidereal reference of the given year.
+inline void use_observer(double latitude, double west_longitude, double height, double year) {
+    const orbit::SiteGeometry g = orbit::site_geometry(latitude, west_longitude, height, 0.00167644595,
+                                                       0.9933054580840931);
+    orbit::ObserverSite& o = orbit::CurrentObserver;
+    o.longitude = west_longitude;
+    o.sin_latitude = g.sin_latitude;
+    o.cos_latitude = g.cos_latitude;
+    o.neg_sin_longitude = g.neg_sin_longitude;
+    o.cos_longitude = g.cos_longitude;
+    o.location[0] = g.location.x;
+    o.location[1] = g.location.y;
+    o.location[2] = g.location.z;
+    o.horizon_distance = orbit::horizon_distance(latitude, height);
+    timecal::year_start_julian_day(year);
+}
+
+// Local east, north and up unit vectors (earth-fixed) of a geodetic site.
+struct LocalFrame {
+    orbit::Vec3 east, north, up;
+};
+inline LocalFrame local_frame(double latitude, double west_longitude) {
+    const double phi = latitude * std::numbers::pi / 180.0;
+    const double lam = -west_longitude * std::numbers::pi / 180.0;  // east-positive
+    return {{-std::sin(lam), std::cos(lam), 0.0},
+            {-std::sin(phi) * std::cos(lam), -std::sin(phi) * std::sin(lam), std::cos(phi)},
+            {std::cos(phi) * std::cos(lam), std::cos(phi) * std::sin(lam), std::sin(phi)}};
+}
+
+inline double angle_difference(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180.0) d -= 360.0;
+    if (d < -180.0) d += 360.0;
+    return d;
+}
+
+}  // namespace orbit_test
