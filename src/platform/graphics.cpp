@@ -112,7 +112,18 @@ void draw_glyph(int row, int column, unsigned char code, int color, bool xor_mod
     }
 }
 
+// Past the last cell of the last row the cursor waits below the screen; the
+// picture scrolls only when more output comes, so text may end in the
+// bottom right corner without scrolling the map away.
+void settle_cursor() {
+    if (g.text_row > Rows) {
+        scroll_up();
+        g.text_row = Rows;
+    }
+}
+
 void next_text_line() {
+    settle_cursor();
     g.text_column = 1;
     if (g.text_row < Rows) {
         ++g.text_row;
@@ -122,7 +133,10 @@ void next_text_line() {
 }
 
 void advance_text() {
-    if (++g.text_column > columns()) next_text_line();
+    if (++g.text_column > columns()) {
+        g.text_column = 1;
+        ++g.text_row;  // settled by the next output
+    }
 }
 
 std::size_t row_bytes(int w) {
@@ -315,7 +329,7 @@ void set_graphics_text_position(int row, int column) {
     g.text_row = std::clamp(row, 1, Rows);
     g.text_column = std::clamp(column, 1, std::max(1, columns()));
 }
-int graphics_text_row() { return g.text_row; }
+int graphics_text_row() { return std::min(g.text_row, Rows); }
 int graphics_text_column() { return g.text_column; }
 
 int set_graphics_text_color(int color) {
@@ -332,15 +346,16 @@ void output_graphics_text(const char* text) {
             next_text_line();
             continue;
         }
+        settle_cursor();
         draw_glyph(g.text_row, g.text_column, c, g.text_color, false);
         advance_text();
     }
 }
 
 void teletype(unsigned char c, int color) {
-    if (g.mode == video::Text) return;
+    if (g.mode == video::Text || c == 7) return;
+    settle_cursor();
     switch (c) {
-    case 7: return;
     case 8:
         if (g.text_column > 1) --g.text_column;
         return;
