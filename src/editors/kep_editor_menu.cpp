@@ -1,0 +1,284 @@
+#include "editors/kep_editor_menu.h"
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include "editors/element_import.h"
+#include "editors/element_readers.h"
+#include "editors/sat_form_editor.h"
+#include "editors/state.h"
+#include "orbit/elements.h"
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/idle.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/main_loop.h"
+#include "shell/menu_functions.h"
+#include "shell/run_state.h"
+#include "shell/selection_menu.h"
+#include "shell/startup.h"
+#include "shell/tables.h"
+#include "time/julian.h"
+
+namespace editors {
+
+namespace {
+
+enum MenuState : int { MenuLeaving = 0, MenuWaiting = 1, MenuRedraw = 2 };
+
+struct MenuEntry {
+    int row;
+    const char* text;
+};
+
+constexpr MenuEntry Entries[] = {
+    {5, "1: Edit a single satellite elements by hand"},
+    {6, "2: Update a single satellite from a file"},
+    {7, "3: Update ALL satellites from a file"},
+    {8, "4: Replace ALL satellites contained in a file"},
+    {9, "5: RELOAD ALL satellites from a file (warning replaces all)"},
+    {10, "6: CRASH decayed satellites"},
+    {11, "7: Squeeze dead slots out of the file"},
+    {12, "8: Swap two positions"},
+    {13, "Q: Quit"},
+};
+
+std::string centred_line(const char* text) {
+    std::size_t length = std::strlen(text);
+    std::string line((80 - length) / 2, ' ');
+    line += text;
+    line.resize(80, ' ');
+    return line;
+}
+
+// A key read whole: an extended key gives 0, its scan code consumed.
+int read_whole_key() {
+    int key = platform::read_key();
+    if (key == 0) {
+        platform::read_key();
+        return 0;
+    }
+    return key;
+}
+
+void draw_menu() {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::clear_screen();
+    shell::MenuBusy = true;
+    platform::set_text_color(15);
+    platform::put_text_at(2, 1, centred_line(kep_menu_text::Title).c_str());
+    platform::put_text_at(3, 1, centred_line(kep_menu_text::Subtitle).c_str());
+    platform::set_text_color(14);
+    platform::put_text_at(15, 15, kep_menu_text::Choose);
+    platform::put_text_at(16, 15, kep_menu_text::Enter);
+    platform::set_text_color(7);
+    for (const MenuEntry& e : Entries) platform::put_text_at(e.row, 20, e.text);
+    shell::draw_panel_frame();
+}
+
+// Writes one of the tables; on failure says why, waits for a key and puts
+// the tables back to the files, which stay whole.
+bool write_table(int (*writer)(std::string&), const char* file_name) {
+    std::string error;
+    if (writer(error) == 0) return true;
+    platform::set_text_color(7);
+    platform::put_text((std::string(kep_menu_text::WriteFailed) + file_name + ": " + error +
+                        kep_menu_text::WriteFailedEnd)
+                           .c_str());
+    read_whole_key();
+    reload_tables();
+    return false;
+}
+
+// The format question of functions 2 to 5; returns FormatAmsat or FormatNasa.
+int ask_format(bool complain) {
+    for (;;) {
+        platform::full_window();
+        platform::set_text_color(7);
+        platform::clear_screen();
+        shell::show_cursor();
+        platform::put_text(kep_menu_text::FormatQuestion);
+        int key = std::toupper(read_whole_key());
+        if (key == 'A') return FormatAmsat;
+        if (key == 'N') return FormatNasa;
+        if (complain) {
+            platform::clear_screen();
+            platform::set_text_color(12);
+            platform::put_text_at(1, 1, kep_menu_text::FormatError);
+            platform::set_text_color(7);
+            read_whole_key();
+        }
+    }
+}
+
+void update_one_satellite() {
+    shell::SatRecord chosen{};
+    for (;;) {
+        shell::selection_menu(&chosen, shell::SelectSatellite);
+        if (shell::RunState == 0) return;
+        if (!shell::is_empty(chosen)) break;
+    }
+    int format = ask_format(true);
+    import_elements(format, 0, shell::SatIndex, screen_console());
+    shell::hide_cursor();
+}
+
+void update_all_satellites(int mode) {
+    ImportMode = mode;
+    int format = ask_format(false);
+    import_elements(format, 1, 0, screen_console());
+    shell::hide_cursor();
+}
+
+void crash_decayed() {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::clear_screen();
+    double now = timecal::julian_day_now();
+    std::tm utc = platform::utc_fields(platform::clock_seconds());
+    timecal::year_start_julian_day(utc.tm_year + 1900.0);
+    std::vector<int> decayed = find_decayed_slots(now);
+    for (int slot : decayed) {
+        const shell::SatRecord& r = shell::SatTable[static_cast<std::size_t>(slot)];
+        platform::print(kep_menu_text::DecayedLine, std::string(r.name, shell::field_length(r.name)).c_str());
+    }
+    if (decayed.empty()) return;
+    platform::put_text_at(18, 15, kep_menu_text::WriteQuestion);
+    if (std::toupper(read_whole_key()) != 'Y') return;
+    remove_slots(decayed);
+    KepfileChanged = true;
+    write_table(shell::write_sat_file, shell::SatFileName);
+}
+
+void squeeze() {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::put_text_at(14, 13, kep_menu_text::Squeezed);
+    squeeze_satellites();
+    KepfileChanged = true;
+    if (write_table(shell::write_sat_file, shell::SatFileName)) {
+        squeeze_cities();
+        write_table(shell::write_city_file, shell::CityFileName);
+    }
+    reload_tables();
+    read_whole_key();
+}
+
+void swap_positions() {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::clear_screen();
+    platform::put_text(kep_menu_text::Swap1);
+    platform::put_text(kep_menu_text::Swap2);
+    read_whole_key();
+    shell::SatRecord chosen{};
+    shell::selection_menu(&chosen, shell::SelectSatellite);
+    if (shell::RunState == 0) return;
+    int first = shell::SatIndex;
+    shell::selection_menu(&chosen, shell::SelectSatellite);
+    if (shell::RunState == 0) return;
+    swap_slots(first, shell::SatIndex);
+    KepfileChanged = true;
+    if (write_table(shell::write_sat_file, shell::SatFileName)) reload_tables();
+}
+
+int run_choice(int key) {
+    switch (key) {
+    case '1':
+        shell::SatIndex = 0;
+        satellite_form_editor();
+        break;
+    case '2':
+        update_one_satellite();
+        shell::hide_cursor();
+        break;
+    case '3': update_all_satellites(ImportUpdate); break;
+    case '4': update_all_satellites(ImportReplace); break;
+    case '5': update_all_satellites(ImportReloadAll); break;
+    case '6': crash_decayed(); break;
+    case '7': squeeze(); break;
+    case '8': swap_positions(); break;
+    case 'Q':
+    case 'q':
+        shell::RunState = 0;
+        return MenuLeaving;
+    case 0: platform::read_key(); return MenuWaiting;
+    default: return MenuWaiting;
+    }
+    return MenuRedraw;
+}
+
+}  // namespace
+
+std::vector<int> find_decayed_slots(double now) {
+    std::vector<int> slots;
+    orbit::ModelTime = now;
+    for (int i = 0; i < shell::SatSlots; ++i) {
+        const shell::SatRecord& r = shell::SatTable[static_cast<std::size_t>(i)];
+        if (shell::is_empty(r)) continue;
+        orbit::prepare_elements(r);
+        if (orbit::PreparedElements.mean_motion > CrashMeanMotion) slots.push_back(i);
+    }
+    return slots;
+}
+
+void remove_slots(const std::vector<int>& slots) {
+    for (int slot : slots) {
+        if (slot < 0 || slot >= shell::SatSlots) continue;
+        shell::SatTable[static_cast<std::size_t>(slot)].name[0] = 0;
+        shell::SatStatus[static_cast<std::size_t>(slot)] = shell::StatusUnknown;
+    }
+}
+
+// Records move whole; a slot left behind keeps its former occupant's bytes
+// apart from the first name byte.
+template <typename Table, typename Status>
+void squeeze_table(Table& table, Status& status) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (shell::is_empty(table[i])) continue;
+        if (i != next) table[next] = table[i];
+        ++next;
+    }
+    for (std::size_t i = next; i < table.size(); ++i) table[i].name[0] = 0;
+    status.fill(shell::StatusUnknown);
+}
+
+void squeeze_satellites() { squeeze_table(shell::SatTable, shell::SatStatus); }
+void squeeze_cities() { squeeze_table(shell::CityTable, shell::CityStatus); }
+
+void swap_slots(int first, int second) {
+    if (first < 0 || second < 0 || first >= shell::SatSlots || second >= shell::SatSlots) return;
+    std::swap(shell::SatTable[static_cast<std::size_t>(first)], shell::SatTable[static_cast<std::size_t>(second)]);
+}
+
+void kep_editor_menu() {
+    draw_menu();
+    int state = MenuWaiting;
+    for (;;) {
+        while (state == MenuWaiting) {
+            shell::update_panel();
+            ImportMode = ImportUpdate;
+            if (platform::key_waiting()) state = run_choice(platform::read_key());
+            else platform::idle();
+        }
+        if (KepfileChanged) {
+            shell::clear_panel_pass_cache();
+            shell::load_data_files();
+            shell::build_group_lists();
+            KepfileChanged = false;
+            shell::reset_panel_counter();
+        }
+        if (state == MenuLeaving) break;
+        shell::RunState = 1;
+        draw_menu();
+        state = MenuWaiting;
+    }
+    shell::MenuBusy = false;
+}
+
+}  // namespace editors
