@@ -1,0 +1,132 @@
+// Element sets straight from a file can hold anything: every operation must
+// still end, stay in bounds and leave a defined state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "orbit/constants.h"
+#include "orbit/elements.h"
+#include "orbit/look_angles.h"
+#include "orbit/propagation.h"
+#include "orbit_test_support.h"
+#include "time/julian.h"
+
+namespace {
+
+using orbit::SatState;
+using orbit_test::Elements;
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+struct HostileCase {
+    const char* name;
+    void (*spoil)(shell::SatRecord&);
+    bool finite_position;  // what the model then gives
+};
+
+// Runs everything a report or display calls for one instant.
+void run_everything(const shell::SatRecord& rec) {
+    orbit::set_attitude_vector(rec);
+    orbit::prepare_elements(rec);
+    (void)orbit::is_decayed();
+    orbit::propagate(orbit::Full, rec);
+    orbit::ModelStep = 0.001;
+    orbit::propagate(orbit::Fast, rec);
+    orbit::ModelStep = 0.0;
+    orbit::propagate(orbit::LookAnglesOnly, rec);
+    orbit::sun_and_eclipse(rec);
+    orbit::satellite_subpoint();
+    double lat = 0, lon = 0;
+    orbit::subsatellite_point(SatState.sun_vector.x, SatState.sun_vector.y, SatState.sun_vector.z,
+                              SatState.sun_distance, lat, lon);
+    char letter = 0;
+    int warning = 0;
+    orbit::mode_letter(orbit::orbit_phase(), rec, letter, warning);
+    EXPECT_GE(letter, ' ');
+    (void)orbit::doppler(1, 'B', rec.freqText);
+    (void)orbit::squint_angle(rec);
+    double lst = 0, dec = 0, ra = 0;
+    orbit::visual_position(lst, dec, ra);
+    orbit::city_look_angles();
+    char text[17];
+    std::int16_t status = 1;
+    timecal::julian_to_text(orbit::ModelTime, text, status, 1);
+    EXPECT_LE(std::strlen(text), 16u);
+}
+
+class HostileElements : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileElements, EveryOperationEnds) {
+    orbit::reset_orbit_state();
+    shell::Qth = {};
+    shell::Qth.latitude = 52.0;
+    shell::Qth.longitude = 1.0;
+    orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+    Elements e;
+    e.stab_type = 0;
+    shell::SatRecord rec = orbit_test::make_record(e);
+    std::strcpy(rec.freqText, "A145.950B435.100");
+    std::strcpy(rec.modeText, "000A064B128J192B");
+    GetParam().spoil(rec);
+    orbit::ModelTime = 2458140.0;
+    run_everything(rec);
+    EXPECT_LE(SatState.kepler_iterations, orbit::constants::KeplerIterationCap);
+    const bool finite = std::isfinite(SatState.position.x) && std::isfinite(SatState.position.y) &&
+                        std::isfinite(SatState.position.z);
+    EXPECT_EQ(finite, GetParam().finite_position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileElements,
+    ::testing::Values(
+        HostileCase{"Sane", [](shell::SatRecord&) {}, true},
+        HostileCase{"NaNEpoch", [](shell::SatRecord& r) { r.epoch = NaN; }, false},
+        HostileCase{"NaNEccentricity", [](shell::SatRecord& r) { r.eccentricity = NaN; }, false},
+        HostileCase{"NaNMeanMotion", [](shell::SatRecord& r) { r.meanMotion = NaN; }, false},
+        HostileCase{"NaNInclination", [](shell::SatRecord& r) { r.inclination = NaN; }, false},
+        HostileCase{"NaNAttitude", [](shell::SatRecord& r) { r.bahnLat = NaN; }, true},
+        // Beyond the ellipse Kepler's equation still has a root; positions
+        // are finite but no orbit (1 - e^2 < 0 makes the plane's y axis NaN).
+        HostileCase{"EccentricityOneAndAHalf", [](shell::SatRecord& r) { r.eccentricity = 1.5; }, false},
+        // e = 1 divides the J2 rate by zero: node and perigee are not numbers.
+        HostileCase{"EccentricityOne", [](shell::SatRecord& r) { r.eccentricity = 1.0; }, false},
+        HostileCase{"NegativeEccentricity", [](shell::SatRecord& r) { r.eccentricity = -0.5; }, true},
+        // Zero mean motion: infinite period and semi-major axis.
+        HostileCase{"MeanMotionZero", [](shell::SatRecord& r) { r.meanMotion = 0.0; r.drag = 0.0; }, false},
+        HostileCase{"MeanMotionNegative", [](shell::SatRecord& r) { r.meanMotion = -14.0; }, true},
+        HostileCase{"HugeDrag", [](shell::SatRecord& r) { r.drag = 1e30; }, true},
+        HostileCase{"InfiniteDrag", [](shell::SatRecord& r) { r.drag = Inf; }, false},
+        HostileCase{"HugeAngles", [](shell::SatRecord& r) { r.raan = 1e300; r.argPerigee = -1e300; r.meanAnomaly = 1e300; }, true},
+        HostileCase{"UnterminatedTexts",
+                    [](shell::SatRecord& r) {
+                        std::memset(r.modeText, 'E', sizeof r.modeText);
+                        std::memset(r.freqText, '9', sizeof r.freqText);
+                        r.freqText[0] = 'B';
+                    },
+                    true},
+        HostileCase{"WeekScheduleWithStrangeType", [](shell::SatRecord& r) { r.modeType = -7; std::strcpy(r.modeText, "ABCDEFG"); }, true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(HostileInstants, SunAndTextsEndForAnInstantThatIsNoNumber) {
+    orbit::reset_orbit_state();
+    shell::SatRecord rec = orbit_test::make_record(Elements{});
+    for (double t : {NaN, Inf, -Inf, 1e300}) {
+        orbit::ModelTime = t;
+        orbit::prepare_elements(rec);
+        orbit::propagate(orbit::Full, rec);
+        orbit::sun_and_eclipse(rec);
+        EXPECT_GE(SatState.weekday, 0);
+        EXPECT_LE(SatState.weekday, 6);
+        char text[17];
+        std::int16_t status = 1;
+        timecal::julian_to_text(t, text, status, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_LE(std::strlen(text), 16u);
+    }
+}
+
+}  // namespace
