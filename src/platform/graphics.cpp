@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/frontend.h"
+#include "platform/frontends/headless.h"
 #include "platform/png.h"
 
 namespace platform {
@@ -155,9 +156,13 @@ int combine(int dst, int src, PutAction action) {
     return src;
 }
 
+// Headless snapshots of a graphics mode are PNG files of the picture.
+bool snapshot_picture(const std::string& path) { return g.mode != video::Text && write_png(path.c_str()); }
+
 }  // namespace
 
 int set_video_mode(int mode) {
+    GraphicsSnapshotHook = &snapshot_picture;
     if (mode != video::Text && mode != video::Cga && mode != video::Ega) return 0;
     g.mode = mode;
     g.cga_memory.fill(0);

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/frontends/graphics_view.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -65,6 +66,12 @@ public:
     }
 
     void present() override {
+        // A graphics mode shown in the terminal replaces the text screen.
+        if (graphics_view_active()) graphics_view_present();
+        if (graphics_view_in_terminal()) {
+            last_present_ = clock_now();
+            return;
+        }
         std::uint64_t gen = screen_generation();
         if (gen == drawn_generation_ && !must_redraw_) return;
         drawn_generation_ = gen;
@@ -103,10 +110,23 @@ public:
 
     void wait_input(int milliseconds) override { read_input(milliseconds); }
 
-    void shutdown() override { restore_terminal(); }
+    void shutdown() override {
+        graphics_view_close();
+        restore_terminal();
+    }
+
+    void video_mode_changed(int mode) override {
+        if (mode == -1) {
+            graphics_view_close();
+            force_redraw();
+        } else {
+            graphics_view_open(mode);
+        }
+    }
 
 private:
     void read_input(int milliseconds) {
+        graphics_view_poll_keys();
         timeout(milliseconds);
         int ch = getch();
         timeout(0);
@@ -140,7 +160,10 @@ private:
             case KEY_DC: push_extended(scan::Del); return;
             case KEY_BACKSPACE: case 127: push_key(key::Backspace); return;
             case KEY_ENTER: case '\n': case '\r': push_key(key::Enter); return;
-            case KEY_RESIZE: force_redraw(); return;
+            case KEY_RESIZE:
+                force_redraw();
+                graphics_view_invalidate();
+                return;
             case key::CtrlC: std::raise(SIGINT); return;
             case key::Escape: {
                 // Alt-letter arrives as Esc then the letter.

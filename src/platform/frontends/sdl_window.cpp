@@ -1,0 +1,248 @@
+#include "platform/frontends/sdl_window.h"
+
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/keyboard.h"
+#include "platform/png.h"
+
+#ifdef KORMELIN_HAVE_SDL
+#include <SDL.h>
+#endif
+
+namespace platform {
+
+unsigned char cp437_from_unicode(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+    for (int b = 0x80; b < 256; ++b) {
+        if (Cp437ToUnicode[b] == c) return static_cast<unsigned char>(b);
+    }
+    return 0;
+}
+
+#ifdef KORMELIN_HAVE_SDL
+
+namespace {
+
+constexpr int DefaultWidth = 960, DefaultHeight = 720;  // 4:3
+
+SDL_Window* as_window(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Renderer* as_renderer(void* p) { return static_cast<SDL_Renderer*>(p); }
+SDL_Texture* as_texture(void* p) { return static_cast<SDL_Texture*>(p); }
+
+// The largest 4:3 rectangle centred in the window.
+SDL_Rect screen_rect(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Rect r{0, 0, w, h};
+    if (w * 3 > h * 4) {
+        r.w = h * 4 / 3;
+        r.x = (w - r.w) / 2;
+    } else {
+        r.h = w * 3 / 4;
+        r.y = (h - r.h) / 2;
+    }
+    return r;
+}
+
+struct ExtendedKey {
+    SDL_Keycode key;
+    int scan;
+};
+constexpr ExtendedKey ExtendedKeys[] = {
+    {SDLK_F1, scan::F1},     {SDLK_F2, scan::F2},     {SDLK_F3, scan::F3},       {SDLK_F4, scan::F4},
+    {SDLK_F5, scan::F5},     {SDLK_F6, scan::F6},     {SDLK_F7, scan::F7},       {SDLK_F8, scan::F8},
+    {SDLK_F9, scan::F9},     {SDLK_F10, scan::F10},   {SDLK_HOME, scan::Home},   {SDLK_END, scan::End},
+    {SDLK_UP, scan::Up},     {SDLK_DOWN, scan::Down}, {SDLK_LEFT, scan::Left},   {SDLK_RIGHT, scan::Right},
+    {SDLK_PAGEUP, scan::PgUp}, {SDLK_PAGEDOWN, scan::PgDn}, {SDLK_INSERT, scan::Ins}, {SDLK_DELETE, scan::Del},
+};
+
+}  // namespace
+
+SdlWindow::~SdlWindow() { close(); }
+
+bool SdlWindow::display_available() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+bool SdlWindow::open(const char* title, std::string& error) {
+    if (window_) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth, DefaultHeight,
+                                     SDL_WINDOW_RESIZABLE);
+    if (!w) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    window_ = w;
+    renderer_ = r;
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindow::close() {
+    if (!window_) return;
+    if (texture_) SDL_DestroyTexture(as_texture(texture_));
+    SDL_DestroyRenderer(as_renderer(renderer_));
+    SDL_DestroyWindow(as_window(window_));
+    texture_ = renderer_ = window_ = nullptr;
+    texture_w_ = texture_h_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::show(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    if (!window_) return;
+    if (!texture_ || texture_w_ != width || texture_h_ != height) {
+        if (texture_) SDL_DestroyTexture(as_texture(texture_));
+        texture_ = SDL_CreateTexture(as_renderer(renderer_), SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width,
+                                     height);
+        texture_w_ = width;
+        texture_h_ = height;
+    }
+    if (!texture_) return;
+    SDL_UpdateTexture(as_texture(texture_), nullptr, rgb.data(), width * 3);
+    redraw();
+}
+
+void SdlWindow::draw() {
+    SDL_Renderer* r = as_renderer(renderer_);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    if (texture_) {
+        SDL_Rect dest = screen_rect(r);
+        SDL_RenderCopy(r, as_texture(texture_), nullptr, &dest);
+    }
+}
+
+void SdlWindow::redraw() {
+    draw();
+    SDL_RenderPresent(as_renderer(renderer_));
+}
+
+bool SdlWindow::pump(int milliseconds) {
+    if (!window_) return true;
+    SDL_Event e;
+    bool have = milliseconds > 0 ? SDL_WaitEventTimeout(&e, milliseconds) != 0 : SDL_PollEvent(&e) != 0;
+    bool open_still = true;
+    while (have) {
+        switch (e.type) {
+        case SDL_QUIT: open_still = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) open_still = false;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) redraw();
+            break;
+        case SDL_KEYDOWN: handle_key(&e); break;
+        case SDL_TEXTINPUT: handle_text(e.text.text); break;
+        default: break;
+        }
+        have = SDL_PollEvent(&e) != 0;
+    }
+    return open_still;
+}
+
+void SdlWindow::handle_key(const void* event) {
+    const SDL_KeyboardEvent& k = static_cast<const SDL_Event*>(event)->key;
+    const SDL_Keycode sym = k.keysym.sym;
+    const Uint16 mod = k.keysym.mod;
+    for (const ExtendedKey& x : ExtendedKeys) {
+        if (x.key == sym) {
+            push_extended(x.scan);
+            return;
+        }
+    }
+    switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: push_key(key::Enter); return;
+    case SDLK_BACKSPACE: push_key(key::Backspace); return;
+    case SDLK_ESCAPE: push_key(key::Escape); return;
+    case SDLK_TAB: push_key(key::Tab); return;
+    default: break;
+    }
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        const char letter = static_cast<char>(sym);
+        if (mod & KMOD_ALT) {
+            if (int s = alt_scan_code(letter)) push_extended(s);
+            return;
+        }
+        if (mod & KMOD_CTRL) {
+            const int code = letter - 'a' + 1;
+            if (code == key::CtrlC) {
+                std::raise(SIGINT);
+            } else {
+                push_key(code);
+            }
+        }
+    }
+}
+
+void SdlWindow::handle_text(const char* utf8) {
+    // Alt and Ctrl combinations came as key events already.
+    if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        char32_t c = *s;
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        c &= extra == 0 ? 0x7F : extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07;
+        ++s;
+        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s) c = (c << 6) | (*s & 0x3F);
+        if (unsigned char b = cp437_from_unicode(c)) push_key(b);
+    }
+}
+
+bool SdlWindow::capture(const char* path, std::string& error) {
+    if (!window_) {
+        error = "no window";
+        return false;
+    }
+    SDL_Renderer* r = as_renderer(renderer_);
+    draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_RenderPresent(r);
+    return write_png_rgb(path, w, h, rgb.data(), error);
+}
+
+#else  // no SDL in this build
+
+SdlWindow::~SdlWindow() = default;
+bool SdlWindow::display_available() { return false; }
+bool SdlWindow::open(const char*, std::string& error) {
+    error = "this build has no SDL window";
+    return false;
+}
+void SdlWindow::close() {}
+void SdlWindow::show(const std::vector<std::uint8_t>&, int, int) {}
+void SdlWindow::draw() {}
+void SdlWindow::redraw() {}
+bool SdlWindow::pump(int) { return true; }
+void SdlWindow::handle_key(const void*) {}
+void SdlWindow::handle_text(const char*) {}
+bool SdlWindow::capture(const char*, std::string& error) {
+    error = "this build has no SDL window";
+    return false;
+}
+
+#endif
+
+}  // namespace platform
