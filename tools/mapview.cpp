@@ -8,6 +8,10 @@
 //       and city marks of its data files when present, and writes
 //       PREFIX-screen.png (the map screen with its legend) and the held
 //       images: PREFIX-world.png (and PREFIX-zoom.png for CGA).
+//   mapview --show cga|ega DIRECTORY
+//       shows that map screen through the front-end (KORMELIN_FRONTEND:
+//       window, terminal or headless) until Esc, then prints the key codes
+//       it received ("keys: 0 59 97 27").
 #include <unistd.h>
 
 #include <array>
@@ -19,7 +23,9 @@
 #include "mapgen/map_generator.h"
 #include "maps/map_files.h"
 #include "orbit/observer.h"
+#include "platform/frontend.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/png.h"
 #include "shell/tables.h"
 
@@ -91,15 +97,9 @@ int view_file(const std::string& path, const std::string& out) {
                : 1;
 }
 
-int view_held(bool ega, const std::string& dir, std::string prefix) {
-    if (!prefix.empty() && prefix[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) prefix = std::string(cwd) + "/" + prefix;
-    }
-    if (chdir(dir.c_str()) != 0) {
-        std::perror(dir.c_str());
-        return 1;
-    }
+// The map screen as the program sets it up, with the marks of the data
+// files of the current directory when they are there.
+int set_up_map_screen(bool ega) {
     std::string message;
     if (shell::read_data_files(message) == 0) {
         shell::build_group_lists();
@@ -112,6 +112,42 @@ int view_held(bool ega, const std::string& dir, std::string prefix) {
     shell::SatRecord satellite{};
     std::strncpy(satellite.name, "SATELLITE", sizeof satellite.name - 1);
     maps::show_map_legend(scratch, satellite);
+    return 0;
+}
+
+int show(bool ega, const std::string& dir) {
+    if (chdir(dir.c_str()) != 0) {
+        std::perror(dir.c_str());
+        return 1;
+    }
+    std::string error;
+    if (!platform::start_frontend(error)) {
+        std::fprintf(stderr, "mapview: %s\n", error.c_str());
+        return 1;
+    }
+    if (set_up_map_screen(ega) != 0) return 1;
+    std::string keys = "keys:";
+    for (;;) {
+        const int k = platform::read_key();
+        keys += " " + std::to_string(k);
+        if (k == platform::key::Escape) break;
+    }
+    platform::set_video_mode(platform::video::Text);
+    platform::stop_frontend();
+    std::printf("%s\n", keys.c_str());
+    return 0;
+}
+
+int view_held(bool ega, const std::string& dir, std::string prefix) {
+    if (!prefix.empty() && prefix[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) prefix = std::string(cwd) + "/" + prefix;
+    }
+    if (chdir(dir.c_str()) != 0) {
+        std::perror(dir.c_str());
+        return 1;
+    }
+    if (set_up_map_screen(ega) != 0) return 1;
     if (!platform::write_png((prefix + "-screen.png").c_str())) return 1;
     if (ega) {
         const auto& p = maps::EgaPlanes;
@@ -133,7 +169,12 @@ int main(int argc, char** argv) {
         (std::strcmp(argv[2], "cga") == 0 || std::strcmp(argv[2], "ega") == 0)) {
         return view_held(std::strcmp(argv[2], "ega") == 0, argv[3], argv[4]);
     }
+    if (argc == 4 && std::strcmp(argv[1], "--show") == 0 &&
+        (std::strcmp(argv[2], "cga") == 0 || std::strcmp(argv[2], "ega") == 0)) {
+        return show(std::strcmp(argv[2], "ega") == 0, argv[3]);
+    }
     if (argc == 3) return view_file(argv[1], argv[2]);
-    std::fprintf(stderr, "usage: mapview MAPFILE OUT.png\n       mapview --held cga|ega DIRECTORY PREFIX\n");
+    std::fprintf(stderr, "usage: mapview MAPFILE OUT.png\n       mapview --held cga|ega DIRECTORY PREFIX\n"
+                         "       mapview --show cga|ega DIRECTORY\n");
     return 2;
 }
