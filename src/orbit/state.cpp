@@ -11,6 +11,12 @@ void reset_orbit_state() {
     CurrentObserver = {};
     YearStartJulianDay = 0.0;
     YearStartSiderealAngle = 0.0;
+    SearchDirection = 0;
+    SearchStart = 0.0;
+    PerigeeTime = 0.0;
+    SearchResumed = 0;
+    SkipRevolution = 0;
+    RisePlaced = 0;
 }
 
 }  // namespace orbit

@@ -3,6 +3,8 @@
 // elements, propagate and read SatState.
 #pragma once
 
+#include <cstdint>
+
 #include "orbit/observer_site.h"
 #include "time/julian.h"
 
@@ -87,6 +89,14 @@ inline SatStateRecord SatState{};
 inline ObserverSite CurrentObserver{};
 inline timecal::JulianDay YearStartJulianDay = 0.0;  // 0 January 00:00 UTC of the reference year
 inline double YearStartSiderealAngle = 0.0;          // rev, Greenwich at YearStartJulianDay
+
+// Pass search (orbit/pass_search.h).
+inline std::int16_t SearchDirection = 0;      // +1 rise (AOS), -1 set (LOS)
+inline timecal::JulianDay SearchStart = 0.0;  // the caller's start instant
+inline timecal::JulianDay PerigeeTime = 0.0;  // perigee of the revolution being searched
+inline std::int16_t SearchResumed = 0;        // no predictor at the start; rise steps with factor 15
+inline std::int16_t SkipRevolution = 0;       // predictor moves to the next revolution first
+inline std::int16_t RisePlaced = 0;           // predictor placed ModelTime before a rise
 
 // Puts every value above back to its start-up value.
 void reset_orbit_state();
