@@ -1,0 +1,600 @@
+#include "reports/report_frame.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "reports/rotor_entry.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/selection_menu.h"
+#include "shell/startup.h"
+#include "shell/tables.h"
+
+namespace reports {
+namespace {
+
+using shell::MenuCode;
+using shell::RunState;
+
+// Titles of the reports with printer and dump output: the first line takes
+// the satellite name, ObserverName and PartnerName; the second line is the
+// column heading. Both are written with the destination's line end.
+struct ReportTitles {
+    int menu_code;
+    const char* dump_file;
+    const char* title;
+    const char* heading;
+};
+
+constexpr ReportTitles Titles[] = {
+    {ScheduleCode, "schedule.dmp", "SCHEDULE FOR SATELLITE %s FOR %s",
+     "  DATE     AOS       MAX         LOS EPOCH"
+     "       DX/EL        AZ    ORBIT   "},
+    {TrackCode, "track.dmp", "TRACKING SATELLITE %s FOR %s",
+     " DATE    Time    Az/El   Lng/Lat   Range/"
+     "Ph/Md  PA/E/V       Dop.    ES  SSE   "},
+    {MutualWindowCode, "mutwin.dmp", "MUT. WINDOW SAT: %s FOR %s AND %s",
+     "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R"},
+    {EqxApogeeCode, "eqxapo.dmp",
+     "EQX/APOGEE FOR SATELLITE"
+     " %s",
+     " DATE    Time    Longitude   Latitude    "
+     "ARG. Per.     Increment       Period  "},
+    {VisualCode, "visual.dmp", "VISUALLY OBSERVING SATELLITE %s",
+     " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T."},
+};
+
+const ReportTitles* titles_of(int menu_code) {
+    for (const ReportTitles& t : Titles)
+        if (t.menu_code == menu_code) return &t;
+    return nullptr;
+}
+
+// A 16-byte name field as a terminated text.
+std::string field_text(const char* field, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && field[n] != 0) ++n;
+    return std::string(field, n);
+}
+
+void write_titles(const ReportTitles& t, const char* line_end, void (*sink)(const char*)) {
+    const std::string sat = title_satellite_name();
+    const std::string observer = field_text(ObserverName, sizeof ObserverName);
+    const std::string partner = field_text(PartnerName, sizeof PartnerName);
+    char line[256];
+    std::snprintf(line, sizeof line, t.title, sat.c_str(), observer.c_str(), partner.c_str());
+    sink(line);
+    sink(line_end);
+    sink(t.heading);
+    sink(line_end);
+}
+
+void to_printer(const char* text) { platform::printer_write(text); }
+void to_dump(const char* text) {
+    if (DumpStream != nullptr) std::fputs(text, DumpStream);
+}
+
+void put_name(const char* name) {
+    platform::set_text_color(14);
+    platform::put_text(name);
+    platform::set_text_color(7);
+}
+
+void write_header_row1(int menu_code, const char* sat_name, const char* epoch_text) {
+    const std::string observer = field_text(ObserverName, sizeof ObserverName);
+    const std::string partner = field_text(PartnerName, sizeof PartnerName);
+    platform::set_cursor(1, 1);
+    switch (menu_code) {
+        case ScheduleCode:
+        case 10:
+            platform::put_text("SCHEDULE FOR SATELLITE ");
+            put_name(sat_name);
+            platform::put_text(" FOR ");
+            put_name(observer.c_str());
+            platform::put_text(" FROM EPOCH ");
+            break;
+        case TrackCode:
+            platform::put_text("TRACKING SATELLITE ");
+            put_name(sat_name);
+            platform::put_text(" FOR ");
+            put_name(observer.c_str());
+            platform::put_text(" FROM EPOCH ");
+            break;
+        case MutualWindowCode:
+            platform::put_text("MUT. WINDOW SAT: ");
+            put_name(sat_name);
+            platform::put_text(" FOR ");
+            put_name(observer.c_str());
+            platform::put_text(" AND ");
+            put_name(partner.c_str());
+            platform::put_text("  EPOCH: ");
+            break;
+        case EqxApogeeCode:
+            platform::put_text("EQX/APOGEE FOR SATELLITE ");
+            put_name(sat_name);
+            platform::put_text(" FROM EPOCH ");
+            break;
+        case VisualCode:
+            platform::put_text("VISUALLY OBSERVING SATELLITE ");
+            put_name(sat_name);
+            platform::put_text(" FROM EPOCH ");
+            break;
+        case 11:
+            platform::put_text("SCHEDULE FOR MULTISAT");
+            platform::put_text(" FOR ");
+            put_name(observer.c_str());
+            platform::put_text(" ON EPOCH DAY: ");
+            break;
+        default:
+            return;
+    }
+    platform::put_text(epoch_text);
+}
+
+const char* screen_heading(int menu_code) {
+    switch (menu_code) {
+        case ScheduleCode:
+            return "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   ";
+        case TrackCode:
+            return " DATE    Time    Az/El   Lng/Lat  Range/ Ph/Md  Sq/E/V       Dop.    ES  SSE   ";
+        case MutualWindowCode:
+            return "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
+        case EqxApogeeCode:
+            return " DATE    Time    Ap./Eq   Long     Lati    ARG. Per.     Increment       Period  ";
+        case VisualCode:
+            return " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.";
+        case 10:
+            return " DATE  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23";
+        case 11:
+            return " SAT.  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23";
+        default:
+            return nullptr;
+    }
+}
+
+void put_char_at(int row, int col, char c) {
+    char s[2] = {c, 0};
+    platform::put_text_at(row, col, s);
+}
+
+// The destination letters behind an accepted or rejected epoch.
+void apply_destination_letters(char* buffer) {
+    std::size_t len = std::strlen(buffer);
+    while (len > 0) {
+        const char c = buffer[len - 1];
+        if (c == 'T') {
+            const char r = shell::Qth.rotor[0];
+            if (MenuCode == TrackCode && (r == 'Y' || r == 'y')) RotorTableOn = true;
+        } else if (c == 'F') {
+            // A retry after a rejected epoch keeps the open file and its titles.
+            if (DumpOn == 0) dump_on();
+        } else if (c == 'P') {
+            if (PrinterOn == 0) printer_on();
+        } else {
+            break;
+        }
+        buffer[--len] = 0;
+    }
+}
+
+constexpr int EditRow = 9;
+constexpr int LastEditColumn = 17;
+constexpr int LastLetterColumn = 18;
+
+// Edits the 18-character buffer on row 9; false when the user quit.
+bool edit_epoch(char (&buffer)[19]) {
+    int col = LastEditColumn;
+    while (true) {
+        platform::set_cursor(EditRow, col);
+        int k = platform::read_key();
+        if (k == 0) {
+            const int sc = platform::read_key();
+            if (sc == platform::scan::Home) col = 1;
+            else if (sc == platform::scan::End) col = LastEditColumn;
+            else if (sc == platform::scan::Left && col > 1) --col;
+            else if (sc == platform::scan::Right && col < LastEditColumn) ++col;
+            continue;
+        }
+        k = std::toupper(k);
+        if (k == platform::key::Enter) return true;
+        if (k == 'Q') {
+            RunState = 0;
+            return false;
+        }
+        if (k == platform::key::Backspace) {
+            if (col > 1) {
+                --col;
+                put_char_at(EditRow, col, ' ');
+                buffer[col - 1] = ' ';
+            }
+        } else if (k == ' ') {
+            put_char_at(EditRow, col, ' ');
+            buffer[col - 1] = ' ';
+            if (col != LastEditColumn && col < LastLetterColumn) ++col;
+        } else if (k == '-') {
+            buffer[0] = '-';
+            if (col == 1) {
+                put_char_at(EditRow, 1, '-');
+                ++col;
+            }
+        } else if (std::isalnum(k)) {
+            put_char_at(EditRow, col, static_cast<char>(k));
+            buffer[col - 1] = static_cast<char>(k);
+            if (col < LastLetterColumn) ++col;
+        }
+    }
+}
+
+}  // namespace
+
+void reset_report_state() {
+    SubfunctionKey = 0;
+    ScreenLineCount = 1;
+    PrinterOn = 0;
+    if (DumpStream != nullptr) std::fclose(DumpStream);
+    DumpStream = nullptr;
+    DumpOn = 0;
+    PrinterLineCount = 3;
+    ObserverRecord = {};
+    PartnerRecord = {};
+    std::memset(ReportLine, 0, sizeof ReportLine);
+    std::memset(AowText, 0, sizeof AowText);
+    std::memset(LowText, 0, sizeof LowText);
+    WindowOpen = {};
+    WindowClosed = {};
+    BatchMode = false;
+    BatchLinesLeft = -1;
+    BatchEndTime = 0.0;
+}
+
+const char* title_satellite_name() {
+    static char name[17];
+    const int i = shell::SatIndex;
+    if (i < 0 || i >= shell::SatSlots) {
+        name[0] = 0;
+    } else {
+        std::memcpy(name, shell::SatTable[static_cast<std::size_t>(i)].name, 16);
+        name[16] = 0;
+    }
+    return name;
+}
+
+const char* dump_file_name(int menu_code) {
+    const ReportTitles* t = titles_of(menu_code);
+    return t != nullptr ? t->dump_file : nullptr;
+}
+
+bool has_printer_output(int menu_code) { return titles_of(menu_code) != nullptr; }
+
+void report_problem(const char* message) {
+    if (BatchMode) {
+        std::fprintf(stderr, "%s\n", message);
+        return;
+    }
+    const platform::SavedScreen saved = platform::save_screen();
+    platform::full_window();
+    platform::set_text_color(14);
+    platform::set_cursor(25, 1);
+    platform::clear_to_eol();
+    char line[81];
+    std::snprintf(line, sizeof line, "%.64s - strike a key", message);
+    platform::put_text_at(25, 1, line);
+    wait_any_key();
+    platform::restore_screen(saved);
+}
+
+void printer_on() {
+    const ReportTitles* t = titles_of(MenuCode);
+    if (t == nullptr) {
+        PrinterOn = 0;
+        return;
+    }
+    std::string error;
+    if (platform::printer_open(error) != 0) {
+        PrinterOn = 0;
+        report_problem(error.c_str());
+        return;
+    }
+    PrinterOn = 1;
+    PrinterLineCount = 3;
+    write_titles(*t, "\n\r", to_printer);
+}
+
+void printer_off() {
+    PrinterOn = 0;
+    platform::printer_write("\f");
+    platform::printer_flush();
+    // A pipe hands the printout on when it is closed.
+    platform::printer_close();
+}
+
+void dump_on() {
+    const ReportTitles* t = titles_of(MenuCode);
+    if (t == nullptr) {
+        DumpOn = 0;
+        return;
+    }
+    std::FILE* f = std::fopen(t->dump_file, "a");
+    if (f == nullptr) {
+        DumpOn = 0;
+        const std::string message = std::string("Dump file ") + t->dump_file + " cannot be opened: " + std::strerror(errno);
+        report_problem(message.c_str());
+        return;
+    }
+    DumpStream = f;
+    DumpOn = 1;
+    write_titles(*t, "\n", to_dump);
+}
+
+void dump_off() {
+    if (DumpStream != nullptr) std::fclose(DumpStream);
+    DumpStream = nullptr;
+    DumpOn = 0;
+}
+
+void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
+    status = 1;
+    while (RunState != 0) {
+        platform::full_window();
+        platform::clear_screen();
+        shell::show_cursor();
+
+        const std::int64_t now = platform::clock_seconds();
+        const std::tm utc = platform::utc_fields(now);
+        char clock_epoch[64];
+        std::snprintf(clock_epoch, sizeof clock_epoch, "%02d%s%04d %02d%02d%02d", utc.tm_mday,
+                      timecal::MonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        std::snprintf(epoch_text, 19, "%.18s", clock_epoch);
+        std::int16_t parsed = 0;
+        timecal::text_to_julian(epoch_text, epoch, parsed, 1);
+        orbit::ModelStep = 0.0;
+
+        platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
+        platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
+        if (MenuCode == 5 || MenuCode == 6 || MenuCode == 7 || MenuCode == 11) platform::print("\n");
+        else platform::print("%s EPOCH:\n", title_satellite_name());
+        platform::print("ENTER EPOCH DATE+TIME (RETURN KEEPS OLD)\n");
+        platform::print("Strike the Q key to quit\n");
+        platform::print("Edit date and hit return when finished\n");
+        platform::put_text(epoch_text);
+
+        char buffer[19] = {};
+        std::strncpy(buffer, epoch_text, 16);
+        if (!edit_epoch(buffer)) return;
+
+        apply_destination_letters(buffer);
+        std::strcpy(epoch_text, buffer);
+        timecal::text_to_julian(epoch_text, epoch, parsed, 0);
+        if (parsed == 0) {
+            timecal::julian_to_text(epoch, epoch_text, parsed, 1);
+            shell::hide_cursor();
+            status = 0;
+            return;
+        }
+        platform::set_cursor(EditRow, 1);
+        platform::print("\nError in epoch.  Should be like 02jan1987 012345 or like\n");
+        platform::print("1987 005.00110011  spaces, periods, leading zeros ARE important\n");
+        platform::print("Hit any key when ready and you may try again");
+        wait_any_key();
+    }
+}
+
+void read_report_key() {
+    const int k = platform::read_key();
+    if (k == 0) {
+        const int sc = platform::read_key();
+        if (sc == platform::scan::Up || sc == platform::scan::Left || sc == platform::scan::Right ||
+            sc == platform::scan::Down)
+            SubfunctionKey = static_cast<std::int16_t>(sc);
+        return;
+    }
+    const bool track = MenuCode == TrackCode;
+    switch (k) {
+        case 'q':
+        case 'Q':
+            RunState = 0;
+            SubfunctionKey = 1;
+            return;
+        case '0':
+            RunState = RunState == 2 ? 7 : 0;
+            return;
+        case platform::key::Enter:
+        case '1':
+            if (RunState == 5) RunState = 1;
+            return;
+        case '2':
+            if (RunState == 5) RunState = 2;
+            return;
+        case '7':
+            if (RunState == 2 || RunState == 5 || RunState == 9) RunState = 7;
+            return;
+        case '8':
+            if ((RunState == 2 || RunState == 5) && track) RunState = 8;
+            return;
+        case '9':
+            if (RunState == 5 && track) RunState = 9;
+            return;
+        case 'p':
+            if (PrinterOn == 0) printer_on();
+            else printer_off();
+            SubfunctionKey = 'c';
+            return;
+        case 'F':
+            if (DumpOn == 1) dump_off();
+            else dump_on();
+            return;
+        case 'z':
+        case 'Z':
+            SubfunctionKey = 'z';
+            return;
+        default:
+            if (k != 0 && std::strchr("STacdfgGior ", k) != nullptr) SubfunctionKey = static_cast<std::int16_t>(k);
+            return;
+    }
+}
+
+void show_report_header(const char* sat_name, char* epoch_text) {
+    platform::clear_screen();
+    platform::set_text_color(7);
+    const char* heading = screen_heading(MenuCode);
+    if (heading == nullptr) return;
+    if (MenuCode == 10 && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
+    if (MenuCode == 11 && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
+    write_header_row1(MenuCode, sat_name, epoch_text);
+    platform::put_text_at(2, 1, heading);
+    platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
+}
+
+void new_screen_page(const char* sat_name) {
+    platform::full_window();
+    char text[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(orbit::ModelTime, text, st, 1);
+    show_report_header(sat_name, text);
+    platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
+    ScreenLineCount = DataTop;
+}
+
+void show_report_line() {
+    platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
+    platform::put_text(ReportLine);
+}
+
+void output_piece(const char* text) {
+    if (PrinterOn) platform::printer_write(text);
+    if (DumpOn && DumpStream != nullptr) std::fputs(text, DumpStream);
+}
+
+void output_line_end() {
+    if (PrinterOn) {
+        platform::printer_write("\n\r");
+        ++PrinterLineCount;
+    }
+    if (DumpOn && DumpStream != nullptr) std::fputs("\n", DumpStream);
+}
+
+void scroll_data_window() {
+    platform::set_cursor(DataBottom - DataTop + 1, 1);
+    platform::put_char('\n');
+    ScreenLineCount = DataBottom;
+}
+
+void prompt_in_full_window() {
+    platform::full_window();
+    page_end_prompt();
+    platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
+}
+
+void page_end_prompt() {
+    if (BatchMode) {
+        // Batch runs never wait: they go on as in scroll mode.
+        RunState = 2;
+        return;
+    }
+    const bool track = MenuCode == TrackCode;
+    platform::set_text_color(7);
+    if (track) platform::put_text_at(25, 10, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1,8=WINDOW,9=TO END");
+    else platform::put_text_at(25, 18, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
+    RunState = 5;
+    while (RunState == 5) {
+        read_report_key();
+        switch (RunState) {
+            case 0:
+            case 2:
+            case 7:
+                return;
+            case 1:
+                ScreenLineCount = 1;
+                return;
+            case 8:
+                if (track) {
+                    show_city_window();
+                    page_end_prompt();
+                    return;
+                }
+                RunState = 5;
+                break;
+            case 9:
+                if (track) return;
+                RunState = 5;
+                break;
+            default:
+                RunState = 5;
+                break;
+        }
+    }
+}
+
+void show_city_window() {
+    const platform::SavedScreen saved = platform::save_screen();
+    platform::text_window(38, 4, 75, 21);
+    platform::clear_window();
+    platform::full_window();
+    platform::set_text_color(14);
+    platform::put_text_at(5, 41, "  CITY          A.O.W.   L.O.W.");
+    int row = 6;
+    for (int i = 0; i < CityWindowSlots; ++i) {
+        const int city = shell::CityGroupList[static_cast<std::size_t>(i)];
+        if (city < 0 || city >= shell::CitySlots) continue;
+        const std::string name = field_text(shell::CityTable[static_cast<std::size_t>(city)].name, 16);
+        char line[64];
+        std::snprintf(line, sizeof line, "%-15s %-7s  %6s", name.c_str(), AowText[i], LowText[i]);
+        platform::put_text_at(row++, 41, line);
+    }
+    platform::set_text_color(7);
+    platform::put_text_at(25, 10, "        Strike any key to close window and continue        ");
+    wait_any_key();
+    platform::restore_screen(saved);
+}
+
+bool batch_allows(timecal::JulianDay instant) {
+    if (!BatchMode) return true;
+    if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime)) return true;
+    RunState = 0;
+    return false;
+}
+
+void batch_count_line() {
+    if (!BatchMode || BatchLinesLeft < 0) return;
+    if (--BatchLinesLeft <= 0) RunState = 0;
+}
+
+void wait_any_key() {
+    if (BatchMode) return;
+    if (platform::read_key() == 0) platform::read_key();
+}
+
+void read_input_line(char* text, int size) {
+    int n = 0;
+    text[0] = 0;
+    while (true) {
+        const int k = platform::read_key();
+        if (k == 0) {
+            platform::read_key();
+            continue;
+        }
+        if (k == platform::key::Enter) break;
+        if (k == platform::key::Backspace) {
+            if (n > 0) {
+                text[--n] = 0;
+                platform::put_text("\b \b");
+            }
+            continue;
+        }
+        if (k >= 32 && k < 127 && n + 1 < size) {
+            text[n++] = static_cast<char>(k);
+            text[n] = 0;
+            platform::put_char(static_cast<char>(k));
+        }
+    }
+}
+
+}  // namespace reports

@@ -1,0 +1,114 @@
+#include "reports/report_start.h"
+
+#include <cstring>
+
+#include "orbit/elements.h"
+#include "orbit/observer.h"
+#include "orbit/pass_search.h"
+#include "platform/screen.h"
+#include "reports/report_frame.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/selection_menu.h"
+#include "shell/tables.h"
+#include "time/julian.h"
+#include "time/number_text.h"
+
+namespace reports {
+namespace {
+
+void set_observer_record(const char* name, std::size_t size, double latitude, double longitude, double height) {
+    ObserverRecord = {};
+    for (std::size_t i = 0; i + 1 < sizeof ObserverRecord.name && i < size && name[i] != 0; ++i)
+        ObserverRecord.name[i] = name[i];
+    ObserverRecord.latitude = latitude;
+    ObserverRecord.longitude = longitude;
+    ObserverRecord.height = height;
+}
+
+void refuse(const char* first, const char* second) {
+    platform::full_window();
+    platform::clear_screen();
+    if (first != nullptr) platform::print("%s\n", first);
+    platform::print("%s\n", second);
+    wait_any_key();
+}
+
+}  // namespace
+
+bool select_report_satellite(shell::SatRecord& rec, bool check_mean_motion) {
+    while (true) {
+        shell::selection_menu(&rec, shell::SelectSatellite);
+        if (shell::RunState == 0) return false;
+        if (rec.name[0] != 0 && !(check_mean_motion && rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
+        if (check_mean_motion)
+            refuse("Satellite's mean motion is invalid for this algorithm",
+                   "Please choose a valid satellite, press key to try again");
+        else
+            refuse(nullptr, "Please choose a valid satellite, press key to try again");
+    }
+}
+
+void observe_station() {
+    const shell::QthRecord& q = shell::Qth;
+    orbit::set_observer(q.latitude, q.longitude, q.height);
+    set_observer_record(q.call, sizeof q.call, q.latitude, q.longitude, q.height);
+}
+
+void observe_city(const shell::CityRecord& city) {
+    orbit::set_observer(city.latitude, city.longitude, city.height);
+    set_observer_record(city.name, sizeof city.name, city.latitude, city.longitude, city.height);
+}
+
+bool select_report_observer(shell::SatRecord& rec) {
+    while (true) {
+        shell::selection_menu(&rec, shell::SelectCityForSat);
+        if (shell::RunState == 0) return false;
+        if (shell::RunState == 2) {
+            observe_station();
+            shell::RunState = 1;
+            return true;
+        }
+        if (shell::WorkCity.name[0] != 0) {
+            observe_city(shell::WorkCity);
+            // The name comes from the table slot, the position from the copy.
+            const shell::CityRecord& slot = shell::CityTable[static_cast<std::size_t>(shell::CityIndex)];
+            std::memset(ObserverRecord.name, 0, sizeof ObserverRecord.name);
+            std::memcpy(ObserverRecord.name, slot.name, sizeof ObserverRecord.name - 1);
+            return true;
+        }
+        refuse(nullptr, "Please choose a valid city, press key to try again");
+    }
+}
+
+void set_reference_year(const char* epoch_text) {
+    const std::size_t len = std::strlen(epoch_text);
+    const double year = len > 5 ? timecal::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
+    timecal::year_start_julian_day(year);
+}
+
+bool refuse_decayed() {
+    if (!orbit::is_decayed()) return false;
+    if (BatchMode) {
+        report_problem("Satellite is decayed");
+        return true;
+    }
+    platform::full_window();
+    platform::clear_screen();
+    platform::print("Satellite is decayed\n");
+    platform::print("Algorithm will bomb, strike a key to continue\n");
+    wait_any_key();
+    return true;
+}
+
+bool crossing_usable(int status) {
+    if (shell::RunState == 0) return false;
+    if (status == orbit::CrossingFound) return true;
+    if (status == orbit::NeverRises) report_problem("This satellite never rises for this observer");
+    else if (status == orbit::SearchLimitReached) report_problem("No horizon crossing found within the search limit");
+    else return false;
+    shell::RunState = 0;
+    return false;
+}
+
+}  // namespace reports

@@ -1,0 +1,28 @@
+// The start of the single-satellite reports: satellite and observer
+// selection with their checks, the epoch's reference year, the decayed
+// refusal, and what a pass search that finds nothing means to a report.
+#pragma once
+
+#include "shell/records.h"
+
+namespace reports {
+
+// Satellite menu until a usable slot is chosen; false when the user quit.
+// With check_mean_motion, mean motions strictly between 0.99 and 1.01
+// rev/day are refused as well.
+bool select_report_satellite(shell::SatRecord& rec, bool check_mean_motion);
+// City menu for rec (Enter: the station) until a usable choice; sets the
+// observer and ObserverName. False when the user quit.
+bool select_report_observer(shell::SatRecord& rec);
+// The station or a city as observer of the report.
+void observe_station();
+void observe_city(const shell::CityRecord& city);
+// year_start_julian_day for the year in characters 6 to 9 of the epoch text.
+void set_reference_year(const char* epoch_text);
+// The decayed message with its key; true when the satellite is decayed.
+bool refuse_decayed();
+// After find_crossing: false when the report cannot go on (user stop, or no
+// crossing to be found, which is reported).
+bool crossing_usable(int status);
+
+}  // namespace reports

@@ -1,0 +1,92 @@
+#include "reports/rotor.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "orbit/state.h"
+#include "platform/rotor_link.h"
+
+namespace reports {
+
+std::int16_t rotor_interrupt_of(const shell::QthRecord& qth) {
+    int value = 0;
+    for (std::size_t i = 2; i < sizeof qth.rotor && qth.rotor[i] >= '0' && qth.rotor[i] <= '9'; ++i) {
+        value = value * 10 + (qth.rotor[i] - '0');
+        if (value > 32767) value = 32767;
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+bool station_has_rotor(const shell::QthRecord& qth) { return qth.rotor[0] == 'Y' || qth.rotor[0] == 'y'; }
+
+bool rotor_driver_present() {
+    std::string error;
+    if (platform::rotor_link().connect(error) == 0) return true;
+    RotorLinkMessage = error;
+    return false;
+}
+
+int rotor_clear_table() {
+    std::string error;
+    if (platform::rotor_link().clear_table(error) == 0) return 0;
+    RotorLinkMessage = error;
+    return -1;
+}
+
+int rotor_add_entry() {
+    const auto bytes = encode(CurrentRotorEntry);
+    std::string error;
+    const int rc = platform::rotor_link().add_entry(bytes.data(), error);
+    if (rc == platform::RotorTableError) RotorLinkMessage = error;
+    return rc;
+}
+
+int rotor_point(int elevation, int azimuth) {
+    std::string error;
+    const int rc = platform::rotor_link().point(azimuth, elevation, error);
+    if (rc < 0) {
+        RotorLinkMessage = error;
+        return -1;
+    }
+    // A position the rotator refuses is not a lost link.
+    return 0;
+}
+
+void set_rotor_name(const char* name, std::size_t size) {
+    std::memset(CurrentRotorEntry.name, 0, sizeof CurrentRotorEntry.name);
+    for (std::size_t i = 0; i < sizeof CurrentRotorEntry.name && i < size && name[i] != 0; ++i)
+        CurrentRotorEntry.name[i] = name[i];
+}
+
+void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly) {
+    CurrentRotorEntry.elevation = static_cast<std::int16_t>(std::floor(elevation + 0.5));
+    CurrentRotorEntry.azimuth = static_cast<std::int16_t>(std::floor(azimuth + 0.5));
+    const double hz = frequency_mhz * 1000000.0;
+    CurrentRotorEntry.frequency =
+        (hz > 2147483647.0 || hz < -2147483648.0 || std::isnan(hz)) ? 0 : static_cast<std::int32_t>(hz);
+    const double phase = std::floor(mean_anomaly * 256.0 / 6.283185307179586);
+    CurrentRotorEntry.phase = static_cast<std::uint8_t>(phase < 0.0 ? 0 : (phase > 255.0 ? 255 : phase));
+}
+
+int point_rotor() {
+    const double az = orbit::SatState.azimuth;
+    const double el = orbit::SatState.elevation;
+    if (!(std::fabs(az - LastRotorAzimuth) > 1.0 || std::fabs(el - LastRotorElevation) > 1.0)) return 0;
+    const int elevation = el < 0.0 ? 0 : static_cast<int>(el);
+    const int azimuth = static_cast<int>(az);
+    if (rotor_point(elevation, azimuth) != 0) return -1;
+    LastRotorAzimuth = az;
+    LastRotorElevation = el;
+    return 0;
+}
+
+void reset_rotor_state() {
+    RotorInterrupt = 0;
+    LastRotorAzimuth = 0.0;
+    LastRotorElevation = 0.0;
+    RotorLinkMessage.clear();
+    RotorTableOn = false;
+    CurrentRotorEntry = {};
+}
+
+}  // namespace reports
