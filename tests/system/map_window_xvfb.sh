@@ -1,0 +1,50 @@
+#!/bin/bash
+# The window front-end under a real X server (Xvfb): a map screen in
+# graphics mode is shown, keys typed with xdotool reach the program, and a
+# screenshot of the window shows the map's colours.
+set -u
+: "${KORMELIN_BUILD:?set by ctest}"
+for tool in xvfb-run xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
+done
+MAPVIEW="$KORMELIN_BUILD/tools/mapview"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
+
+cat >"$WORK/session.sh" <<'SESSION'
+set -u
+cd "$1"
+KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
+if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
+sleep 1
+import -window "$wid" shot.png
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "still running after Esc"; kill "$pid"; exit 1; fi
+wait "$pid"
+SESSION
+
+FAILURES=0
+for adapter in cga ega; do
+  rm -f "$WORK/keys.txt" "$WORK/shot.png"
+  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter"; then
+    echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
+  fi
+  # F1 = 0 59, a = 97, PgUp = 0 73, Alt-X = 0 45, Ctrl-D = 4, Esc = 27
+  keys=$(cat "$WORK/keys.txt")
+  if [ "$keys" != "keys: 0 59 97 0 73 0 45 4 27" ]; then
+    echo "FAIL $adapter: keys were '$keys'"; FAILURES=$((FAILURES + 1))
+  fi
+  # The map's land colour covers a good part of the window.
+  case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
+  count=$(convert "$WORK/shot.png" -format %c histogram:info:- | grep -i "#$land" | awk '{print $1+0}' | head -1)
+  if [ -z "$count" ] || [ "$count" -lt 50000 ]; then
+    echo "FAIL $adapter: land colour #$land on ${count:-0} pixels of the window"; FAILURES=$((FAILURES + 1))
+  fi
+done
+[ "$FAILURES" -eq 0 ] && echo "map window: ok"
+exit "$FAILURES"
