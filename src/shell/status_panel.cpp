@@ -3,38 +3,140 @@
 #include <cstring>
 #include <string>
 
+#include "orbit/elements.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
+#include "shell/run_state.h"
 #include "shell/tables.h"
+#include "time/julian.h"
 
 namespace shell {
 namespace {
 
+constexpr double HundredthDay = 1.1574074074074074e-07;  // days per hundredth of a second
+constexpr double GeoLos = 1e200;
+
 struct PanelState {
     std::int64_t last_second = -1;
-    int counter = 0;  // rotating 0..13: which slots may refresh their time to go
+    timecal::JulianDay whole_second_time = 0.0;
+    int counter = 0;  // rotating 0..13: slots up to it may refresh their time to go
     int sweep = 0;    // 0..196 in steps of 4 over SatTable
 };
 PanelState Panel;
 
+// The clock second as a JulianDay, through the date text form.
+timecal::JulianDay julian_day_of(std::int64_t seconds) {
+    std::tm f = platform::utc_fields(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%s%04d %02d%02d%02d", f.tm_mday, timecal::MonthNames[f.tm_mon],
+                  f.tm_year + 1900, f.tm_hour, f.tm_min, f.tm_sec);
+    timecal::JulianDay jd = 0.0;
+    std::int16_t status = 1;
+    timecal::text_to_julian(text, jd, status, 1);
+    return jd;
+}
+
 void show_clocks(std::int64_t seconds) {
     platform::set_text_color(7);
-    std::string utc = platform::clock_text(platform::utc_fields(seconds));
-    std::string local = platform::clock_text(platform::local_fields(seconds));
-    platform::print_at(1, 1, "UTC: %s", utc.c_str());
-    platform::print_at(1, 50, "Local: %s", local.c_str());
+    platform::print_at(1, 1, "UTC: %s", platform::clock_text(platform::utc_fields(seconds)).c_str());
+    Panel.whole_second_time = julian_day_of(seconds);
+    platform::print_at(1, 50, "Local: %s", platform::clock_text(platform::local_fields(seconds)).c_str());
+}
+
+// Finds the pass a slot counts down, quietly.
+void refresh_pass(int k, const SatRecord& sat, std::int64_t now_seconds) {
+    PanelPass& slot = PanelPassCache[k];
+    double n = orbit::PreparedElements.mean_motion;
+    if (n >= 0.99 && n <= 1.01) {
+        slot.los = GeoLos;
+    } else {
+        // The menu holds RunState at 0, which would stop the search at its
+        // first step; the panel's search runs as a function would, and a key
+        // waiting while MenuBusy is set still ends it at once.
+        std::int16_t saved_code = MenuCode, saved_state = RunState;
+        MenuCode = 5;
+        RunState = 1;
+        timecal::JulianDay now = 0.0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        int status = orbit::next_pass(sat, now, pass, slot.aos_seconds, slot.los_seconds, now_seconds, 0);
+        MenuCode = saved_code;
+        RunState = saved_state;
+        if (status != orbit::PassSearchStopped) {
+            slot.aos = pass.aos;
+            slot.los = pass.los;
+            slot.never_rises = status == orbit::PassNeverRises;
+        }
+    }
+    Panel.last_second = platform::clock_seconds();
+}
+
+void show_time_to_go(int k, int row, int col) {
+    const PanelPass& slot = PanelPassCache[k];
+    if (slot.never_rises) {
+        // The orbit never comes above this station's horizon.
+        platform::put_text_at(row + 2, col - 1, "NO PASS ");
+        return;
+    }
+    if (slot.los >= GeoLos) {
+        platform::put_text_at(row + 2, col - 1, "- GEO - ");
+        return;
+    }
+    std::int64_t t = platform::clock_seconds();
+    std::int64_t value = t < slot.aos_seconds ? t - slot.aos_seconds : t - slot.los_seconds;
+    char text[32];
+    timecal::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
+    platform::put_text_at(row + 2, col - 1, text + 1);
+}
+
+void show_slot(int k) {
+    const SatRecord& sat = SatTable[SatGroupList[k]];
+    orbit::prepare_elements(sat);
+    if (orbit::is_decayed()) {
+        SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
+        return;
+    }
+    orbit::propagate(orbit::Full, sat);
+    platform::set_text_color(orbit::SatState.elevation > 0.0 ? Qth.upColor : Qth.downColor);
+    int row = k < 7 ? 19 : 23;
+    int col = (k % 7) * 10 + 6;
+    platform::print_at(row, col, "%7.3lf", orbit::SatState.azimuth);
+    platform::print_at(row + 1, col, "%7.3lf", orbit::SatState.elevation);
+    if (Panel.counter < k) return;
+    if (PanelPassCache[k].los < orbit::ModelTime) refresh_pass(k, sat, platform::clock_seconds());
+    show_time_to_go(k, row, col);
+}
+
+void sweep_status() {
+    for (int i = Panel.sweep; i < Panel.sweep + 4 && i < SatSlots; ++i) {
+        const SatRecord& sat = SatTable[i];
+        if (is_empty(sat)) continue;
+        orbit::prepare_elements(sat);
+        if (orbit::is_decayed()) {
+            SatStatus[i] = StatusDecayed;
+            continue;
+        }
+        orbit::propagate(orbit::Fast, sat);
+        SatStatus[i] = orbit::SatState.horizon_product >= 0.0 ? StatusAbove : StatusBelow;
+    }
+    Panel.sweep = Panel.sweep + 4 > 196 ? 0 : Panel.sweep + 4;
 }
 
 }  // namespace
 
 void reset_panel_counter() { Panel.counter = 0; }
 
+void reset_panel() { Panel = PanelState{}; }
+
 void draw_panel_frame() {
     platform::text_window(1, 17, 80, 25);
     platform::clear_window();
+    orbit::ModelStep = 0.0;
     platform::set_text_color(4);
     platform::put_text_at(1, 1, std::string(77, '-').c_str());
     platform::set_text_color(Qth.upColor);
@@ -54,15 +156,22 @@ void draw_panel_frame() {
 }
 
 void update_panel() {
-    platform::ClockReading now = platform::clock_now();
-    if (now.seconds != Panel.last_second) {
-        Panel.last_second = now.seconds;
-        show_clocks(now.seconds);
+    for (int k = 0; k < 14; ++k) {
+        platform::ClockReading now = platform::clock_now();
+        if (now.seconds != Panel.last_second) {
+            Panel.last_second = now.seconds;
+            show_clocks(now.seconds);
+        }
+        orbit::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
+        if (SatGroupList[k] >= 0) show_slot(k);
+        if (platform::key_waiting()) {
+            platform::set_text_color(7);
+            return;
+        }
     }
+    Panel.counter = Panel.counter >= 13 ? 0 : Panel.counter + 1;
+    sweep_status();
+    platform::set_text_color(7);
 }
 
-}  // namespace shell
-
-namespace shell {
-void reset_panel() {}
 }  // namespace shell
