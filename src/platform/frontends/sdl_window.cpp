@@ -72,6 +72,8 @@ bool SdlWindow::display_available() {
 
 bool SdlWindow::open(const char* title, std::string& error) {
     if (window_) return true;
+    // Ctrl-C stays the program's own business, not a request to quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
