@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 
 #include "editors/element_readers.h"
 #include "orbit/elements.h"
+#include "orbit/look_angles.h"
 #include "orbit/observer.h"
 #include "orbit/propagation.h"
+#include "orbit/sidereal.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -355,5 +358,270 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Satellites without a pass: recognised in advance, or the search is bounded.
+
+struct NoPassCase {
+    const char* name;
+    const char* satellite;
+    double latitude;           // deg north
+    double longitude_offset;   // deg, from the sub-satellite point at Now (NaN: the longitude below)
+    double longitude;          // deg west
+    int status;
+};
+
+class NoPass : public PassSearch, public ::testing::WithParamInterface<NoPassCase> {};
+
+TEST_P(NoPass, EndsWithItsReason) {
+    const NoPassCase& tc = GetParam();
+    const shell::SatRecord rec = satellite(tc.satellite);
+    for (const bool slow : {false, true}) {
+        orbit::reset_orbit_state();
+        shell::SlowMode = slow;
+        double longitude = tc.longitude;
+        if (!std::isnan(tc.longitude_offset)) {
+            use_observer({"here", tc.latitude, 0.0, 0.0});
+            place(rec, Now);
+            orbit::satellite_subpoint();
+            longitude = orbit::SatState.subsat_longitude + tc.longitude_offset;
+        }
+        use_observer({"here", tc.latitude, longitude, 0.0});
+        place(rec, Now);
+        double now = 0.0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        std::int64_t aos_clock = 0, los_clock = 0;
+        const int status = orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
+        EXPECT_EQ(now, Now);
+        EXPECT_EQ(orbit::ModelTime, Now);
+        EXPECT_EQ(orbit::ModelStep, 0.0);
+        if (tc.status == orbit::PassNeverRises) {
+            EXPECT_EQ(pass.aos, orbit::NoPassTime);
+            EXPECT_EQ(pass.los, orbit::NoPassTime);
+        } else {
+            // The bound: the caller may search again from there.
+            EXPECT_GE(std::max(std::fabs(pass.los - Now), std::fabs(pass.aos - Now)), orbit::SearchLimitDays);
+            EXPECT_LT(std::fabs(pass.los - Now), orbit::SearchLimitDays + 2.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoPass,
+    ::testing::Values(
+        // Highest latitude 28.5 deg, footprint 22.8 deg: never above 51.3 deg.
+        NoPassCase{"LowInclinationFromAmsterdam", "HST", 52.37, NAN, -4.89, orbit::PassNeverRises},
+        // An almost equatorial orbit from a high latitude.
+        NoPassCase{"EquatorialFromOslo", "LAPAN-A2", 59.91, NAN, -10.75, orbit::PassNeverRises},
+        NoPassCase{"EquatorialFromTheSouthPole", "LAPAN-A2", -90.0, NAN, 0.0, orbit::PassNeverRises},
+        // A geostationary satellite overhead never sets, one on the far
+        // side never rises: the geometry allows both, only the bound ends them.
+        NoPassCase{"GeostationaryOverhead", "GOES 16", 0.0, 0.0, 0.0, orbit::PassBeyondLimit},
+        NoPassCase{"GeostationaryOnTheFarSide", "GOES 16", 0.0, 180.0, 0.0, orbit::PassBeyondLimit}),
+    [](const ::testing::TestParamInfo<NoPassCase>& p) { return std::string(p.param.name); });
+
+TEST_F(PassSearch, RisePossibleForVisibleOrbits) {
+    struct Case {
+        const char* satellite;
+        Observer observer;
+    };
+    const Case cases[] = {{"ISS (ZARYA)", Amsterdam}, {"HST", Sydney}, {"LAPAN-A2", {"Quito", -0.18, 78.47, 2850.0}},
+                          {"MOLNIYA 1-91", Sydney}, {"GOES 16", Amsterdam}};
+    for (const Case& c : cases) {
+        const shell::SatRecord rec = satellite(c.satellite);
+        use_observer(c.observer);
+        place(rec, Now);
+        EXPECT_TRUE(orbit::rise_possible(rec)) << c.satellite << " from " << c.observer.name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Keys during the search.
+
+int HookCalls = 0;
+void stop_key_handler() {
+    ++HookCalls;
+    platform::read_key();
+    shell::RunState = 0;
+}
+
+struct KeyCase {
+    const char* name;
+    bool menu_busy;
+    bool hook;
+    int status;
+    bool key_left;
+    int hook_calls;  // at least
+};
+
+class KeysDuringSearch : public PassSearch, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeysDuringSearch, ReturnOrHandOver) {
+    const KeyCase& tc = GetParam();
+    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    for (const bool slow : {false, true}) {
+        orbit::reset_orbit_state();
+        shell::reset_run_state();
+        shell::MenuCode = 5;
+        shell::SlowMode = slow;
+        shell::MenuBusy = tc.menu_busy;
+        HookCalls = 0;
+        orbit::ReportKeyHook = tc.hook ? stop_key_handler : nullptr;
+        platform::clear_keys();
+        platform::push_key('x');
+        use_observer(Amsterdam);
+        place(rec, Now);
+        double now = 0.0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        std::int64_t aos_clock = 7, los_clock = 7;
+        const int status = orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
+        EXPECT_EQ(!platform::key_queue_empty(), tc.key_left);
+        EXPECT_GE(HookCalls, tc.hook_calls);
+        EXPECT_EQ(orbit::ModelTime, Now);
+        if (tc.status == orbit::PassSearchStopped) {
+            EXPECT_EQ(pass.aos, orbit::PassSearchFromNow);
+            EXPECT_EQ(aos_clock, 7);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysDuringSearch,
+    ::testing::Values(KeyCase{"MenuReadsTheKey", true, false, orbit::PassSearchStopped, true, 0},
+                      KeyCase{"MenuBeforeReportHandler", true, true, orbit::PassSearchStopped, true, 0},
+                      KeyCase{"ReportHandlerStops", false, true, orbit::PassSearchStopped, false, 1},
+                      KeyCase{"NoHandlerYet", false, false, orbit::PassFound, true, 0}),
+    [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// find_crossing's contract with its callers.
+
+struct CrossingCase {
+    const char* name;
+    bool slow;
+    int direction;
+};
+
+class FindCrossing : public PassSearch, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
+    const CrossingCase& tc = GetParam();
+    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    shell::SlowMode = tc.slow;
+    use_observer(Amsterdam);
+    // 2458139.532: inside the pass that begins at 2458139.5284.
+    const double start = tc.direction > 0 ? Now : 2458139.532;
+    place(rec, start);
+    orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
+    orbit::SearchStart = start;
+    orbit::ModelStep = 0.0123;
+    EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+    if (orbit::ModelTime < start) {
+        // The predictor may place a rise search on the rise of the
+        // revolution in progress, before the start; callers then search
+        // again from the start by steps.
+        orbit::ModelTime = start;
+        orbit::SearchResumed = 1;
+        orbit::ModelStep = 0.0;
+        orbit::prepare_elements(rec);
+        orbit::propagate(orbit::Full, rec);
+        orbit::ModelStep = 0.0123;
+        EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+    }
+    EXPECT_EQ(orbit::ModelStep, 0.0123);
+    EXPECT_EQ(orbit::SearchResumed, 0);
+    EXPECT_GE(orbit::SatState.elevation, 0.0);
+    EXPECT_LE(orbit::SatState.elevation, orbit::CrossingElevation);
+    EXPECT_GT(orbit::ModelTime, start);
+    EXPECT_LT(orbit::ModelTime, start + 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindCrossing,
+                         ::testing::Values(CrossingCase{"Rise", false, 1}, CrossingCase{"RiseSlow", true, 1},
+                                           CrossingCase{"Set", false, -1}, CrossingCase{"SetSlow", true, -1}),
+                         [](const ::testing::TestParamInfo<CrossingCase>& p) { return std::string(p.param.name); });
+
+// horizon_height against the propagated position: at the eccentric anomaly
+// of ModelTime it is the height of the satellite over the observer's
+// horizon plane (up to the sidereal rates of the two, 1e-9 apart).
+TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
+    const char* names[] = {"ISS (ZARYA)", "MOLNIYA 1-91", "GPS BIIR-2", "MMS 1"};
+    use_observer(Amsterdam);
+    for (const char* name : names) {
+        const shell::SatRecord rec = satellite(name);
+        for (const double t : {Now, Now + 0.3, Now + 2.7}) {
+            place(rec, t);
+            const orbit::PreparedElementsRecord& p = orbit::PreparedElements;
+            const double tau = p.mean_motion * 6.28318530718;
+            orbit::PerigeeTime = t - orbit::SatState.mean_anomaly / tau;
+            const orbit::PredictorRevolution rev{
+                rec.eccentricity, orbit::SatState.sidereal_angle - orbit::CurrentObserver.longitude * 0.01745329252,
+                (orbit::PerigeeTime - t) * orbit::PredictorEarthRotation};
+            const orbit::HorizonHeight h = orbit::horizon_height(orbit::SatState.eccentric_anomaly, rev);
+            const orbit::ObserverSite& o = orbit::CurrentObserver;
+            const orbit::Vec3& r = orbit::SatState.position;
+            const double up = (r.x * o.cos_longitude + r.y * o.neg_sin_longitude) * o.cos_latitude + r.z * o.sin_latitude;
+            EXPECT_NEAR(h.height, up - o.horizon_distance, 0.5) << name << " at " << t;
+        }
+    }
+}
+
+TEST_F(PassSearch, SkipRevolutionMovesToTheMiddleOfTheNextRevolution) {
+    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    use_observer(Amsterdam);
+    place(rec, Now);
+    const double n = orbit::PreparedElements.mean_motion;
+    orbit::PerigeeTime = Now - orbit::SatState.mean_anomaly / (n * 6.28318530718);
+    const double whole = orbit::SatState.whole_orbits;
+    orbit::skip_revolution(rec);
+    EXPECT_NEAR(orbit::ModelTime, orbit::PerigeeTime + 1.5 / n, 1e-9);
+    EXPECT_EQ(orbit::SatState.whole_orbits, whole + 1.0);
+    EXPECT_NEAR(orbit::SatState.mean_anomaly, 3.14159, 0.01);
+    EXPECT_NEAR(orbit::SatState.sidereal_angle,
+                orbit::sidereal_angle_at(orbit::ModelTime, orbit::YearStartJulianDay, orbit::YearStartSiderealAngle),
+                1e-12);
+}
+
+// ---------------------------------------------------------------------------
+// What next_pass prints, and for whom it prints nothing.
+
+TEST_F(PassSearch, NextPassPrintsTheTimesUnlessRealTimeMapOrGroup) {
+    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    use_observer(Amsterdam);
+    for (const int menu : {0, 4, 5}) {
+        platform::clear_screen();
+        shell::MenuCode = static_cast<std::int16_t>(menu);
+        place(rec, Now);
+        double now = 0.0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        std::int64_t aos_clock = 0, los_clock = 0;
+        ASSERT_EQ(orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12), orbit::PassFound);
+        EXPECT_EQ(aos_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.aos - Now) * 86400.0)));
+        EXPECT_EQ(los_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.los - Now) * 86400.0)));
+        char row12[29] = {}, row13[29] = {}, row14[8] = {};
+        platform::read_text(12, 6, 28, row12);
+        platform::read_text(13, 6, 28, row13);
+        platform::read_text(14, 11, 7, row14);
+        if (menu == 0) {
+            const std::string aos = platform::clock_text(platform::utc_fields(aos_clock)).substr(0, 24) + " UTC";
+            const std::string los = platform::clock_text(platform::utc_fields(los_clock)).substr(0, 24) + " UTC";
+            char minutes[16];
+            std::snprintf(minutes, sizeof minutes, "%7.2f", (los_clock - aos_clock) / 60.0);
+            EXPECT_EQ(std::string(row12), aos);
+            EXPECT_EQ(std::string(row13), los);
+            EXPECT_EQ(std::string(row14), minutes);
+            EXPECT_EQ(aos.substr(0, 11), "Sun Jan 21 ");
+        } else {
+            EXPECT_EQ(std::string(row12), std::string(28, ' ')) << menu;
+            EXPECT_EQ(std::string(row14), std::string(7, ' ')) << menu;
+        }
+    }
+}
 
 }  // namespace
