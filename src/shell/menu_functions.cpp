@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "editors/kep_editor_menu.h"
 #include "maps/state.h"
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
@@ -24,6 +25,7 @@ std::array<MenuFunction, 20> menu_table() {
     t[0] = reports::schedule;        // A
     t[1] = reports::track_report;    // B
     t[9] = reports::visual_report;   // J
+    t[12] = editors::kep_editor_menu;  // M
     return t;
 }
 
