@@ -10,8 +10,8 @@
 //       images: PREFIX-world.png (and PREFIX-zoom.png for CGA).
 //   mapview --show cga|ega DIRECTORY
 //       shows that map screen through the front-end (KORMELIN_FRONTEND:
-//       window, terminal or headless) until Esc, then prints the key codes
-//       it received ("keys: 0 59 97 27").
+//       window, terminal or headless) until Esc, then text mode until one
+//       more key, then prints the key codes up to Esc ("keys: 0 59 97 27").
 #include <unistd.h>
 
 #include <array>
@@ -27,6 +27,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
+#include "platform/screen.h"
 #include "shell/tables.h"
 
 namespace {
@@ -132,7 +133,11 @@ int show(bool ega, const std::string& dir) {
         keys += " " + std::to_string(k);
         if (k == platform::key::Escape) break;
     }
+    // Back in text mode: any key ends.
     platform::set_video_mode(platform::video::Text);
+    platform::clear_screen();
+    platform::put_text_at(1, 1, "Text mode again: strike a key");
+    platform::read_key();
     platform::stop_frontend();
     std::printf("%s\n", keys.c_str());
     return 0;

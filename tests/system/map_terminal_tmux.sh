@@ -31,6 +31,10 @@ colours=$(tm capture-pane -p -e -t k | grep -o '\[38;5;[0-9]*m' | sort -u | wc -
 [ "$colours" -ge 3 ] || fail "only $colours colours in the picture"
 
 tm send-keys -t k F1 a Escape
+for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q "Text mode again" && break; sleep 0.1; done
+tm capture-pane -p -t k | grep -q '▀' && fail "picture left in the terminal after text mode"
+tm capture-pane -p -t k | grep -q "Text mode again" || fail "text screen not back"
+tm send-keys -t k q
 for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q EXITED && break; sleep 0.1; done
 tm capture-pane -p -t k | grep -q "EXITED=0" || fail "mapview did not end cleanly"
 tm capture-pane -p -t k | grep -qx "keys: 0 59 97 27" || fail "keys not received: $(tm capture-pane -p -t k | grep keys)"

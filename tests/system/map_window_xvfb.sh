@@ -23,6 +23,10 @@ sleep 1
 import -window "$wid" shot.png
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
+sleep 1
+# text mode in the same window
+import -window "$wid" text.png
+xdotool key q
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running after Esc"; kill "$pid"; exit 1; fi
 wait "$pid"
@@ -30,7 +34,7 @@ SESSION
 
 FAILURES=0
 for adapter in cga ega; do
-  rm -f "$WORK/keys.txt" "$WORK/shot.png"
+  rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
   if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter"; then
     echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
   fi
@@ -44,6 +48,10 @@ for adapter in cga ega; do
   count=$(convert "$WORK/shot.png" -format %c histogram:info:- | grep -i "#$land" | awk '{print $1+0}' | head -1)
   if [ -z "$count" ] || [ "$count" -lt 50000 ]; then
     echo "FAIL $adapter: land colour #$land on ${count:-0} pixels of the window"; FAILURES=$((FAILURES + 1))
+  fi
+  # Back in text mode the window shows the text screen: no land colour.
+  if convert "$WORK/text.png" -format %c histogram:info:- | grep -qi "#$land"; then
+    echo "FAIL $adapter: the map is still shown in text mode"; FAILURES=$((FAILURES + 1))
   fi
 done
 [ "$FAILURES" -eq 0 ] && echo "map window: ok"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
+#include "platform/frontends/headless.h"
 #include "platform/png.h"
 
 namespace {
@@ -350,6 +351,30 @@ TEST_F(Graphics, SnapshotIsAFaithfulPng) {
     for (int c = 0; c < 4; ++c) {
         std::uint32_t got = (rgb[c * 3] << 16) | (rgb[c * 3 + 1] << 8) | rgb[c * 3 + 2];
         EXPECT_EQ(got, expected[c]) << c;
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(Graphics, HeadlessSnapshotsOfGraphicsModesArePngFiles) {
+    const std::string path = ::testing::TempDir() + "headless_snapshot.png";
+    struct Case {
+        int mode;
+        bool png;
+        int width, height;
+    };
+    for (Case c : {Case{platform::video::Ega, true, 640, 350}, Case{platform::video::Cga, true, 320, 200},
+                   Case{platform::video::Text, false, 0, 0}}) {
+        SCOPED_TRACE(c.mode);
+        std::remove(path.c_str());
+        platform::set_video_mode(c.mode);
+        ASSERT_NE(platform::GraphicsSnapshotHook, nullptr);
+        EXPECT_EQ(platform::GraphicsSnapshotHook(path), c.png);
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgb;
+        std::string error;
+        EXPECT_EQ(platform::read_png_rgb(path.c_str(), w, h, rgb, error), c.png);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
     }
     std::remove(path.c_str());
 }

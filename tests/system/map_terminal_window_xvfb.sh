@@ -1,0 +1,43 @@
+#!/bin/bash
+# The terminal front-end with a display (Xvfb): a graphics mode opens an
+# SDL window, keys come from both the window and the terminal, and the
+# window goes away when the program is back in text mode.
+set -u
+: "${KORMELIN_BUILD:?set by ctest}"
+for tool in xvfb-run xdotool tmux; do
+  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
+
+cat >"$WORK/session.sh" <<'SESSION'
+set -u
+cd "$1"
+sock="$1/tmux.sock"
+tm() { tmux -S "$sock" "$@"; }
+trap 'tm kill-server 2>/dev/null' EXIT
+tm new-session -d -s k -x 80 -y 25 \
+  "cd '$1' && DISPLAY='$DISPLAY' TERM=tmux-256color LANG=C.UTF-8 KORMELIN_FRONTEND=terminal '$2' --show cga .; echo EXITED=\$?; sleep 30"
+wid=$(timeout 20 xdotool search --sync --classname '^mapview$' | head -1)
+[ -n "$wid" ] || { echo "FAIL: no window"; xwininfo -root -tree | head; tm capture-pane -p -t k | head; exit 1; }
+sleep 0.5
+tm capture-pane -p -t k | grep -q '▀' && { echo "FAIL: picture drawn in the terminal although a window is open"; exit 1; }
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key a
+sleep 0.5
+tm send-keys -t k F1
+sleep 0.5
+xdotool key Escape
+for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q "Text mode again" && break; sleep 0.1; done
+sleep 0.3
+if xdotool search --classname '^mapview$' >/dev/null 2>&1; then echo "FAIL: window still open in text mode"; exit 1; fi
+tm capture-pane -p -t k | grep -q "Text mode again" || { echo "FAIL: terminal text screen not back"; exit 1; }
+tm send-keys -t k q
+for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q EXITED && break; sleep 0.1; done
+tm capture-pane -p -t k | grep -qx "keys: 97 0 59 27" || { echo "FAIL: keys: $(tm capture-pane -p -t k | grep keys)"; exit 1; }
+tm capture-pane -p -t k | grep -q "EXITED=0" || { echo "FAIL: did not end cleanly"; exit 1; }
+echo "terminal with window: ok"
+SESSION
+
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$KORMELIN_BUILD/tools/mapview"
