@@ -253,6 +253,7 @@ void reset_report_state() {
     BatchMode = false;
     BatchLinesLeft = -1;
     BatchEndTime = 0.0;
+    BatchFailed = false;
 }
 
 const char* title_satellite_name() {
@@ -277,6 +278,7 @@ bool has_printer_output(int menu_code) { return titles_of(menu_code) != nullptr;
 void report_problem(const char* message) {
     if (BatchMode) {
         std::fprintf(stderr, "%s\n", message);
+        BatchFailed = true;
         return;
     }
     const platform::SavedScreen saved = platform::save_screen();

@@ -326,6 +326,8 @@ void run_track(const shell::SatRecord& rec, int visual) {
 
 void track(int visual) {
     PrinterLineCount = 3;
+    // The main menu leaves RunState 0; the selection below reads it.
+    RunState = 1;
     shell::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     RotorTableOn = false;

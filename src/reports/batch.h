@@ -1,0 +1,34 @@
+// Reports without a screen: the schedule, track and visual reports run
+// with the lines their dump file would get going to a stream, title lines
+// left out (kormelin-report).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace reports {
+
+enum class BatchReport { Schedule, Track, Visual };
+
+struct BatchRequest {
+    BatchReport report = BatchReport::Schedule;
+    int sat_index = -1;        // slot 0-199
+    int city_index = -1;       // slot 0-99; -1 the station
+    double epoch = 0.0;        // JulianDay
+    double step_minutes = -1;  // track only; below 0: the default step
+    long lines = -1;           // written lines, END OF PASS lines included; -1 no limit
+    double days = -1;          // stop at the first event past epoch + days; below 0 no limit
+};
+
+// Runs the report with the tables loaded. 0 done; 1 when refused (the
+// reason in `error`) or stopped by a problem (decayed, no pass to be
+// found), whose reason has then gone to the error output (`error` empty).
+int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& error);
+
+// Slot of a satellite or city given by number (from 1) or by name (case
+// does not matter; a unique beginning of a name will do). -1 with the
+// reason in `error`.
+int find_satellite(const std::string& text, std::string& error);
+int find_city(const std::string& text, std::string& error);
+
+}  // namespace reports
