@@ -257,6 +257,9 @@ void swap_slots(int first, int second) {
 }
 
 void kep_editor_menu() {
+    // The main menu leaves RunState 0; the selection menus of functions 2
+    // and 8 read 0 as "quit", so the first function would end at once.
+    shell::RunState = 1;
     draw_menu();
     int state = MenuWaiting;
     for (;;) {
