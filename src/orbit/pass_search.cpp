@@ -36,6 +36,12 @@ bool key_interrupts() {
     return false;
 }
 
+// Every propagation of the search, counted for the measurements.
+void step_model(int mode, const shell::SatRecord& rec) {
+    ++SearchPropagations;
+    propagate(mode, rec);
+}
+
 double search_limit() {
     const double n = PreparedElements.mean_motion;
     if (n > 0.0) return std::max(SearchLimitDays, SearchLimitRevolutions / n);
@@ -49,7 +55,7 @@ bool beyond_limit() { return !(std::fabs(ModelTime - SearchStart) <= search_limi
 int stop_at_limit(const shell::SatRecord& rec, double saved_step) {
     ModelStep = 0.0;
     prepare_elements(rec);
-    propagate(Full, rec);
+    step_model(Full, rec);
     ModelStep = saved_step;
     SearchResumed = 0;
     return SearchLimitReached;
@@ -175,7 +181,7 @@ RevolutionChoice choose_revolution(const shell::SatRecord& rec) {
             RisePlaced = 1;
             prepare_elements(rec);
             ModelStep = 0.0;
-            propagate(Full, rec);
+            step_model(Full, rec);
             c.status = CrossingFound;
             c.handed_over = true;
             return c;
@@ -243,7 +249,7 @@ int predict_rise(const shell::SatRecord& rec) {
         prepare_elements(rec);
         ModelStep = 0.0;
         bool active = true;
-        propagate(Full, rec);
+        step_model(Full, rec);
         const PreparedElementsRecord& p = PreparedElements;
         const double n = p.mean_motion;
         const double a = p.semi_major_axis;
@@ -301,7 +307,7 @@ int predict_rise(const shell::SatRecord& rec) {
         }
         prepare_elements(rec);
         ModelStep = 0.0;
-        propagate(Full, rec);
+        step_model(Full, rec);
         if (!active) return CrossingFound;
         // Not placed in this revolution: start again from where the estimate went.
     }
@@ -342,7 +348,7 @@ int find_crossing(const shell::SatRecord& rec) {
         ModelStep = d * st.radius * p.search_step_scale * k;
         if (st.horizon_product > 0.0) ModelStep = -ModelStep;
         if (std::floor(st.previous_orbit_count) != st.whole_orbits) prepare_elements(rec);
-        propagate(Fast, rec);
+        step_model(Fast, rec);
         const double n = PreparedElements.mean_motion;
         if (shell::SlowMode || n <= 3.5) continue;
         if (d > 0 && ModelTime > PerigeeTime + 1.25 / n) {
@@ -358,7 +364,7 @@ int find_crossing(const shell::SatRecord& rec) {
             break;
         }
     }
-    propagate(LookAnglesOnly, rec);
+    step_model(LookAnglesOnly, rec);
 
     // Halving steps until the elevation is near zero.
     while (std::fabs(st.elevation) > CrossingElevation) {
@@ -368,7 +374,7 @@ int find_crossing(const shell::SatRecord& rec) {
         const double s1 = st.horizon_product;
         do {
             if (key_interrupts()) return SearchInterrupted;
-            propagate(Full, rec);
+            step_model(Full, rec);
             if (beyond_limit()) return stop_at_limit(rec, saved_step);
         } while (!(std::fabs(st.elevation) <= CrossingElevation || st.elevation * s1 <= 0.0 ||
                    shell::RunState == 0 || std::fabs(ModelStep) <= RefineInnerStepLimit));
@@ -424,7 +430,7 @@ int next_pass(const shell::SatRecord& rec, timecal::JulianDay& now, PassPair& pa
         SearchResumed = 1;
         ModelStep = 0.0;
         prepare_elements(rec);
-        propagate(Full, rec);
+        step_model(Full, rec);
         r = find_crossing(rec);
     }
     if (r == SearchLimitReached || r == NeverRises) {
@@ -448,20 +454,20 @@ int next_pass(const shell::SatRecord& rec, timecal::JulianDay& now, PassPair& pa
         ModelTime = now;
         SearchStart = now;
     }
-    propagate(Full, rec);
+    step_model(Full, rec);
     // An AOS accepted just below the horizon (within the crossing band) of a
     // slowly rising satellite may leave it below the plane 30 s later; the
     // set search would then step back to the previous LOS and the pass
     // would shrink to a few seconds. Step into the pass first.
     const double into_pass_limit = aos + 0.1 / PreparedElements.mean_motion;
-    while (SatState.horizon_product <= 0.0 && ModelTime < into_pass_limit) propagate(Full, rec);
+    while (SatState.horizon_product <= 0.0 && ModelTime < into_pass_limit) step_model(Full, rec);
     SearchDirection = -1;
     r = find_crossing(rec);
     if (r == CrossingFound && SearchStart > ModelTime) {
         ModelTime = SearchStart + 0.0006944444444444445;  // one minute
         SearchResumed = 1;
         prepare_elements(rec);
-        propagate(Full, rec);
+        step_model(Full, rec);
         r = find_crossing(rec);
     }
     if (r == SearchStopped || r == SearchInterrupted) {
@@ -472,7 +478,7 @@ int next_pass(const shell::SatRecord& rec, timecal::JulianDay& now, PassPair& pa
         ModelTime = aos + 5e-05;
         ModelStep = 0.0;
         prepare_elements(rec);
-        propagate(Full, rec);
+        step_model(Full, rec);
     }
     const timecal::JulianDay los = ModelTime;
     pass = {aos, los};

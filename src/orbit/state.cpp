@@ -17,6 +17,7 @@ void reset_orbit_state() {
     SearchResumed = 0;
     SkipRevolution = 0;
     RisePlaced = 0;
+    SearchPropagations = 0;
 }
 
 }  // namespace orbit

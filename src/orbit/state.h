@@ -97,6 +97,7 @@ inline timecal::JulianDay PerigeeTime = 0.0;  // perigee of the revolution being
 inline std::int16_t SearchResumed = 0;        // no predictor at the start; rise steps with factor 15
 inline std::int16_t SkipRevolution = 0;       // predictor moves to the next revolution first
 inline std::int16_t RisePlaced = 0;           // predictor placed ModelTime before a rise
+inline std::uint64_t SearchPropagations = 0;  // propagate calls made by the pass search (measurements)
 
 // Puts every value above back to its start-up value.
 void reset_orbit_state();

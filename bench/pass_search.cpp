@@ -1,0 +1,93 @@
+// next_pass over one year of passes of one satellite for one observer, as
+// the status panel drives it (a new search once the clock has passed the
+// LOS), with the rise predictor and in SlowMode.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editors/element_readers.h"
+#include "orbit/elements.h"
+#include "orbit/observer.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "platform/clock.h"
+#include "shell/run_state.h"
+#include "shell/tables.h"
+
+namespace {
+
+constexpr double Now = 2458139.5;  // 2018-01-21 00:00 UTC
+constexpr std::int64_t NowSeconds = 1516492800;
+constexpr double Year = 365.0;
+constexpr double Minute = 1.0 / 1440.0;
+
+shell::SatRecord satellite(const char* name) {
+    // The fixture beside this file's folder (the build passes absolute source paths).
+    std::string path = __FILE__;
+    path = path.substr(0, path.rfind("/bench/")) + "/tests/fixtures/mixed.tle";
+    shell::SatRecord rec{};
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr) return rec;
+    for (;;) {
+        shell::SatRecord r{};
+        const int status = editors::read_nasa_set(in, r);
+        if (status == editors::EndOfInput) break;
+        if (status == editors::SetRead && std::strncmp(r.name, name, std::strlen(name)) == 0) {
+            rec = r;
+            break;
+        }
+    }
+    std::fclose(in);
+    return rec;
+}
+
+void one_year(benchmark::State& state, const char* name, bool slow) {
+    const shell::SatRecord rec = satellite(name);
+    if (rec.name[0] == 0) {
+        state.SkipWithError("satellite not in the fixture");
+        return;
+    }
+    platform::clock_use_virtual(NowSeconds);
+    orbit::reset_orbit_state();
+    shell::reset_run_state();
+    shell::MenuCode = 5;
+    shell::SlowMode = slow;
+    shell::Qth.latitude = 52.37;
+    shell::Qth.longitude = -4.89;
+    orbit::set_observer(52.37, -4.89, 0.0);
+
+    std::uint64_t passes = 0;
+    std::uint64_t propagations = 0;
+    for (auto _ : state) {
+        orbit::SearchPropagations = 0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        double now = Now;
+        passes = 0;
+        while (now < Now + Year) {
+            orbit::ModelTime = now;
+            orbit::ModelStep = 0.0;
+            orbit::prepare_elements(rec);
+            orbit::propagate(orbit::Full, rec);
+            double now_out = 0.0;
+            std::int64_t aos_clock = 0, los_clock = 0;
+            const int status = orbit::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+            if (status != orbit::PassFound) break;
+            ++passes;
+            now = (pass.los > now ? pass.los : now) + Minute;
+        }
+        benchmark::DoNotOptimize(pass);
+        propagations = orbit::SearchPropagations;
+    }
+    state.counters["passes"] = static_cast<double>(passes);
+    state.counters["propagations_per_pass"] =
+        passes > 0 ? static_cast<double>(propagations) / static_cast<double>(passes) : 0.0;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(one_year, iss, "ISS (ZARYA)", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(one_year, iss_slow, "ISS (ZARYA)", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(one_year, molniya, "MOLNIYA 1-91", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(one_year, molniya_slow, "MOLNIYA 1-91", true)->Unit(benchmark::kMillisecond);
