@@ -48,6 +48,11 @@ expect_eq "slow text" "$(snap_text slow 14 1 4)" "SLOW"
 expect_eq "slow colour" "$(snap_fg slow 14 1)" E
 expect_eq "slow cleared" "$(snap_text fast 14 1 4)" "    "
 
+# Ctrl-C never interrupts the program.
+run_kormelin "{wait Q = Quit}<Ctrl-C>{sleep 1}<Ctrl-C>{wait Q = Quit}{snap after}q"
+expect_eq "ctrl-c status" "$STATUS" 0
+expect_eq "ctrl-c menu" "$(snap_text after 2 29 20)" "OBRA's KORMELIN 5.02"
+
 # A script that ends while the program waits ends the run with status 75.
 run_kormelin "{wait Q = Quit}"
 expect_eq "script used up" "$STATUS" 75
