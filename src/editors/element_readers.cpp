@@ -42,7 +42,7 @@ std::string_view strip_trailing_blanks(std::string_view text) {
 template <std::size_t N>
 void store(char (&field)[N], std::string_view text) {
     std::memset(field, 0, N);
-    std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+    if (!text.empty()) std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
 }
 
 double number_in(std::string_view text) { return decimal_value(std::string(text).c_str()); }
