@@ -9,6 +9,7 @@
 #include "editors/state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "shell/selection_menu.h"
 #include "shell/startup.h"
 #include "shell/tables.h"
 
@@ -212,5 +213,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     console.cursor(false);
     return outcome;
 }
+
+int import_elements(int format, int all) { return import_elements(format, all, shell::SatIndex, screen_console()); }
 
 }  // namespace editors

@@ -123,7 +123,7 @@ void update_one_satellite() {
         if (!shell::is_empty(chosen)) break;
     }
     int format = ask_format(true);
-    import_elements(format, 0, shell::SatIndex, screen_console());
+    import_elements(format, 0);
     shell::hide_cursor();
 }
 
