@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "orbit/state.h"
+#include "platform/keyboard.h"
+#include "platform/rotor_link.h"
+#include "reports/report_frame.h"
+#include "reports/rotor.h"
+#include "reports/schedule.h"
+#include "reports/state.h"
+#include "reports/track.h"
+#include "shell/run_state.h"
+#include "shell/tables.h"
+#include "time/julian.h"
+
+namespace {
+
+double jd_of(const char* text) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s", text);
+    double jd = 0.0;
+    std::int16_t st = 1;
+    timecal::text_to_julian(buf, jd, st, 0);
+    EXPECT_EQ(st, 0) << text;
+    return jd;
+}
+
+TEST(ScheduleLine, ExampleValuesGiveTheSeventyThreeCharacterLine) {
+    reports::reset_report_state();
+    reports::SchedulePass pass;
+    pass.aos = jd_of("02JAN1987 012345");
+    pass.max = jd_of("02JAN1987 013512");
+    pass.los = jd_of("02JAN1987 014523");
+    pass.figure = 45.0;
+    pass.azimuth = 123.0;
+    pass.orbit = 1234.0;
+    struct Case {
+        int marker;
+        const char* line;
+    } cases[] = {
+        {2, " 02JAN87 012345    013512     014523 02JAN87       45 EL     123     1234"},
+        {1, " 02JAN87 012345    013512     014523 02JAN87       45 *      123     1234"},
+        {0, " 02JAN87 012345    013512     014523 02JAN87       45        123     1234"},
+    };
+    for (const Case& c : cases) {
+        pass.marker = c.marker;
+        reports::compose_schedule_line(pass);
+        EXPECT_STREQ(reports::ReportLine, c.line);
+        EXPECT_EQ(std::strlen(reports::ReportLine), 73u);
+    }
+}
+
+TEST(ReportKeyHandler, KeyTable) {
+    struct Case {
+        int menu;
+        int state_before;
+        std::vector<int> keys;
+        int state_after;
+        int subfunction;
+    } cases[] = {
+        {0, 1, {'q'}, 0, 1},          {0, 5, {'Q'}, 0, 1},          {0, 2, {'0'}, 7, 0},
+        {0, 1, {'0'}, 0, 0},          {0, 5, {13}, 1, 0},           {0, 5, {'1'}, 1, 0},
+        {0, 1, {13}, 1, 0},           {0, 5, {'2'}, 2, 0},          {0, 9, {'7'}, 7, 0},
+        {0, 1, {'7'}, 1, 0},          {1, 5, {'8'}, 8, 0},          {1, 2, {'8'}, 8, 0},
+        {0, 5, {'8'}, 5, 0},          {1, 5, {'9'}, 9, 0},          {0, 5, {'9'}, 5, 0},
+        {3, 1, {'z'}, 1, 'z'},        {3, 1, {'Z'}, 1, 'z'},        {3, 1, {'G'}, 1, 'G'},
+        {3, 1, {' '}, 1, ' '},        {3, 1, {'x'}, 1, 0},          {3, 1, {0, 0x48}, 1, 72},
+        {3, 1, {0, 0x50}, 1, 80},     {3, 1, {0, 0x47}, 1, 0},      {3, 1, {'p'}, 1, 'c'},
+    };
+    for (const Case& c : cases) {
+        reports::reset_report_state();
+        shell::MenuCode = static_cast<std::int16_t>(c.menu);
+        shell::RunState = static_cast<std::int16_t>(c.state_before);
+        platform::clear_keys();
+        for (int k : c.keys) platform::push_key(k);
+        reports::read_report_key();
+        EXPECT_EQ(shell::RunState, c.state_after) << "menu " << c.menu << " key " << c.keys[0];
+        EXPECT_EQ(reports::SubfunctionKey, c.subfunction) << "key " << c.keys[0];
+        EXPECT_EQ(reports::PrinterOn, 0);  // p in a function without printer output
+    }
+}
+
+TEST(StepInput, DefaultsRotorLetterAndMinimum) {
+    struct Case {
+        const char* input;
+        double minutes;
+        bool rotor;
+    } cases[] = {
+        {"", 6.0, false}, {"2T", 2.0, true}, {"T", 6.0, true}, {"t", 6.0, true}, {"1.5", 1.5, false}, {"abc", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s", c.input);
+        double minutes = 6.0;
+        bool rotor = false;
+        reports::parse_step_input(buf, minutes, rotor);
+        EXPECT_DOUBLE_EQ(minutes, c.minutes) << c.input;
+        EXPECT_EQ(rotor, c.rotor) << c.input;
+    }
+    EXPECT_DOUBLE_EQ(reports::track_step_days(0.0), reports::MinimumStepDays);
+    EXPECT_DOUBLE_EQ(reports::track_step_days(2.0), 2.0 * 0.0006944444444444);
+    EXPECT_DOUBLE_EQ(reports::default_track_step(15.5), 1.0);
+    EXPECT_DOUBLE_EQ(reports::default_track_step(9.99), 6.0);
+}
+
+// Records the calls instead of talking to rotctld.
+class FakeRotor : public platform::RotorLink {
+public:
+    int connect(std::string&) override { return present ? 0 : -1; }
+    bool connected() const override { return present; }
+    int point(int az, int el, std::string& error) override {
+        if (lost) {
+            error = "gone";
+            return -1;
+        }
+        sent.push_back(std::to_string(az) + " " + std::to_string(el));
+        return 0;
+    }
+    int clear_table(std::string&) override { return 0; }
+    int add_entry(const std::uint8_t*, std::string&) override { return 0; }
+    void disconnect() override {}
+    bool present = true;
+    bool lost = false;
+    std::vector<std::string> sent;
+};
+
+TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
+    FakeRotor fake;
+    platform::set_rotor_link(&fake);
+    reports::reset_rotor_state();
+    reports::LastRotorAzimuth = -999.0;
+    reports::LastRotorElevation = -999.0;
+    struct Step {
+        double az, el;
+        const char* sent;  // nullptr: nothing sent
+    } steps[] = {
+        {359.5, 10.0, "359 10"}, {0.4, 10.0, "0 10"},   {1.4, 10.0, nullptr}, {1.4, 11.0, nullptr},
+        {1.4, 11.1, "1 11"},     {3.0, -3.7, "3 0"},    {3.0, 12.9, "3 12"},  {3.9, 13.8, nullptr},
+    };
+    for (const Step& s : steps) {
+        fake.sent.clear();
+        orbit::SatState.azimuth = s.az;
+        orbit::SatState.elevation = s.el;
+        EXPECT_EQ(reports::point_rotor(), 0);
+        if (s.sent == nullptr) EXPECT_TRUE(fake.sent.empty()) << s.az << " " << s.el;
+        else {
+            ASSERT_EQ(fake.sent.size(), 1u) << s.az << " " << s.el;
+            EXPECT_EQ(fake.sent[0], s.sent);
+        }
+    }
+    fake.lost = true;
+    orbit::SatState.azimuth = 100.0;
+    EXPECT_EQ(reports::point_rotor(), -1);
+    EXPECT_EQ(reports::RotorLinkMessage, "gone");
+    platform::set_rotor_link(nullptr);
+}
+
+TEST(RotorEntry, LayoutAndTableCapacity) {
+    reports::reset_rotor_state();
+    reports::RotorTableOn = true;
+    char text[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(jd_of("02JAN1987 012345"), text, st, 0);
+    reports::set_rotor_name("AO-13 LONG NAME", 16);
+    reports::fill_rotor_position(44.5, 359.6, 145.8125, 3.14159265);
+    reports::CurrentRotorEntry.hour |= 0x80;
+    const auto b = reports::encode(reports::CurrentRotorEntry);
+    const std::uint8_t expected[29] = {0xC3, 0x07, 1,   2,   1 | 0x80, 23, 45, 45, 0, 104, 1, 'A', 'O', '-', '1',
+                                       '3',  ' ',  'L', 'O', 0x14,     0xEC, 0xB0, 0x08, 0, 0, 0, 0, 0, 127};
+    for (int i = 0; i < 29; ++i) EXPECT_EQ(b[static_cast<std::size_t>(i)], expected[i]) << "byte " << i;
+    reports::RotorTableOn = false;
+
+    char path[] = "/tmp/kormelin_rotor_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    platform::RotorTableFile table(path, 2);
+    std::string error;
+    EXPECT_EQ(table.add(b.data(), error), platform::RotorEntryAdded);
+    EXPECT_EQ(table.add(b.data(), error), platform::RotorEntryAdded);
+    EXPECT_EQ(table.add(b.data(), error), platform::RotorTableFull);
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(table.clear(error), 0);
+    EXPECT_EQ(table.count(), 0);
+    unlink(path);
+}
+
+}  // namespace
