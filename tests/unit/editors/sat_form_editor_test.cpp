@@ -1,6 +1,7 @@
 #include "editors/sat_form_editor.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,26 @@ TEST_F(FormScreenTest, EmptySlotNeedsAMeanMotion) {
     EXPECT_EQ(screen_row(7, 40, 17), "0000 000.00000000");
     // The message was taken back by Del; the cursor went to row 13.
     EXPECT_EQ(platform::read_cell(13, 40).attr, 0x70);
+}
+
+}  // namespace
+
+namespace {
+
+// A write that fails is reported; the file and the table stay as they were.
+TEST_F(FormScreenTest, WriteFailureIsReported) {
+    auto before = scratch.satellite_bytes();
+    std::filesystem::create_directory(scratch.path("kepfile.tmp"));
+    type("CHANGED");
+    press(platform::scan::Ins);
+    platform::push_key(' ');  // the key the report waits for
+    int slot = 0;
+    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
+    EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");
+    EXPECT_EQ(scratch.satellite_bytes(), before);
+    EXPECT_STREQ(shell::SatTable[0].name, "OSCAR 7 (AO-7)");
+    EXPECT_FALSE(editors::KepfileChanged);
 }
 
 }  // namespace
