@@ -40,6 +40,13 @@ Graphics g;
 int width() { return g.mode == video::Cga ? cga::Width : g.mode == video::Ega ? ega::Width : 0; }
 int height() { return g.mode == video::Cga ? cga::Height : g.mode == video::Ega ? ega::Height : 0; }
 int color_mask() { return g.mode == video::Cga ? 3 : 15; }
+
+// The drawing library's colour numbers above 3 in the four-colour mode: the
+// nearest of cyan, magenta and white in hue, so that colours meant for EGA
+// (red crosses, yellow footprints, white marks) stay visible on a CGA map.
+// The video BIOS services take the low two bits instead, as the hardware.
+constexpr int CgaLibraryColor[16] = {0, 1, 2, 3, 2, 2, 2, 3, 3, 1, 1, 1, 2, 2, 3, 3};
+int library_color(int color) { return g.mode == video::Cga ? CgaLibraryColor[color & 15] : color & 15; }
 bool on_screen(int x, int y) { return x >= 0 && y >= 0 && x < width() && y < height(); }
 bool in_clip(int x, int y) {
     return on_screen(x, y) && x >= g.clip_x0 && x <= g.clip_x1 && y >= g.clip_y0 && y <= g.clip_y1;
@@ -78,7 +85,7 @@ void raw_put(int x, int y, int value) {
 }
 
 void plot_clipped(int x, int y) {
-    if (in_clip(x, y)) raw_put(x, y, g.color & color_mask());
+    if (in_clip(x, y)) raw_put(x, y, library_color(g.color));
 }
 
 int glyph_h() { return g.mode == video::Cga ? 8 : 14; }
@@ -98,7 +105,7 @@ void draw_glyph(int row, int column, unsigned char code, int color, bool xor_mod
     const int h = glyph_h();
     const std::uint8_t* rows = glyph_rows(h, code);
     const int x0 = (column - 1) * 8, y0 = (row - 1) * h;
-    const int fg = color & color_mask();
+    const int fg = color;
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < 8; ++c) {
             int x = x0 + c, y = y0 + r;
@@ -246,7 +253,7 @@ void draw_line(int x0, int y0, int x1, int y1) {
 int set_pixel(int x, int y) {
     if (g.mode == video::Text || !in_clip(x, y)) return -1;
     int old = raw_get(x, y);
-    raw_put(x, y, g.color & color_mask());
+    raw_put(x, y, library_color(g.color));
     return old;
 }
 
@@ -352,7 +359,7 @@ void output_graphics_text(const char* text) {
             continue;
         }
         settle_cursor();
-        draw_glyph(g.text_row, g.text_column, c, g.text_color, false);
+        draw_glyph(g.text_row, g.text_column, c, library_color(g.text_color), false);
         advance_text();
     }
 }
@@ -374,7 +381,7 @@ void teletype(unsigned char c, int color) {
     case 13: g.text_column = 1; return;
     default: break;
     }
-    draw_glyph(g.text_row, g.text_column, c, color, (color & 0x80) != 0);
+    draw_glyph(g.text_row, g.text_column, c, color & color_mask(), (color & 0x80) != 0);
     advance_text();
 }
 

@@ -45,7 +45,8 @@ int graphics_height();
 // CGA palettes: 0 green/red/brown, 1 cyan/magenta/white. Returns the old one.
 int select_palette(int palette);
 
-// Drawing colour (taken modulo the adapter's colour count when drawing).
+// Drawing colour. On CGA numbers above 3 take the nearest of its colours
+// in hue (4-6 and 12-13 magenta, 9-11 cyan, 7, 8, 14 and 15 white).
 int set_color(int color);  // returns the old colour
 int get_color();
 

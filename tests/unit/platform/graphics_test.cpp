@@ -118,14 +118,31 @@ TEST_F(Graphics, ClipRegionBoundsEveryDrawing) {
     }
 }
 
-TEST_F(Graphics, ColourIsTakenModuloTheAdapterColours) {
-    platform::set_video_mode(platform::video::Cga);
-    platform::set_color(4);
+TEST_F(Graphics, CgaColoursAboveThreeTakeTheNearestHue) {
+    struct Case {
+        int color, line, text, bios;  // pixel drawn by a line, by text, by the BIOS service
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 2, 2, 0},
+        {7, 3, 3, 3}, {9, 1, 1, 1}, {12, 2, 2, 0}, {14, 3, 3, 2}, {15, 3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.color);
+        platform::set_video_mode(platform::video::Cga);
+        platform::set_color(c.color);
+        platform::draw_line(1, 1, 1, 1);
+        EXPECT_EQ(get_pixel(1, 1), c.line);
+        platform::set_graphics_text_color(c.color);
+        platform::set_graphics_text_position(2, 1);
+        platform::output_graphics_text("\xDB");
+        EXPECT_EQ(get_pixel(3, 10), c.text);
+        platform::bios_write_pixel(5, 1, c.color);
+        EXPECT_EQ(get_pixel(5, 1), c.bios);
+    }
+    platform::set_video_mode(platform::video::Ega);
+    platform::set_color(14);
     platform::set_pixel(1, 1);
-    platform::set_color(7);
-    platform::set_pixel(2, 1);
-    EXPECT_EQ(get_pixel(1, 1), 0);
-    EXPECT_EQ(get_pixel(2, 1), 3);
+    EXPECT_EQ(get_pixel(1, 1), 14);
 }
 
 TEST_F(Graphics, ExclusiveOrPixelWritesTwiceRestore) {
