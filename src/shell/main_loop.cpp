@@ -115,7 +115,11 @@ void main_loop() {
         observe_from_station();
         reset_function_state();
         RunState = 1;
-        if (MenuCode == 100) main_menu();
+        if (MenuCode == 100) {
+            main_menu();
+            // The menu leaves RunState at 0; the chosen function starts running.
+            RunState = 1;
+        }
         if (MenuCode == 99) break;
         run_menu_function(MenuCode);
         MenuCode = 100;
