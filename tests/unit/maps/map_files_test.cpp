@@ -213,6 +213,39 @@ TEST_F(MapFiles, AMissingMapFileEndsTheProgram) {
     }
 }
 
+TEST_F(MapFiles, ShortFilesFillOnlyTheirPartOfTheBuffers) {
+    const std::string dir = MapDir + "/short";
+    mkdir(dir.c_str(), 0700);
+    struct Case {
+        const char* name;
+        std::size_t length;
+    };
+    const Case cases[] = {{"qzmap.map", 100}, {"qzzoom.map", 0}, {"qz0.map", 81}, {"qz1.map", 0}, {"qz2.map", 24799},
+                          {"qz3.map", 5}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = read_file(c.name);
+        bytes.resize(c.length);
+        std::FILE* f = std::fopen((dir + "/" + c.name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    const std::vector<std::uint8_t> map = read_file("qzmap.map");
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    maps::MapIsEga = 0;
+    maps::allocate_map_buffers(false);
+    std::fill(maps::CgaFileImage.begin(), maps::CgaFileImage.end(), 0xAB);
+    EXPECT_EQ(maps::load_map_images(), 0);
+    EXPECT_TRUE(std::equal(map.begin(), map.begin() + 100, maps::CgaFileImage.begin()));
+    EXPECT_EQ(maps::CgaFileImage[100], 0xAB);
+    EXPECT_EQ(maps::CgaFileImage[16159], 0xAB);
+    maps::MapIsEga = 1;
+    maps::allocate_map_buffers(true);
+    EXPECT_EQ(maps::load_map_images(), 0);
+    EXPECT_EQ(maps::EgaPlanes[0][81], 0);
+    ASSERT_EQ(chdir(MapDir.c_str()), 0);
+}
+
 TEST_F(MapFiles, InlandIsLandAndMidOceanIsSeaOnEveryImage) {
     struct Place {
         const char* name;
