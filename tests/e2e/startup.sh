@@ -48,6 +48,12 @@ expect_eq "slow text" "$(snap_text slow 14 1 4)" "SLOW"
 expect_eq "slow colour" "$(snap_fg slow 14 1)" E
 expect_eq "slow cleared" "$(snap_text fast 14 1 4)" "    "
 
+# Local time follows the station's time zone (upper-cased from the record).
+sed 's/^timeZone = .*/timeZone = est5edt/' "$KORMELIN_SOURCE/data/station.txt" > "$WORK/station_est.txt"
+"$KORMELIN_BUILD/tools/kormelin-data" station "$WORK/station_est.txt" "$WORK/qth_est" || fail "kormelin-data station"
+run_kormelin "{wait Q = Quit}{snap tz}q" -q qth_est
+expect_eq "local time" "$(snap_text tz 1 50 31)" "Local: Sun Jan 21 07:00:00 2018"
+
 # Ctrl-C never interrupts the program.
 run_kormelin "{wait Q = Quit}<Ctrl-C>{sleep 1}<Ctrl-C>{wait Q = Quit}{snap after}q"
 expect_eq "ctrl-c status" "$STATUS" 0
