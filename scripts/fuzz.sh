@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 build=${KORMELIN_FUZZ_BUILD:-build-fuzz}
-flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKORMELIN_FUZZ=ON -DKORMELIN_TESTS=OFF \
