@@ -4,22 +4,9 @@
 # terminal gets a message, and Q leaves the terminal usable.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 use_sample_data
-command -v tmux >/dev/null || { echo "tmux missing"; exit 1; }
 
-sock="$WORK/tmux.sock"
-tm() { tmux -S "$sock" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
-unset KORMELIN_FRONTEND
-tm new-session -d -s k -x 80 -y 25 \
-  "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T12:00:00Z ASAN_OPTIONS=detect_leaks=0 '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
-
-wait_for() {  # wait_for TEXT SECONDS
-  for _ in $(seq 1 $(($2 * 10))); do
-    tm capture-pane -p -t k | grep -qF "$1" && return 0
-    sleep 0.1
-  done
-  fail "terminal never showed [$1]"; tm capture-pane -p -t k >&2; return 1
-}
+source "$(dirname "$0")/../e2e/lib/tmux.bash"
+start_program_in_tmux
 
 wait_for "Q = Quit" 20 || finish
 first=$(tm capture-pane -p -t k | head -1)
