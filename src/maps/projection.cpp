@@ -8,7 +8,14 @@ namespace maps {
 namespace {
 constexpr double DegreesPerRadian = 57.29577951308232;
 
-int trunc_int(double v) { return static_cast<int>(v); }  // toward zero
+// Toward zero. A position read from a damaged file (not a number, or far
+// out of range) lands far off every image instead of overflowing the int.
+constexpr double FarOff = 1.0e6;
+int trunc_int(double v) {
+    if (!(v > -FarOff)) return -static_cast<int>(FarOff);
+    if (v > FarOff) return static_cast<int>(FarOff);
+    return static_cast<int>(v);
+}
 int cga_world_row(double latitude) {
     return trunc_int((180.0 - stretched_latitude(latitude)) * projection::CgaWorldRow);
 }
@@ -38,13 +45,13 @@ MapPixel cga_zoom_site(double latitude, double west_longitude) {
 
 CgaSatellitePixel cga_world_satellite(double latitude, double west_longitude) {
     float product = static_cast<float>(east_of_dateline(west_longitude)) * projection::CgaWorldByte;
-    return {static_cast<int>(product), static_cast<int>(4.0f * product),
+    return {trunc_int(product), trunc_int(4.0f * product),
             std::clamp(cga_world_row(latitude) - 1, projection::CgaWorldRowMin, projection::CgaWorldRowMax)};
 }
 
 CgaSatellitePixel cga_zoom_satellite(double latitude, double west_longitude) {
     float product = static_cast<float>(east_of_dateline(west_longitude)) * projection::CgaZoomByte;
-    return {static_cast<int>(product), static_cast<int>(4.0f * product),
+    return {trunc_int(product), trunc_int(4.0f * product),
             std::clamp(cga_zoom_row(latitude) - 1, projection::CgaZoomRowMin, projection::CgaZoomRowMax)};
 }
 

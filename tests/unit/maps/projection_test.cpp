@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 namespace {
 
 struct LongitudeCase {
@@ -68,6 +72,41 @@ TEST(Projection, CityLatitudeIsGeocentric) {
     site.cos_latitude = 0.7071067811865476;
     // atan(0.9933054580840931) in degrees
     EXPECT_NEAR(maps::city_geocentric_latitude(site), 44.807572114, 1e-8);
+}
+
+// Positions from a damaged file (not a number, infinite, far out of range)
+// stay within a range the pixel arithmetic that follows cannot overflow
+// (marks reach a few pixels to each side); the non-finite ones land far off
+// every image.
+TEST(Projection, DamagedPositionsStayInARange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, inf, -inf, 1e300, -1e300, 1e12};
+    for (double bad : values) {
+        SCOPED_TRACE(bad);
+        const bool finite = std::isfinite(bad);
+        auto check = [&](int v, bool can_be_on_image) {
+            EXPECT_LE(std::abs(v), 1000014);
+            if (!finite && !can_be_on_image) {
+                EXPECT_GE(std::abs(v), 5000);
+            }
+        };
+        for (double latitude : {0.0, bad}) {
+            const double west = latitude == 0.0 ? bad : 0.0;
+            const bool bad_longitude = latitude == 0.0;
+            const maps::CgaSatellitePixel world = maps::cga_world_satellite(latitude, west);
+            const maps::CgaSatellitePixel zoom = maps::cga_zoom_satellite(latitude, west);
+            for (int v : {maps::cga_world_site(latitude, west).x, maps::cga_zoom_site(latitude, west).x, world.offset,
+                          world.x, zoom.offset, zoom.x, maps::ega_world(latitude, west).x,
+                          maps::ega_zoom(latitude, west).x})
+                check(v, !bad_longitude);
+            for (int v : {maps::ega_world(latitude, west).y, maps::ega_zoom(latitude, west).y}) check(v, bad_longitude);
+            // The CGA rows keep their clamps.
+            EXPECT_GE(maps::cga_world_site(latitude, west).y, 1);
+            EXPECT_LE(maps::cga_world_site(latitude, west).y, 154);
+            EXPECT_GE(zoom.y, 1);
+            EXPECT_LE(zoom.y, 359);
+        }
+    }
 }
 
 }  // namespace
