@@ -438,7 +438,7 @@ void read_report_key() {
             SubfunctionKey = 'z';
             return;
         default:
-            if (k != 0 && std::strchr("STacdfgGior ", k) != nullptr) SubfunctionKey = static_cast<std::int16_t>(k);
+            if (k != 0 && std::strchr("SsTacdfgGior ", k) != nullptr) SubfunctionKey = static_cast<std::int16_t>(k);
             return;
     }
 }
