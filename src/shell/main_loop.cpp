@@ -58,6 +58,8 @@ void choose_group(bool satellites) {
     } else {
         CityGroup = group;
         build_group_lists();
+        // The track report's city windows look from these sites.
+        prepare_group_cities();
         city_group_changed();
     }
 }
