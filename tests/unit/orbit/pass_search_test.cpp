@@ -588,6 +588,41 @@ TEST_F(PassSearch, SkipRevolutionMovesToTheMiddleOfTheNextRevolution) {
                 1e-12);
 }
 
+// A search that starts on the horizon plane takes no step: the start is the
+// crossing, whichever way the search looks and whatever the mode.
+struct OnThePlaneCase {
+    const char* name;
+    int direction;
+    bool slow;
+};
+
+class StartOnThePlane : public PassSearch, public ::testing::WithParamInterface<OnThePlaneCase> {};
+
+TEST_P(StartOnThePlane, IsTheCrossing) {
+    const OnThePlaneCase& tc = GetParam();
+    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    shell::SlowMode = tc.slow;
+    use_observer(Amsterdam);
+    place(rec, Now);
+    orbit::SatState.horizon_product = 0.0;
+    orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
+    orbit::SearchStart = Now;
+    orbit::SearchResumed = 0;
+    orbit::ModelStep = 0.0123;
+    orbit::SearchPropagations = 0;
+    EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+    EXPECT_EQ(orbit::ModelTime, Now);
+    EXPECT_EQ(orbit::SearchPropagations, 1u) << "only the look angles of the start";
+    EXPECT_EQ(orbit::ModelStep, 0.0123);
+    EXPECT_EQ(orbit::SearchResumed, 0);
+    EXPECT_GE(orbit::SatState.elevation, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartOnThePlane,
+                         ::testing::Values(OnThePlaneCase{"Rise", 1, false}, OnThePlaneCase{"RiseSlow", 1, true},
+                                           OnThePlaneCase{"Set", -1, false}, OnThePlaneCase{"SetSlow", -1, true}),
+                         [](const ::testing::TestParamInfo<OnThePlaneCase>& p) { return std::string(p.param.name); });
+
 // ---------------------------------------------------------------------------
 // What next_pass prints, and for whom it prints nothing.
 
