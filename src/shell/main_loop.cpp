@@ -47,6 +47,9 @@ void choose_group(bool satellites) {
     platform::set_text_color(14);
     platform::put_text_at(16, 45, satellites ? "Sat Grp? :" : "City Grp? :");
     char group = static_cast<char>(platform::read_key());
+    // An extended key gives the group 0 (every satellite or city); its second
+    // code is no menu letter (PgDn would read as Q).
+    if (group == 0) platform::read_key();
     platform::put_text_at(16, 45, satellites ? "          " : "           ");
     platform::set_text_color(7);
     if (satellites) {

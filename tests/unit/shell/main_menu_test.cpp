@@ -70,5 +70,23 @@ TEST_F(MainMenuTest, CityGroupChangePreparesTheNewSites) {
     EXPECT_EQ(screen_text_at(16, 45, 11), "           ");  // the prompt is erased
 }
 
+// An extended key at the group prompt stores 0; its second code must not
+// act as a menu letter (PgDn's is 'Q', Right's 'M', End's 'O').
+TEST_F(MainMenuTest, ExtendedKeyAtTheGroupPromptStoresZeroAndChoosesNothing) {
+    struct Case { const char* script; bool satellites; } cases[] = {
+        {"<F1>{wait Sat Grp? :}<PgDn>{sleep 1}b", true},
+        {"<F1>{wait Sat Grp? :}<Right>{sleep 1}b", true},
+        {"<F2>{wait City Grp? :}<End>{sleep 1}b", false},
+    };
+    for (const Case& c : cases) {
+        SatGroup = 'A';
+        CityGroup = 'A';
+        start_headless(c.script);
+        main_menu();
+        EXPECT_EQ(MenuCode, 1) << c.script;  // the B typed afterwards, nothing before it
+        EXPECT_EQ(c.satellites ? SatGroup : CityGroup, 0) << c.script;
+    }
+}
+
 }  // namespace
 }  // namespace shell
