@@ -70,7 +70,7 @@ std::string clock_text(const std::tm& f) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3s %.3s %2d %.2d:%.2d:%.2d %d\n", days[(f.tm_wday % 7 + 7) % 7],
+    std::snprintf(buf, sizeof buf, "%.3s %.3s %.2d %.2d:%.2d:%.2d %d\n", days[(f.tm_wday % 7 + 7) % 7],
                   months[(f.tm_mon % 12 + 12) % 12], f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec, 1900 + f.tm_year);
     return buf;
 }
