@@ -19,8 +19,8 @@ constexpr double MinusEccentricitySquared = -0.006694541915906915;  // -(2f - f^
 constexpr double EarthRotationRate = 7.292115853e-05;       // rad/s
 
 constexpr double KeplerTolerance = 5e-06;
-// Kepler's iteration converges in well under 20 passes for every
-// eccentricity below 1 (tests check a grid); anything still running after
+// Kepler's iteration converges within 9 passes for every eccentricity
+// below 0.9999 (tests check a grid); anything still running after
 // this many passes comes from elements no orbit has (e >= 1, NaN).
 constexpr int KeplerIterationCap = 60;
 
