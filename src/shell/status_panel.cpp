@@ -108,7 +108,11 @@ void show_slot(int k) {
     platform::print_at(row, col, "%7.3lf", orbit::SatState.azimuth);
     platform::print_at(row + 1, col, "%7.3lf", orbit::SatState.elevation);
     if (Panel.counter < k) return;
-    if (PanelPassCache[k].los < orbit::ModelTime) refresh_pass(k, sat, platform::clock_seconds());
+    if (PanelPassCache[k].los < orbit::ModelTime) {
+        refresh_pass(k, sat, platform::clock_seconds());
+        // A key stopped the search: nothing to count down to until the next call.
+        if (PanelPassCache[k].los < orbit::ModelTime) return;
+    }
     show_time_to_go(k, row, col);
 }
 
@@ -148,7 +152,7 @@ void draw_panel_frame() {
         int index = SatGroupList[k];
         if (index < 0) continue;
         char name[32];
-        std::snprintf(name, sizeof name, "%6s", SatTable[index].name);
+        std::snprintf(name, sizeof name, "%6.16s", SatTable[index].name);  // never past the field
         name[9] = 0;
         platform::put_text_at(k < 7 ? 2 : 6, (k % 7) * 10 + 6, name);
     }
