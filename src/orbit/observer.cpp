@@ -46,7 +46,11 @@ double horizon_distance(double latitude, double height) {
 
 double set_observer(double latitude, double longitude, double height) {
     const std::tm now = platform::utc_fields(platform::clock_seconds());
-    timecal::year_start_julian_day(static_cast<double>(now.tm_year) + 1900.0);
+    return set_observer_for_year(latitude, longitude, height, static_cast<double>(now.tm_year) + 1900.0);
+}
+
+double set_observer_for_year(double latitude, double longitude, double height, double year) {
+    timecal::year_start_julian_day(year);
 
     const SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
     ObserverSite& o = CurrentObserver;

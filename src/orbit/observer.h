@@ -26,6 +26,10 @@ double horizon_distance(double latitude, double height);
 // reference for the clock's calendar year. Returns the geocentric latitude (rad).
 double set_observer(double latitude, double longitude, double height);
 
+// set_observer with the sidereal reference of a given year instead of the
+// clock's (tests, and callers that already know the year).
+double set_observer_for_year(double latitude, double longitude, double height, double year);
+
 // Geometry of every used GroupSites slot (shell::CityGroupList entry >= 0).
 void prepare_city_sites();
 

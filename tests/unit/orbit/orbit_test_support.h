@@ -42,19 +42,7 @@ inline shell::SatRecord make_record(const Elements& e) {
 // The current observer without touching the clock: the geometry set_observer
 // gives, with the sidereal reference of the given year.
 inline void use_observer(double latitude, double west_longitude, double height, double year) {
-    const orbit::SiteGeometry g = orbit::site_geometry(latitude, west_longitude, height, 0.00167644595,
-                                                       0.9933054580840931);
-    orbit::ObserverSite& o = orbit::CurrentObserver;
-    o.longitude = west_longitude;
-    o.sin_latitude = g.sin_latitude;
-    o.cos_latitude = g.cos_latitude;
-    o.neg_sin_longitude = g.neg_sin_longitude;
-    o.cos_longitude = g.cos_longitude;
-    o.location[0] = g.location.x;
-    o.location[1] = g.location.y;
-    o.location[2] = g.location.z;
-    o.horizon_distance = orbit::horizon_distance(latitude, height);
-    timecal::year_start_julian_day(year);
+    orbit::set_observer_for_year(latitude, west_longitude, height, year);
 }
 
 // Local east, north and up unit vectors (earth-fixed) of a geodetic site.
