@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "shell/run_state.h"
 #include "shell/tables.h"
+#include "../tests/support/fixture_sets.h"
 
 namespace {
 
@@ -23,25 +24,7 @@ constexpr std::int64_t NowSeconds = 1516492800;
 constexpr double Year = 365.0;
 constexpr double Minute = 1.0 / 1440.0;
 
-shell::SatRecord satellite(const char* name) {
-    // The fixture beside this file's folder (the build passes absolute source paths).
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind("/bench/")) + "/tests/fixtures/mixed.tle";
-    shell::SatRecord rec{};
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    if (in == nullptr) return rec;
-    for (;;) {
-        shell::SatRecord r{};
-        const int status = editors::read_nasa_set(in, r);
-        if (status == editors::EndOfInput) break;
-        if (status == editors::SetRead && std::strncmp(r.name, name, std::strlen(name)) == 0) {
-            rec = r;
-            break;
-        }
-    }
-    std::fclose(in);
-    return rec;
-}
+shell::SatRecord satellite(const char* name) { return testing_support::fixture_satellite(name); }
 
 void one_year(benchmark::State& state, const char* name, bool slow) {
     const shell::SatRecord rec = satellite(name);

@@ -21,6 +21,7 @@
 #include "shell/run_state.h"
 #include "shell/tables.h"
 #include "time/julian.h"
+#include "../../support/fixture_sets.h"
 
 namespace {
 
@@ -31,20 +32,7 @@ constexpr double Radius = 6378.166;
 constexpr double Deg = 0.01745329252;
 
 shell::SatRecord satellite(const char* name) {
-    const std::string path = std::string(KORMELIN_FIXTURES) + "/mixed.tle";
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    EXPECT_NE(in, nullptr) << path;
-    shell::SatRecord rec{};
-    while (in != nullptr) {
-        shell::SatRecord r{};
-        const int status = editors::read_nasa_set(in, r);
-        if (status == editors::EndOfInput) break;
-        if (status == editors::SetRead && std::strncmp(r.name, name, std::strlen(name)) == 0) {
-            rec = r;
-            break;
-        }
-    }
-    if (in != nullptr) std::fclose(in);
+    shell::SatRecord rec = testing_support::fixture_satellite(name);
     EXPECT_NE(rec.name[0], 0) << name;
     return rec;
 }
