@@ -547,8 +547,8 @@ void show_city_window() {
         const int city = shell::CityGroupList[static_cast<std::size_t>(i)];
         if (city < 0 || city >= shell::CitySlots) continue;
         const std::string name = field_text(shell::CityTable[static_cast<std::size_t>(city)].name, 16);
-        char line[64];
-        std::snprintf(line, sizeof line, "%-15s %-7s  %6s", name.c_str(), AowText[i], LowText[i]);
+        char line[64];  // the precisions bound every field: a window text holds at most 9 characters
+        std::snprintf(line, sizeof line, "%-15.16s %-7.9s  %6.9s", name.c_str(), AowText[i], LowText[i]);
         platform::put_text_at(row++, 41, line);
     }
     platform::set_text_color(7);

@@ -199,7 +199,7 @@ JulianDay julian_day_now() {
     const std::int64_t seconds = platform::clock_seconds();
     const std::tm f = platform::utc_fields(seconds);
     const int month = (f.tm_mon >= 0 && f.tm_mon <= static_cast<int>(MaxMonthIndex)) ? f.tm_mon : 0;
-    char line[64];
+    char line[80];  // room for every int the fields could hold
     std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, MonthNames[month], f.tm_year + 1900,
                   f.tm_hour, f.tm_min, f.tm_sec);
     // A clock past the year 9999 does not fit the text form; count days directly then.
