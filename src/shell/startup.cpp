@@ -31,10 +31,6 @@ void ctrl_c_handler(int) {
     std::signal(SIGINT, ctrl_c_handler);
 }
 
-void fatal_exit_with_terminal(int status, const char* message, bool to_stderr) {
-    platform::fatal_exit(status, message, to_stderr);
-}
-
 }  // namespace
 
 void (*CtrlCPassOn)(unsigned char byte) = nullptr;
@@ -93,7 +89,7 @@ int run_program(int argc, char** argv) {
         std::fprintf(stderr, "kormelin: %s\n", error.c_str());
         return 1;
     }
-    FatalExitHook = fatal_exit_with_terminal;
+    FatalExitHook = platform::fatal_exit;  // restores the terminal before the message
 
     // 1-2: a clean screen and the first values of the shared state.
     platform::clear_screen();
