@@ -12,6 +12,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "shell/clock_lines.h"
 #include "shell/run_state.h"
 #include "shell/tables.h"
 #include "time/julian.h"
@@ -141,9 +142,7 @@ void show_clocks(Menu& m) {
     m.last_second = now;
     int saved_row = platform::cursor_row(), saved_col = platform::cursor_col();
     std::uint8_t saved_attr = platform::current_attribute();
-    platform::set_text_color(7);
-    platform::print_at(1, 1, "UTC: %s", platform::clock_text(platform::utc_fields(now)).c_str());
-    platform::print_at(1, 50, "Local: %s", platform::clock_text(platform::local_fields(now)).c_str());
+    show_clock_lines(now);
     platform::set_attribute(saved_attr);
     platform::set_cursor(saved_row, saved_col);
 }

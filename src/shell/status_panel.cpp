@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "shell/clock_lines.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "shell/run_state.h"
@@ -43,10 +44,8 @@ timecal::JulianDay julian_day_of(std::int64_t seconds) {
 }
 
 void show_clocks(std::int64_t seconds) {
-    platform::set_text_color(7);
-    platform::print_at(1, 1, "UTC: %s", platform::clock_text(platform::utc_fields(seconds)).c_str());
+    show_clock_lines(seconds);
     Panel.whole_second_time = julian_day_of(seconds);
-    platform::print_at(1, 50, "Local: %s", platform::clock_text(platform::local_fields(seconds)).c_str());
 }
 
 // Finds the pass a slot counts down, quietly.
