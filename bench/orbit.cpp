@@ -8,14 +8,14 @@
 #include "orbit/observer.h"
 #include "orbit/propagation.h"
 #include "orbit/state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace {
 
 // UO-11 on 20 January 2018, seen from 52 N, 1 W.
-shell::SatRecord make_satellite() {
-    shell::SatRecord r{};
+data::SatRecord make_satellite() {
+    data::SatRecord r{};
     std::strcpy(r.name, "UO-11");
     r.epoch = 2458139.20748358;
     r.inclination = 97.6694;
@@ -29,11 +29,11 @@ shell::SatRecord make_satellite() {
     return r;
 }
 
-void set_up(const shell::SatRecord& rec) {
+void set_up(const data::SatRecord& rec) {
     orbit::reset_orbit_state();
-    shell::Qth = {};
-    shell::Qth.latitude = 52.0;
-    shell::Qth.longitude = 1.0;
+    data::Qth = {};
+    data::Qth.latitude = 52.0;
+    data::Qth.longitude = 1.0;
     const orbit::SiteGeometry g = orbit::site_geometry(52.0, 1.0, 100.0, 0.00167644595, 0.9933054580840931);
     orbit::CurrentObserver.sin_latitude = g.sin_latitude;
     orbit::CurrentObserver.cos_latitude = g.cos_latitude;
@@ -48,7 +48,7 @@ void set_up(const shell::SatRecord& rec) {
 }
 
 void BM_PrepareElements(benchmark::State& state) {
-    const shell::SatRecord rec = make_satellite();
+    const data::SatRecord rec = make_satellite();
     set_up(rec);
     for (auto _ : state) {
         orbit::prepare_elements(rec);
@@ -60,7 +60,7 @@ BENCHMARK(BM_PrepareElements);
 // Steps of 20 s as the pass search takes them, so that every call solves
 // Kepler's equation for a new mean anomaly.
 void propagate_steps(benchmark::State& state, int mode) {
-    const shell::SatRecord rec = make_satellite();
+    const data::SatRecord rec = make_satellite();
     set_up(rec);
     orbit::ModelStep = 20.0 / 86400.0;
     for (auto _ : state) {
@@ -76,7 +76,7 @@ void BM_PropagateFast(benchmark::State& state) { propagate_steps(state, orbit::F
 BENCHMARK(BM_PropagateFast);
 
 void BM_SunAndEclipse(benchmark::State& state) {
-    const shell::SatRecord rec = make_satellite();
+    const data::SatRecord rec = make_satellite();
     set_up(rec);
     orbit::propagate(orbit::Full, rec);
     for (auto _ : state) {

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "../tests/support/fixture_sets.h"
 
 namespace {
@@ -24,10 +24,10 @@ constexpr std::int64_t NowSeconds = 1516492800;
 constexpr double Year = 365.0;
 constexpr double Minute = 1.0 / 1440.0;
 
-shell::SatRecord satellite(const char* name) { return testing_support::fixture_satellite(name); }
+data::SatRecord satellite(const char* name) { return testing_support::fixture_satellite(name); }
 
 void one_year(benchmark::State& state, const char* name, bool slow) {
-    const shell::SatRecord rec = satellite(name);
+    const data::SatRecord rec = satellite(name);
     if (rec.name[0] == 0) {
         state.SkipWithError("satellite not in the fixture");
         return;
@@ -37,8 +37,8 @@ void one_year(benchmark::State& state, const char* name, bool slow) {
     shell::reset_run_state();
     shell::MenuCode = 5;
     shell::SlowMode = slow;
-    shell::Qth.latitude = 52.37;
-    shell::Qth.longitude = -4.89;
+    data::Qth.latitude = 52.37;
+    data::Qth.longitude = -4.89;
     orbit::set_observer(52.37, -4.89, 0.0);
 
     std::uint64_t passes = 0;

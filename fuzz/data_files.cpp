@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/records.h"
-#include "shell/tables.h"
+#include "data/records.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -42,19 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (qth > left) qth = left;
     if (city > left - qth) city = left - qth;
 
-    shell::reset_tables();
-    shell::set_field(shell::QthFileName, (dir + "/qthfile").c_str());
-    shell::set_field(shell::CityFileName, (dir + "/cityfile").c_str());
-    shell::set_field(shell::SatFileName, (dir + "/kepfile").c_str());
-    write_bytes(shell::QthFileName, p, qth);
-    write_bytes(shell::CityFileName, p + qth, city);
-    write_bytes(shell::SatFileName, p + qth + city, left - qth - city);
+    data::reset_tables();
+    data::set_field(data::QthFileName, (dir + "/qthfile").c_str());
+    data::set_field(data::CityFileName, (dir + "/cityfile").c_str());
+    data::set_field(data::SatFileName, (dir + "/kepfile").c_str());
+    write_bytes(data::QthFileName, p, qth);
+    write_bytes(data::CityFileName, p + qth, city);
+    write_bytes(data::SatFileName, p + qth + city, left - qth - city);
 
     std::string message;
-    if (shell::read_data_files(message) == 0) shell::build_group_lists();
+    if (data::read_data_files(message) == 0) data::build_group_lists();
     // The tables go back out as the editors write them.
-    for (const shell::SatRecord& r : shell::SatTable) (void)shell::encode(r);
-    for (const shell::CityRecord& r : shell::CityTable) (void)shell::encode(r);
-    (void)shell::encode(shell::Qth);
+    for (const data::SatRecord& r : data::SatTable) (void)data::encode(r);
+    for (const data::CityRecord& r : data::CityTable) (void)data::encode(r);
+    (void)data::encode(data::Qth);
     return 0;
 }

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "editors/element_import.h"
-#include "editors/element_readers.h"
-#include "shell/tables.h"
+#include "data/element_readers.h"
+#include "data/tables.h"
 
 namespace fuzz_support {
 
@@ -28,14 +28,14 @@ inline int read_every_set(int format, const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::FILE* in = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     if (!in) return 0;
-    shell::SatTable = {};
+    data::SatTable = {};
     SilentConsole console;
     // Every call consumes at least one line, so the input bounds the loop.
     for (std::size_t calls = 0; calls <= size + 1; ++calls) {
-        shell::SatRecord set{};
-        int result = editors::read_element_set(format, in, set);
-        if (result == editors::EndOfInput) break;
-        if (result == editors::SetRead)
+        data::SatRecord set{};
+        int result = data::read_element_set(format, in, set);
+        if (result == data::EndOfInput) break;
+        if (result == data::SetRead)
             editors::merge_element_set(set, true, 0, static_cast<int>(size % 3), console);
     }
     std::fclose(in);

@@ -2,5 +2,5 @@
 #include "element_reader_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzz_support::read_every_set(editors::FormatNasa, data, size);
+    return fuzz_support::read_every_set(data::FormatNasa, data, size);
 }

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/records.h"
-#include "shell/tables.h"
-#include "editors/element_readers.h"
+#include "data/records.h"
+#include "data/tables.h"
+#include "data/element_readers.h"
 
 namespace {
 
-using namespace shell;
+using namespace data;
 
 std::string trim(const std::string& s) {
     std::size_t a = s.find_first_not_of(" \t\r");
@@ -40,7 +40,7 @@ int fail(const std::string& message) {
 int build_station(const char* text_path, const char* out_path) {
     std::ifstream in(text_path);
     if (!in) return fail(std::string("cannot read ") + text_path);
-    QthRecord q{};
+    data::QthRecord q{};
     std::string line;
     int line_no = 0;
     while (std::getline(in, line)) {
@@ -56,26 +56,26 @@ int build_station(const char* text_path, const char* out_path) {
             if (!numeric) std::fprintf(stderr, "kormelin-data: line %d: %s needs a number\n", line_no, key.c_str());
             return numeric;
         };
-        if (key == "call") set_field(q.call, value.c_str());
+        if (key == "call") data::set_field(q.call, value.c_str());
         else if (key == "latitude") { if (!need_number()) return 1; q.latitude = v; }
         else if (key == "longitude") { if (!need_number()) return 1; q.longitude = v; }
         else if (key == "height") { if (!need_number()) return 1; q.height = v; }
         else if (key == "changeAngle") { if (!need_number()) return 1; q.changeAngle = v; }
         else if (key == "linesPerPage") { if (!need_number()) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
-        else if (key == "timeZone") set_field(q.timeZone, value.c_str());
-        else if (key == "comPort0") set_field(q.comPort0, value.c_str());
-        else if (key == "comPort1") set_field(q.comPort1, value.c_str());
-        else if (key == "rotor") set_field(q.rotor, value.c_str());
-        else if (key == "graphics") set_field(q.graphics, value.c_str());
+        else if (key == "timeZone") data::set_field(q.timeZone, value.c_str());
+        else if (key == "comPort0") data::set_field(q.comPort0, value.c_str());
+        else if (key == "comPort1") data::set_field(q.comPort1, value.c_str());
+        else if (key == "rotor") data::set_field(q.rotor, value.c_str());
+        else if (key == "graphics") data::set_field(q.graphics, value.c_str());
         else if (key == "satGroup") q.satGroup = value.empty() ? 0 : value[0];
         else if (key == "cityGroup") q.cityGroup = value.empty() ? 0 : value[0];
         else if (key == "upColor") { if (!need_number()) return 1; q.upColor = static_cast<std::uint16_t>(v); }
         else if (key == "downColor") { if (!need_number()) return 1; q.downColor = static_cast<std::uint16_t>(v); }
         else return fail("line " + std::to_string(line_no) + ": unknown field " + key);
     }
-    auto bytes = encode(q);
+    auto bytes = data::encode(q);
     std::string error;
-    if (write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
+    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
         return fail(std::string("cannot write ") + out_path + ": " + error);
     return 0;
 }
@@ -100,38 +100,38 @@ int build_cities(const char* csv_path, const char* out_path) {
         ++line_no;
         if (trim(line).empty()) continue;
         auto f = split_csv(line);
-        CityRecord c{};
+        data::CityRecord c{};
         if (f.size() < 4 || !parse_number(f[1], c.latitude) || !parse_number(f[2], c.longitude) ||
             !parse_number(f[3], c.height))
             return fail("line " + std::to_string(line_no) + ": expected name,latitude,longitude,height,groups");
-        if (++count > CitySlots) return fail("more than 100 cities");
-        set_field(c.name, f[0].c_str());
-        if (f.size() > 4) set_field(c.groups, f[4].c_str());
-        auto b = encode(c);
+        if (++count > data::CitySlots) return fail("more than 100 cities");
+        data::set_field(c.name, f[0].c_str());
+        if (f.size() > 4) data::set_field(c.groups, f[4].c_str());
+        auto b = data::encode(c);
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
-    bytes.resize(CityRecordSize * CitySlots, 0);
+    bytes.resize(data::CityRecordSize * data::CitySlots, 0);
     std::string error;
-    if (write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
+    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
         return fail(std::string("cannot write ") + out_path + ": " + error);
     return 0;
 }
 
 int build_satellites(const char* tle_path, const char* groups_path, const char* out_path) {
-    std::vector<SatRecord> sats;
+    std::vector<data::SatRecord> sats;
     std::string error;
     std::FILE* in = std::fopen(tle_path, "r");
     if (!in) return fail(std::string("cannot read ") + tle_path);
     for (;;) {
-        SatRecord s{};
-        int status = editors::read_nasa_set(in, s);
+        data::SatRecord s{};
+        int status = data::read_nasa_set(in, s);
         if (status == -2) break;  // end of file
         if (status != 0) {
             std::fprintf(stderr, "kormelin-data: %s: set %zu is not a valid two-line set, skipped\n", tle_path,
                          sats.size() + 1);
             continue;
         }
-        if (sats.size() < static_cast<std::size_t>(SatSlots)) sats.push_back(s);
+        if (sats.size() < static_cast<std::size_t>(data::SatSlots)) sats.push_back(s);
     }
     std::fclose(in);
     std::ifstream groups(groups_path);
@@ -142,16 +142,16 @@ int build_satellites(const char* tle_path, const char* groups_path, const char* 
         auto comma = line.rfind(',');
         if (comma == std::string::npos) continue;
         std::string name = line.substr(0, comma), letters = trim(line.substr(comma + 1));
-        for (SatRecord& s : sats)
-            if (name == s.name) set_field(s.groups, letters.c_str());
+        for (data::SatRecord& s : sats)
+            if (name == s.name) data::set_field(s.groups, letters.c_str());
     }
     std::vector<std::uint8_t> bytes;
-    for (const SatRecord& s : sats) {
+    for (const data::SatRecord& s : sats) {
         auto b = encode(s);
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
-    bytes.resize(SatRecordSize * SatSlots, 0);
-    if (write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
+    bytes.resize(data::SatRecordSize * data::SatSlots, 0);
+    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
         return fail(std::string("cannot write ") + out_path + ": " + error);
     return 0;
 }
@@ -187,8 +187,8 @@ int show(const char* kind, const char* path) {
     if (!ok) return fail(std::string("cannot read ") + path);
     std::string k = kind;
     if (k == "qth") {
-        if (bytes.size() < QthRecordSize) return fail("station file shorter than one record");
-        QthRecord q = decode_qth(bytes.data());
+        if (bytes.size() < data::QthRecordSize) return fail("station file shorter than one record");
+        data::QthRecord q = data::decode_qth(bytes.data());
         std::printf("call = %s\nlatitude = %.6f\nlongitude = %.6f\nheight = %.1f\nchangeAngle = %.1f\n"
                     "linesPerPage = %d\ntimeZone = %s\ncomPort0 = %s\ncomPort1 = %s\nrotor = %s\ngraphics = %s\n"
                     "satGroup = %c\ncityGroup = %c\nupColor = %u\ndownColor = %u\n",
@@ -197,15 +197,15 @@ int show(const char* kind, const char* path) {
                     q.satGroup ? q.satGroup : ' ', q.cityGroup ? q.cityGroup : ' ', q.upColor, q.downColor);
     } else if (k == "cities") {
         std::printf("name,latitude_north,longitude_west,height_m,groups\n");
-        for (std::size_t i = 0; (i + 1) * CityRecordSize <= bytes.size(); ++i) {
-            CityRecord c = decode_city(bytes.data() + i * CityRecordSize);
-            if (is_empty(c)) continue;
+        for (std::size_t i = 0; (i + 1) * data::CityRecordSize <= bytes.size(); ++i) {
+            data::CityRecord c = data::decode_city(bytes.data() + i * data::CityRecordSize);
+            if (data::is_empty(c)) continue;
             std::printf("%s,%.4f,%.4f,%.0f,%s\n", text(c.name).c_str(), c.latitude, c.longitude, c.height, text(c.groups).c_str());
         }
     } else if (k == "sats") {
-        for (std::size_t i = 0; (i + 1) * SatRecordSize <= bytes.size(); ++i) {
-            SatRecord s = decode_sat(bytes.data() + i * SatRecordSize);
-            if (is_empty(s)) continue;
+        for (std::size_t i = 0; (i + 1) * data::SatRecordSize <= bytes.size(); ++i) {
+            data::SatRecord s = data::decode_sat(bytes.data() + i * data::SatRecordSize);
+            if (data::is_empty(s)) continue;
             std::printf("%3zu %-15s %-19s epoch %.8f incl %.4f raan %.4f e %.7f argp %.4f M %.4f n %.8f drag %.8f "
                         "rev %d groups %s\n",
                         i + 1, text(s.name).c_str(), text(s.satId).c_str(), s.epoch, s.inclination, s.raan, s.eccentricity,

@@ -10,8 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "data/date_text.h"
 #include "reports/batch.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace {
@@ -32,9 +33,9 @@ bool read_number(const std::string& text, double& value) {
     return !text.empty() && r.ec == std::errc() && r.ptr == end;
 }
 
-bool set_file_name(char (&field)[shell::FileNameSize], const std::string& name) {
-    if (name.empty() || name.size() >= shell::FileNameSize) return false;
-    shell::set_field(field, name.c_str());
+bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
+    if (name.empty() || name.size() >= data::FileNameSize) return false;
+    data::set_field(field, name.c_str());
     return true;
 }
 
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
         else if (opt == "--lines") lines = value;
         else if (opt == "--days") days = value;
         else if (opt == "-k" || opt == "-q" || opt == "-c") {
-            char(&field)[shell::FileNameSize] =
-                opt == "-k" ? shell::SatFileName : (opt == "-q" ? shell::QthFileName : shell::CityFileName);
+            char(&field)[data::FileNameSize] =
+                opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("unknown option " + opt);
     }
@@ -97,15 +98,15 @@ int main(int argc, char** argv) {
     if (epoch.size() >= 40) return usage_error("--epoch is not like 02JAN1987 012345");
     std::memcpy(epoch_text, epoch.data(), epoch.size());
     std::int16_t status = 1;
-    timecal::text_to_julian(epoch_text, request.epoch, status, 0);
+    data::text_to_julian(epoch_text, request.epoch, status, 0);
     if (status != 0) return usage_error("--epoch is not like 02JAN1987 012345");
 
     std::string error;
-    if (shell::read_data_files(error) != 0) {
+    if (data::read_data_files(error) != 0) {
         std::fprintf(stderr, "kormelin-report:%s", error.c_str());
         return 1;
     }
-    shell::build_group_lists();
+    data::build_group_lists();
     request.sat_index = reports::find_satellite(sat, error);
     if (request.sat_index < 0) return usage_error(error);
     if (!city.empty()) {

@@ -28,7 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/png.h"
 #include "platform/screen.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -102,15 +102,15 @@ int view_file(const std::string& path, const std::string& out) {
 // files of the current directory when they are there.
 int set_up_map_screen(bool ega) {
     std::string message;
-    if (shell::read_data_files(message) == 0) {
-        shell::build_group_lists();
+    if (data::read_data_files(message) == 0) {
+        data::build_group_lists();
         orbit::prepare_city_sites();
     }
     maps::MapIsEga = ega ? 1 : 0;
     if (maps::allocate_map_buffers(ega) != 0 || maps::load_map_images() != 0) return 1;
     maps::show_map_screen();
     std::array<maps::OldText, 1> scratch{};
-    shell::SatRecord satellite{};
+    data::SatRecord satellite{};
     std::strncpy(satellite.name, "SATELLITE", sizeof satellite.name - 1);
     maps::show_map_legend(scratch, satellite);
     return 0;

@@ -1,17 +1,18 @@
 #include "editors/element_import.h"
+#include "shell/startup.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace editors {
 
@@ -61,11 +62,11 @@ public:
 
 bool is_key(int key, char upper) { return key == upper || key == std::tolower(static_cast<unsigned char>(upper)); }
 
-std::string name_of(const shell::SatRecord& set) {
-    return std::string(set.name, shell::field_length(set.name));
+std::string name_of(const data::SatRecord& set) {
+    return std::string(set.name, data::field_length(set.name));
 }
 
-void take_elements(shell::SatRecord& slot, const shell::SatRecord& set) {
+void take_elements(data::SatRecord& slot, const data::SatRecord& set) {
     std::memcpy(slot.satId, set.satId, sizeof slot.satId);
     slot.epoch = set.epoch;
     slot.inclination = set.inclination;
@@ -80,9 +81,9 @@ void take_elements(shell::SatRecord& slot, const shell::SatRecord& set) {
 
 // Adds a set that matched nothing to the first empty slot; the slot's
 // other bytes (attitude, mode types, groups) stay as they were.
-void add_set(const shell::SatRecord& set, ImportConsole& console) {
-    for (shell::SatRecord& slot : shell::SatTable) {
-        if (!shell::is_empty(slot)) continue;
+void add_set(const data::SatRecord& set, ImportConsole& console) {
+    for (data::SatRecord& slot : data::SatTable) {
+        if (!data::is_empty(slot)) continue;
         std::memcpy(slot.name, set.name, sizeof slot.name);
         take_elements(slot, set);
         slot.modeText[0] = ' ';
@@ -100,15 +101,15 @@ ImportConsole& screen_console() {
     return console;
 }
 
-bool merge_element_set(const shell::SatRecord& set, bool all, int slot_index, int mode, ImportConsole& console) {
+bool merge_element_set(const data::SatRecord& set, bool all, int slot_index, int mode, ImportConsole& console) {
     const std::string name = name_of(set);
     bool matched = false;
     int first = all ? 0 : slot_index;
-    int last = all ? shell::SatSlots - 1 : slot_index;
-    if (first < 0 || last >= shell::SatSlots) return false;
+    int last = all ? data::SatSlots - 1 : slot_index;
+    if (first < 0 || last >= data::SatSlots) return false;
     for (int i = first; i <= last; ++i) {
-        shell::SatRecord& slot = shell::SatTable[i];
-        if (all && shell::is_empty(slot)) continue;
+        data::SatRecord& slot = data::SatTable[i];
+        if (all && data::is_empty(slot)) continue;
         if (std::strncmp(slot.satId, set.satId, 5) != 0) continue;
         matched = true;
         std::string lead;
@@ -137,18 +138,18 @@ bool merge_element_set(const shell::SatRecord& set, bool all, int slot_index, in
 void reload_tables() {
     // The loader fills only the records a file holds: start from empty
     // slots so that what the import added beyond a short file goes too.
-    shell::SatTable = {};
+    data::SatTable = {};
     shell::load_data_files();
-    shell::build_group_lists();
+    data::build_group_lists();
 }
 
 bool write_satellites(ImportConsole& console) {
     std::string error;
-    if (shell::write_sat_file(error) == 0) {
+    if (data::write_sat_file(error) == 0) {
         KepfileChanged = true;
         return true;
     }
-    console.show(std::string(import_text::WriteFailed) + shell::SatFileName + ": " + error +
+    console.show(std::string(import_text::WriteFailed) + data::SatFileName + ": " + error +
                  import_text::WriteFailedEnd);
     console.read_key();
     return false;
@@ -168,18 +169,18 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     int mode = ImportMode;
     if (mode == ImportReloadAll) {
         ImportMode = mode = ImportUpdate;
-        for (shell::SatRecord& r : shell::SatTable) r.name[0] = 0;
+        for (data::SatRecord& r : data::SatTable) r.name[0] = 0;
     }
     console.cursor(true);
 
     int outcome = -1;
     for (;;) {
-        shell::SatRecord set{};
+        data::SatRecord set{};
         int result = read_element_set(format, in, set);
-        if (result == NotSetStart) continue;
-        if (result == EndOfInput) break;
-        if (result == MissingKeyword || result == BadNasaSet) {
-            bool amsat = result == MissingKeyword;
+        if (result == data::NotSetStart) continue;
+        if (result == data::EndOfInput) break;
+        if (result == data::MissingKeyword || result == data::BadNasaSet) {
+            bool amsat = result == data::MissingKeyword;
             console.show(name_of(set) + (amsat ? import_text::AmsatError : import_text::NasaError));
             if (is_key(console.read_key(), 'C')) {
                 if (!amsat) console.show("\n");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace editors {
 
@@ -63,10 +63,10 @@ int import_elements(int format, int all);
 // The same with the user behind `console` and the single satellite at `slot`.
 int import_elements(int format, int all, int slot, ImportConsole& console);
 
-// Merges one set read from a file into shell::SatTable. In the single
+// Merges one set read from a file into data::SatTable. In the single
 // satellite case only `slot` is a candidate, and the result tells whether it
 // matched (the import then ends); in the all case the result is false.
-bool merge_element_set(const shell::SatRecord& set, bool all, int slot, int mode, ImportConsole& console);
+bool merge_element_set(const data::SatRecord& set, bool all, int slot, int mode, ImportConsole& console);
 
 // Puts the tables back to what the data files hold: slots the satellite
 // file does not cover come back empty.

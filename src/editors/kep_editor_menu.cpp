@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "editors/element_import.h"
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/sat_form_editor.h"
 #include "editors/state.h"
 #include "orbit/elements.h"
@@ -20,7 +20,7 @@
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace editors {
@@ -94,7 +94,7 @@ bool write_table(int (*writer)(std::string&), const char* file_name) {
     return false;
 }
 
-// The format question of functions 2 to 5; returns FormatAmsat or FormatNasa.
+// The format question of functions 2 to 5; returns data::FormatAmsat or data::FormatNasa.
 int ask_format(bool complain) {
     for (;;) {
         platform::full_window();
@@ -103,8 +103,8 @@ int ask_format(bool complain) {
         shell::show_cursor();
         platform::put_text(kep_menu_text::FormatQuestion);
         int key = std::toupper(read_whole_key());
-        if (key == 'A') return FormatAmsat;
-        if (key == 'N') return FormatNasa;
+        if (key == 'A') return data::FormatAmsat;
+        if (key == 'N') return data::FormatNasa;
         if (complain) {
             platform::clear_screen();
             platform::set_text_color(12);
@@ -116,11 +116,11 @@ int ask_format(bool complain) {
 }
 
 void update_one_satellite() {
-    shell::SatRecord chosen{};
+    data::SatRecord chosen{};
     for (;;) {
         shell::selection_menu(&chosen, shell::SelectSatellite);
         if (shell::RunState == 0) return;
-        if (!shell::is_empty(chosen)) break;
+        if (!data::is_empty(chosen)) break;
     }
     int format = ask_format(true);
     import_elements(format, 0);
@@ -143,15 +143,15 @@ void crash_decayed() {
     timecal::year_start_julian_day(utc.tm_year + 1900.0);
     std::vector<int> decayed = find_decayed_slots(now);
     for (int slot : decayed) {
-        const shell::SatRecord& r = shell::SatTable[static_cast<std::size_t>(slot)];
-        platform::print(kep_menu_text::DecayedLine, std::string(r.name, shell::field_length(r.name)).c_str());
+        const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];
+        platform::print(kep_menu_text::DecayedLine, std::string(r.name, data::field_length(r.name)).c_str());
     }
     if (decayed.empty()) return;
     platform::put_text_at(18, 15, kep_menu_text::WriteQuestion);
     if (std::toupper(read_whole_key()) != 'Y') return;
     remove_slots(decayed);
     KepfileChanged = true;
-    write_table(shell::write_sat_file, shell::SatFileName);
+    write_table(data::write_sat_file, data::SatFileName);
 }
 
 void squeeze() {
@@ -160,9 +160,9 @@ void squeeze() {
     platform::put_text_at(14, 13, kep_menu_text::Squeezed);
     squeeze_satellites();
     KepfileChanged = true;
-    if (write_table(shell::write_sat_file, shell::SatFileName)) {
+    if (write_table(data::write_sat_file, data::SatFileName)) {
         squeeze_cities();
-        write_table(shell::write_city_file, shell::CityFileName);
+        write_table(data::write_city_file, data::CityFileName);
     }
     reload_tables();
     read_whole_key();
@@ -175,7 +175,7 @@ void swap_positions() {
     platform::put_text(kep_menu_text::Swap1);
     platform::put_text(kep_menu_text::Swap2);
     read_whole_key();
-    shell::SatRecord chosen{};
+    data::SatRecord chosen{};
     shell::selection_menu(&chosen, shell::SelectSatellite);
     if (shell::RunState == 0) return;
     int first = shell::SatIndex;
@@ -183,7 +183,7 @@ void swap_positions() {
     if (shell::RunState == 0) return;
     swap_slots(first, shell::SatIndex);
     KepfileChanged = true;
-    if (write_table(shell::write_sat_file, shell::SatFileName)) reload_tables();
+    if (write_table(data::write_sat_file, data::SatFileName)) reload_tables();
 }
 
 int run_choice(int key) {
@@ -217,9 +217,9 @@ int run_choice(int key) {
 std::vector<int> find_decayed_slots(double now) {
     std::vector<int> slots;
     orbit::ModelTime = now;
-    for (int i = 0; i < shell::SatSlots; ++i) {
-        const shell::SatRecord& r = shell::SatTable[static_cast<std::size_t>(i)];
-        if (shell::is_empty(r)) continue;
+    for (int i = 0; i < data::SatSlots; ++i) {
+        const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
+        if (data::is_empty(r)) continue;
         orbit::prepare_elements(r);
         if (orbit::PreparedElements.mean_motion > CrashMeanMotion) slots.push_back(i);
     }
@@ -228,9 +228,9 @@ std::vector<int> find_decayed_slots(double now) {
 
 void remove_slots(const std::vector<int>& slots) {
     for (int slot : slots) {
-        if (slot < 0 || slot >= shell::SatSlots) continue;
-        shell::SatTable[static_cast<std::size_t>(slot)].name[0] = 0;
-        shell::SatStatus[static_cast<std::size_t>(slot)] = shell::StatusUnknown;
+        if (slot < 0 || slot >= data::SatSlots) continue;
+        data::SatTable[static_cast<std::size_t>(slot)].name[0] = 0;
+        data::SatStatus[static_cast<std::size_t>(slot)] = data::StatusUnknown;
     }
 }
 
@@ -240,20 +240,20 @@ template <typename Table, typename Status>
 void squeeze_table(Table& table, Status& status) {
     std::size_t next = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (shell::is_empty(table[i])) continue;
+        if (data::is_empty(table[i])) continue;
         if (i != next) table[next] = table[i];
         ++next;
     }
     for (std::size_t i = next; i < table.size(); ++i) table[i].name[0] = 0;
-    status.fill(shell::StatusUnknown);
+    status.fill(data::StatusUnknown);
 }
 
-void squeeze_satellites() { squeeze_table(shell::SatTable, shell::SatStatus); }
-void squeeze_cities() { squeeze_table(shell::CityTable, shell::CityStatus); }
+void squeeze_satellites() { squeeze_table(data::SatTable, data::SatStatus); }
+void squeeze_cities() { squeeze_table(data::CityTable, data::CityStatus); }
 
 void swap_slots(int first, int second) {
-    if (first < 0 || second < 0 || first >= shell::SatSlots || second >= shell::SatSlots) return;
-    std::swap(shell::SatTable[static_cast<std::size_t>(first)], shell::SatTable[static_cast<std::size_t>(second)]);
+    if (first < 0 || second < 0 || first >= data::SatSlots || second >= data::SatSlots) return;
+    std::swap(data::SatTable[static_cast<std::size_t>(first)], data::SatTable[static_cast<std::size_t>(second)]);
 }
 
 void kep_editor_menu() {
@@ -272,7 +272,7 @@ void kep_editor_menu() {
         if (KepfileChanged) {
             shell::clear_panel_pass_cache();
             shell::load_data_files();
-            shell::build_group_lists();
+            data::build_group_lists();
             KepfileChanged = false;
             shell::reset_panel_counter();
         }

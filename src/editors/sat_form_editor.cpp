@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/date_text.h"
 #include "editors/element_import.h"
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace editors {
@@ -66,7 +67,7 @@ bool numeric_characters(const std::string& text) {
 
 template <std::size_t N>
 std::string field_text(const char (&field)[N]) {
-    return std::string(field, shell::field_length(field));
+    return std::string(field, data::field_length(field));
 }
 
 std::string formatted(const char* format, double value) {
@@ -90,7 +91,7 @@ std::string day_of_year_text(double epoch) {
     char year_start_text[32];
     std::snprintf(year_start_text, sizeof year_start_text, "%.4s 000.000000", date + 5);
     timecal::JulianDay year_start = 0.0;
-    timecal::text_to_julian(year_start_text, year_start, status, 1);
+    data::text_to_julian(year_start_text, year_start, status, 1);
     char text[64];
     std::snprintf(text, sizeof text, "%.4s %012.8lf", date + 5, epoch - year_start);
     return text;
@@ -131,7 +132,7 @@ std::string read_row(int row) {
 }
 
 struct Form {
-    shell::SatRecord work{};
+    data::SatRecord work{};
     int slot = 0;
     int row = FormFirstRow;
     int col = 0;  // value column from 0
@@ -202,7 +203,7 @@ void draw_form(Form& form) {
 
 void load_slot(Form& form, int slot) {
     form.slot = slot;
-    form.work = shell::SatTable[static_cast<std::size_t>(slot)];
+    form.work = data::SatTable[static_cast<std::size_t>(slot)];
 }
 
 bool accepted_character(int row, int key) {
@@ -230,7 +231,7 @@ void convert_epoch_row(Form& form) {
     std::string text = strip(read_row(FormEpochRow));
     std::int16_t status = 1;
     timecal::JulianDay epoch = form.work.epoch;
-    timecal::text_to_julian(text.data(), epoch, status, 0);
+    data::text_to_julian(text.data(), epoch, status, 0);
     if (status != 0) {
         show_message(form, 23, true, form_text::DateError);
         place_cursor(form);
@@ -259,7 +260,7 @@ void press_enter(Form& form) {
 }
 
 void delete_satellite(Form& form) {
-    shell::SatStatus[static_cast<std::size_t>(form.slot)] = shell::StatusUnknown;
+    data::SatStatus[static_cast<std::size_t>(form.slot)] = data::StatusUnknown;
     form.work.name[0] = 0;
     form.work.modeText[0] = 0;
     form.work.freqText[0] = 0;
@@ -273,9 +274,9 @@ void delete_satellite(Form& form) {
 // occupied slot at all the form stays as it is.
 void step_slot(Form& form, int step) {
     int slot = form.slot;
-    for (int n = 0; n < shell::SatSlots; ++n) {
-        slot = (slot + step + shell::SatSlots) % shell::SatSlots;
-        if (!shell::is_empty(shell::SatTable[static_cast<std::size_t>(slot)])) {
+    for (int n = 0; n < data::SatSlots; ++n) {
+        slot = (slot + step + data::SatSlots) % data::SatSlots;
+        if (!data::is_empty(data::SatTable[static_cast<std::size_t>(slot)])) {
             load_slot(form, slot);
             form.row = FormFirstRow;
             form.col = 0;
@@ -302,15 +303,15 @@ void write_form(Form& form) {
         }
         return;
     }
-    shell::SatTable[static_cast<std::size_t>(form.slot)] = form.work;
+    data::SatTable[static_cast<std::size_t>(form.slot)] = form.work;
     std::string error;
-    if (shell::write_sat_file(error) == 0) {
+    if (data::write_sat_file(error) == 0) {
         KepfileChanged = true;
         form.written = true;
     } else {
         platform::clear_screen();
         platform::set_text_color(7);
-        platform::put_text_at(1, 1, (std::string(form_text::WriteFailed) + shell::SatFileName + ": " + error +
+        platform::put_text_at(1, 1, (std::string(form_text::WriteFailed) + data::SatFileName + ": " + error +
                                      form_text::WriteFailedEnd)
                                         .c_str());
         platform::read_key();
@@ -385,7 +386,7 @@ const char* form_label(int row) {
     return Labels[row - FormFirstRow];
 }
 
-std::string form_value_text(const shell::SatRecord& r, int row) {
+std::string form_value_text(const data::SatRecord& r, int row) {
     std::string freq = field_text(r.freqText);
     switch (row) {
     case 4: {
@@ -432,17 +433,17 @@ std::string form_value_text(const shell::SatRecord& r, int row) {
     }
 }
 
-FormCheck read_back_form(const FormRows& rows, shell::SatRecord& record) {
-    shell::SatRecord work = record;
+FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
+    data::SatRecord work = record;
     auto row_text = [&](int row) { return strip(rows[static_cast<std::size_t>(row)]); };
-    shell::set_field(work.name, strip(first_chars(rows[4], 15)).c_str());
-    shell::set_field(work.satId, strip(first_chars(rows[5], 19)).c_str());
-    shell::set_field(work.groups, strip(first_chars(rows[23], 7)).c_str());
+    data::set_field(work.name, strip(first_chars(rows[4], 15)).c_str());
+    data::set_field(work.satId, strip(first_chars(rows[5], 19)).c_str());
+    data::set_field(work.groups, strip(first_chars(rows[23], 7)).c_str());
 
     std::string epoch_text = row_text(FormDayRow);
     std::int16_t status = 1;
     timecal::JulianDay epoch = work.epoch;
-    timecal::text_to_julian(epoch_text.data(), epoch, status, 0);
+    data::text_to_julian(epoch_text.data(), epoch, status, 0);
     if (status != 0) return {FormDayRow, form_text::DateError};
     work.epoch = epoch;
 
@@ -454,13 +455,13 @@ FormCheck read_back_form(const FormRows& rows, shell::SatRecord& record) {
     std::string second = row_text(16);
     if (!second.empty() && first.size() < 24) first.resize(24, ' ');
     std::string freq = first_chars(first + second, 48);
-    shell::set_field(work.freqText, freq.c_str());
-    shell::set_field(work.modeText, row_text(FormModeRow).c_str());
+    data::set_field(work.freqText, freq.c_str());
+    data::set_field(work.modeText, row_text(FormModeRow).c_str());
 
     for (const RowCheck& check : NumericRows) {
         std::string text = row_text(check.row);
         if (!numeric_characters(text)) return {check.row, check.message};
-        double value = check.whole ? static_cast<double>(integer_value(text.c_str())) : decimal_value(text.c_str());
+        double value = check.whole ? static_cast<double>(data::integer_value(text.c_str())) : data::decimal_value(text.c_str());
         if (!in_range(check, value)) return {check.row, check.message};
         switch (check.row) {
         case 8: work.inclination = value; break;
@@ -499,7 +500,7 @@ void satellite_form_editor() {
         platform::full_window();
         platform::clear_screen();
         shell::hide_cursor();
-        shell::SatRecord chosen{};
+        data::SatRecord chosen{};
         shell::selection_menu(&chosen, shell::SelectSatellite);
         if (shell::RunState == 0) {
             shell::MenuBusy = false;

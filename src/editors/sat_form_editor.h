@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace editors {
 
@@ -36,7 +36,7 @@ int form_row_width(int row);
 // Label of a row ("" for row 7).
 const char* form_label(int row);
 // The value text a row shows for a record (rows 4 to 23).
-std::string form_value_text(const shell::SatRecord& record, int row);
+std::string form_value_text(const data::SatRecord& record, int row);
 
 // Rows as read from the screen, indexed by screen row (4 to 23 used), each
 // over its field width.
@@ -49,7 +49,7 @@ struct FormCheck {
     int row = 0;
     const char* message = nullptr;
 };
-FormCheck read_back_form(const FormRows& rows, shell::SatRecord& record);
+FormCheck read_back_form(const FormRows& rows, data::SatRecord& record);
 
 // Screen side. The form for the slot, keys until Del or Ins; returns true
 // when the form was written. `slot` follows PgUp and PgDn.

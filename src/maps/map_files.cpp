@@ -6,10 +6,10 @@
 #include <new>
 
 #include "orbit/observer.h"
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 #include "platform/graphics.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace maps {
 
@@ -48,13 +48,13 @@ void or_site_plus(std::vector<std::uint8_t>& image, int row_bytes, MapPixel p) {
 }
 
 void cga_overlay() {
-    const double phi = orbit::set_observer(shell::Qth.latitude, shell::Qth.longitude, shell::Qth.height) *
+    const double phi = orbit::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height) *
                        DegreesPerRadian;
-    or_site_plus(CgaWorldImage, CgaRowBytes, cga_world_site(phi, shell::Qth.longitude));
-    or_site_plus(CgaZoomImage, CgaZoomRowBytes, cga_zoom_site(phi, shell::Qth.longitude));
-    for (int k = 0; k < orbit::GroupSize; ++k) {
-        if (shell::CityGroupList[static_cast<std::size_t>(k)] < 0) continue;
-        const orbit::GroupSite& site = orbit::GroupSites[static_cast<std::size_t>(k)];
+    or_site_plus(CgaWorldImage, CgaRowBytes, cga_world_site(phi, data::Qth.longitude));
+    or_site_plus(CgaZoomImage, CgaZoomRowBytes, cga_zoom_site(phi, data::Qth.longitude));
+    for (int k = 0; k < data::GroupSize; ++k) {
+        if (data::CityGroupList[static_cast<std::size_t>(k)] < 0) continue;
+        const data::GroupSite& site = data::GroupSites[static_cast<std::size_t>(k)];
         const double city_phi = city_geocentric_latitude(site);
         MapPixel w = cga_world_site(city_phi, site.longitude);
         cga_image_or_pixel(CgaWorldImage.data(), CgaWorldImage.size(), CgaRowBytes, w.y - 1, w.x);
@@ -90,14 +90,14 @@ std::uint8_t* ega_map_row(int p, int k) {
 }
 
 void ega_overlay() {
-    const double phi = orbit::set_observer(shell::Qth.latitude, shell::Qth.longitude, shell::Qth.height) *
+    const double phi = orbit::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height) *
                        DegreesPerRadian;
-    for (int k = 0; k < orbit::GroupSize; ++k) {
-        if (shell::CityGroupList[static_cast<std::size_t>(k)] < 0) continue;
-        const orbit::GroupSite& site = orbit::GroupSites[static_cast<std::size_t>(k)];
+    for (int k = 0; k < data::GroupSize; ++k) {
+        if (data::CityGroupList[static_cast<std::size_t>(k)] < 0) continue;
+        const data::GroupSite& site = data::GroupSites[static_cast<std::size_t>(k)];
         ega_mark(ega_world(city_geocentric_latitude(site), site.longitude), 2);
     }
-    ega_mark(ega_world(phi, shell::Qth.longitude), 4);
+    ega_mark(ega_world(phi, data::Qth.longitude), 4);
     for (int k = EgaMapFirstRow; k <= EgaMapLastRow; ++k) {
         const int y = k + EgaScreenRowOffset;
         platform::get_image(0, y, platform::ega::Width - 1, y, EgaLineImage.data());
@@ -224,14 +224,14 @@ void cga_write_field(const char* new_text, char* old_text, int n, int row, int c
     }
 }
 
-void show_map_legend(std::span<OldText> old_texts, const shell::SatRecord& satellite) {
+void show_map_legend(std::span<OldText> old_texts, const data::SatRecord& satellite) {
     for (OldText& text : old_texts) text.fill('\0');
     if (MapIsEga) {
         platform::set_graphics_text_position(1, 1);
         platform::output_graphics_text("                 ");
         platform::set_graphics_text_position(1, 18);
-        char call[sizeof shell::Qth.call + 1] = {};
-        std::memcpy(call, shell::Qth.call, sizeof shell::Qth.call);
+        char call[sizeof data::Qth.call + 1] = {};
+        std::memcpy(call, data::Qth.call, sizeof data::Qth.call);
         platform::output_graphics_text(call);
         platform::set_graphics_text_position(24, 1);
         platform::output_graphics_text(EgaHeading);

@@ -9,7 +9,7 @@
 
 #include "maps/projection.h"
 #include "maps/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace maps {
 
@@ -43,7 +43,7 @@ using OldText = std::array<char, OldTextSize>;
 
 // The fixed texts of the map screen. The display's old texts are emptied,
 // so that its next values are written in full over the fresh legend.
-void show_map_legend(std::span<OldText> old_texts, const shell::SatRecord& satellite);
+void show_map_legend(std::span<OldText> old_texts, const data::SatRecord& satellite);
 
 // Writes the characters of new_text[0..n-1] from the first one that differs
 // from old_text on, in reverse video, and copies them into old_text.

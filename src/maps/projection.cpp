@@ -65,7 +65,7 @@ MapPixel ega_zoom(double latitude, double west_longitude) {
             trunc_int((90.0 - latitude) * projection::EgaZoomRow)};
 }
 
-double city_geocentric_latitude(const orbit::GroupSite& site) {
+double city_geocentric_latitude(const data::GroupSite& site) {
     return std::atan((site.sin_latitude / site.cos_latitude) * projection::GeocentricFactor) * DegreesPerRadian;
 }
 

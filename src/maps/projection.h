@@ -3,6 +3,7 @@
 // placed with them land on the right coast.
 #pragma once
 
+#include "data/group_sites.h"
 #include "orbit/observer_site.h"
 
 namespace maps {
@@ -53,6 +54,6 @@ MapPixel ega_world(double latitude, double west_longitude);
 MapPixel ega_zoom(double latitude, double west_longitude);
 
 // Geocentric latitude (degrees) of a prepared group city.
-double city_geocentric_latitude(const orbit::GroupSite& site);
+double city_geocentric_latitude(const data::GroupSite& site);
 
 }  // namespace maps

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "orbit/constants.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace orbit {
 
@@ -15,7 +15,7 @@ double reduce_degrees(double angle) { return angle - 360.0 * std::floor(angle * 
 
 }  // namespace
 
-void prepare_elements(const shell::SatRecord& rec) {
+void prepare_elements(const data::SatRecord& rec) {
     PreparedElementsRecord& p = PreparedElements;
     const double dt = ModelTime - rec.epoch;
     const double n = rec.drag * dt * 2.0 + rec.meanMotion;
@@ -30,7 +30,7 @@ void prepare_elements(const shell::SatRecord& rec) {
     const double incl = rec.inclination * DegToRad;
     const double si = std::sin(incl);
     const double ci = std::cos(incl);
-    const double station_lat = shell::Qth.latitude * DegToRad;
+    const double station_lat = data::Qth.latitude * DegToRad;
     double relative_motion = std::fabs(1.0 - std::sqrt(std::fabs(std::cos(station_lat) * ci)) * period);
     if (relative_motion < MinRelativeMotion) relative_motion = MinRelativeMotion;
     p.search_step_scale = 1.0 / (relative_motion * a * n * 360.0);
@@ -59,7 +59,7 @@ void prepare_elements(const shell::SatRecord& rec) {
                            att.x * p.p_vector.z + att.y * p.q_vector.z + att.z * p.w_vector.z};
 }
 
-void set_attitude_vector(const shell::SatRecord& rec) {
+void set_attitude_vector(const data::SatRecord& rec) {
     if (rec.stabType != 0) return;
     const double lon = rec.bahnLong * DegToRad + Pi;
     const double lat = rec.bahnLat * DegToRad;

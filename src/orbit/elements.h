@@ -3,7 +3,7 @@
 #pragma once
 
 #include "orbit/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace orbit {
 
@@ -11,12 +11,12 @@ namespace orbit {
 constexpr double DecayedMeanMotion = 19.0;
 
 // Prepares PreparedElements for the record at ModelTime; the home station's
-// latitude (shell::Qth) sizes the pass search's step. Reads AttitudeVector
+// latitude (data::Qth) sizes the pass search's step. Reads AttitudeVector
 // for attitude-stabilised satellites (stabType 0).
-void prepare_elements(const shell::SatRecord& rec);
+void prepare_elements(const data::SatRecord& rec);
 
 // For stabType 0: AttitudeVector from the record's bahnLat/bahnLong.
-void set_attitude_vector(const shell::SatRecord& rec);
+void set_attitude_vector(const data::SatRecord& rec);
 
 // Prepared mean motion above 19 rev/day.
 bool is_decayed();

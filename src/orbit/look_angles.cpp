@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "data/group_sites.h"
 #include "orbit/constants.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
-#include "time/number_text.h"
+#include "data/number_text.h"
 
 namespace orbit {
 
@@ -79,13 +80,13 @@ double doppler(int mode, char letter, const char* freq_text, std::size_t size) {
     std::size_t i = 0;
     while (i < size && freq_text[i] != 0 && freq_text[i] != letter) ++i;
     if (i >= size || freq_text[i] == 0) return 0.0;
-    const double f = timecal::decimal_value(freq_text + i + 1, size - i - 1);
+    const double f = data::decimal_value(freq_text + i + 1, size - i - 1);
     const double d = st.range_rate * f * (-3.335640972009222e-06);
     if (mode == 0) return f + d;
     return d * 1000000.0;
 }
 
-void sun_position(const shell::SatRecord& rec) {
+void sun_position(const data::SatRecord& rec) {
     SatStateRecord& st = SatState;
     const double t = (ModelTime - 2415020.0) * 2.7378507871321012e-05;
     const double l = r2pi((5.27962099e-06 * t + 628.3319509) * t + 4.881627973);
@@ -130,7 +131,7 @@ void sun_position(const shell::SatRecord& rec) {
                                      o.cos_latitude * rho.z - across * o.sin_latitude);
 }
 
-void sun_and_eclipse(const shell::SatRecord& rec) {
+void sun_and_eclipse(const data::SatRecord& rec) {
     sun_position(rec);
     SatStateRecord& st = SatState;
     st.weekday = timecal::day_of_week(ModelTime);
@@ -167,12 +168,12 @@ void satellite_subpoint() {
                        st.subsat_longitude);
 }
 
-void mode_letter(double phase, const shell::SatRecord& rec, char& letter, int& warning) {
+void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning) {
     constexpr std::size_t EntrySize = 4;  // PPPM: phase 000-255 and the mode letter
     constexpr std::size_t WeekLength = 7;
     if (letter < ' ' || letter > '~') letter = ' ';
     warning = 0;
-    const std::size_t n = shell::field_length(rec.modeText);
+    const std::size_t n = data::field_length(rec.modeText);
     if (rec.modeType != 0) {
         const int day = SatState.weekday;
         letter = (n == WeekLength && day >= 0 && day < static_cast<int>(WeekLength)) ? rec.modeText[day] : ' ';
@@ -184,7 +185,7 @@ void mode_letter(double phase, const shell::SatRecord& rec, char& letter, int& w
     }
     bool scanned_all = true;
     for (std::size_t i = 0; i < n; i += EntrySize) {
-        const double d = timecal::decimal_value(rec.modeText + i, 3) - phase;
+        const double d = data::decimal_value(rec.modeText + i, 3) - phase;
         if (d < 0) {
             letter = rec.modeText[i + 3];
             continue;
@@ -200,7 +201,7 @@ void mode_letter(double phase, const shell::SatRecord& rec, char& letter, int& w
     }
 }
 
-double squint_angle(const shell::SatRecord& rec) {
+double squint_angle(const data::SatRecord& rec) {
     const SatStateRecord& st = SatState;
     const Vec3& r = st.range_vector;
     if (rec.stabType == 0) {
@@ -216,7 +217,7 @@ double squint_angle(const shell::SatRecord& rec) {
 void visual_position(double& lst, double& declination, double& right_ascension) {
     const SatStateRecord& st = SatState;
     const ObserverSite& o = CurrentObserver;
-    lst = st.sidereal_angle * 3.819718634 - shell::Qth.longitude * 0.06666666666666667 + 24.0;
+    lst = st.sidereal_angle * 3.819718634 - data::Qth.longitude * 0.06666666666666667 + 24.0;
     lst = lst - 24 * std::floor(lst * 0.041666666666666664);
 
     const double az = st.azimuth * DegToRad;
@@ -238,9 +239,9 @@ void visual_position(double& lst, double& declination, double& right_ascension) 
 
 void city_look_angles() {
     const Vec3& p = SatState.position;
-    for (int k = 0; k < GroupSize; ++k) {
-        GroupSite& site = GroupSites[k];
-        if (shell::CityGroupList[k] < 0 || site.name[0] == 0) continue;
+    for (int k = 0; k < data::GroupSize; ++k) {
+        data::GroupSite& site = data::GroupSites[k];
+        if (data::CityGroupList[k] < 0 || site.name[0] == 0) continue;
         const Vec3 rho = {p.x - site.location[0], p.y - site.location[1], p.z - site.location[2]};
         const LookAngles l =
             look_angles(rho, site.sin_latitude, site.cos_latitude, site.neg_sin_longitude, site.cos_longitude);

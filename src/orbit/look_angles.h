@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "orbit/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace orbit {
 
@@ -37,8 +37,8 @@ double doppler(int mode, char letter, const char (&freq_text)[N]) {
     return doppler(mode, letter, freq_text, N);
 }
 
-void sun_position(const shell::SatRecord& rec);
-void sun_and_eclipse(const shell::SatRecord& rec);
+void sun_position(const data::SatRecord& rec);
+void sun_and_eclipse(const data::SatRecord& rec);
 
 // Geocentric latitude and west longitude (0, 360] of the point under (x, y, z), |(x, y, z)| = r.
 void subsatellite_point(double x, double y, double z, double r, double& latitude, double& west_longitude);
@@ -48,22 +48,22 @@ void satellite_subpoint();
 // Transponder mode for the orbit phase. letter keeps its value when no
 // schedule entry has begun yet (a letter that is not a printable character
 // reads as a blank); warning 1 or 2: a change within 2 or 1 phase units.
-void mode_letter(double phase, const shell::SatRecord& rec, char& letter, int& warning);
+void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning);
 
 // Antenna squint angle (deg), after a full propagation.
-double squint_angle(const shell::SatRecord& rec);
+double squint_angle(const data::SatRecord& rec);
 
 // Local sidereal time (h), declination (deg) and right ascension (h) of the
-// satellite for the home station (its longitude from shell::Qth).
+// satellite for the home station (its longitude from data::Qth).
 void visual_position(double& lst, double& declination, double& right_ascension);
 
-// Azimuth, elevation and range from every used GroupSites slot.
+// Azimuth, elevation and range from every used data::GroupSites slot.
 void city_look_angles();
 
 // Derived values.
 inline double orbit_phase() { return SatState.mean_anomaly * 40.74366543; }  // 256 units per revolution
 inline double height() { return SatState.radius - 6378.166; }                 // km
-inline double orbit_number(const shell::SatRecord& rec) { return rec.orbitRev + SatState.whole_orbits; }
+inline double orbit_number(const data::SatRecord& rec) { return rec.orbitRev + SatState.whole_orbits; }
 inline bool visible() { return SatState.elevation > 0.0 && SatState.sun_elevation < -7.0 && SatState.eclipsed == 0; }
 
 }  // namespace orbit

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "data/group_sites.h"
 #include "orbit/constants.h"
 #include "platform/clock.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace orbit {
@@ -69,9 +70,9 @@ double set_observer_for_year(double latitude, double longitude, double height, d
 void prepare_city_sites() {
     constexpr double half_flattening = 0.5 * Flattening;
     constexpr double polar_factor = (1.0 - Flattening) * (1.0 - Flattening);
-    for (int k = 0; k < GroupSize; ++k) {
-        if (shell::CityGroupList[k] < 0) continue;
-        GroupSite& site = GroupSites[k];
+    for (int k = 0; k < data::GroupSize; ++k) {
+        if (data::CityGroupList[k] < 0) continue;
+        data::GroupSite& site = data::GroupSites[k];
         const SiteGeometry g = site_geometry(site.latitude, site.longitude, site.height, half_flattening, polar_factor);
         site.sin_latitude = g.sin_latitude;
         site.cos_latitude = g.cos_latitude;

@@ -30,7 +30,7 @@ double set_observer(double latitude, double longitude, double height);
 // clock's (tests, and callers that already know the year).
 double set_observer_for_year(double latitude, double longitude, double height, double year);
 
-// Geometry of every used GroupSites slot (shell::CityGroupList entry >= 0).
+// Geometry of every used data::GroupSites slot (data::CityGroupList entry >= 0).
 void prepare_city_sites();
 
 }  // namespace orbit

@@ -37,7 +37,7 @@ bool key_interrupts() {
 }
 
 // Every propagation of the search, counted for the measurements.
-void step_model(int mode, const shell::SatRecord& rec) {
+void step_model(int mode, const data::SatRecord& rec) {
     ++SearchPropagations;
     propagate(mode, rec);
 }
@@ -52,7 +52,7 @@ double search_limit() {
 bool beyond_limit() { return !(std::fabs(ModelTime - SearchStart) <= search_limit()); }
 
 // Ends a search at the bound with a consistent state there.
-int stop_at_limit(const shell::SatRecord& rec, double saved_step) {
+int stop_at_limit(const data::SatRecord& rec, double saved_step) {
     ModelStep = 0.0;
     prepare_elements(rec);
     step_model(Full, rec);
@@ -68,7 +68,7 @@ double angle_0_2pi(double a) {
 
 }  // namespace
 
-bool rise_possible(const shell::SatRecord& rec) {
+bool rise_possible(const data::SatRecord& rec) {
     const ObserverSite& o = CurrentObserver;
     const double latitude = std::atan2(std::fabs(o.sin_latitude), o.cos_latitude);
     double inclination = std::fabs(rec.inclination) * DegToRad;
@@ -106,7 +106,7 @@ HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution
     return h;
 }
 
-void skip_revolution(const shell::SatRecord& rec) {
+void skip_revolution(const data::SatRecord& rec) {
     ModelTime = 1.5 / PreparedElements.mean_motion + PerigeeTime;
     prepare_elements(rec);
     ModelTime = ModelTime + ModelStep;
@@ -133,7 +133,7 @@ struct RevolutionChoice {
 };
 
 // Steps 1.1 to 1.15: skips revolutions until one can come near the horizon plane.
-RevolutionChoice choose_revolution(const shell::SatRecord& rec) {
+RevolutionChoice choose_revolution(const data::SatRecord& rec) {
     const double e = rec.eccentricity;
     const ObserverSite& o = CurrentObserver;
     RevolutionChoice c{};
@@ -234,7 +234,7 @@ RevolutionChoice choose_revolution(const shell::SatRecord& rec) {
 
 }  // namespace
 
-int predict_rise(const shell::SatRecord& rec) {
+int predict_rise(const data::SatRecord& rec) {
     const double e = rec.eccentricity;
     constexpr int d = 1;
     for (;;) {
@@ -313,7 +313,7 @@ int predict_rise(const shell::SatRecord& rec) {
     }
 }
 
-int find_crossing(const shell::SatRecord& rec) {
+int find_crossing(const data::SatRecord& rec) {
     const double saved_step = ModelStep;
     ModelStep = 0.0;
     const int d = SearchDirection;
@@ -394,7 +394,7 @@ std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t
 }
 
 // Back to the caller's instant after a search that did not complete.
-void return_to(timecal::JulianDay now, const shell::SatRecord& rec) {
+void return_to(timecal::JulianDay now, const data::SatRecord& rec) {
     ModelStep = 0.0;
     ModelTime = now;
     prepare_elements(rec);
@@ -402,7 +402,7 @@ void return_to(timecal::JulianDay now, const shell::SatRecord& rec) {
 
 }  // namespace
 
-int next_pass(const shell::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
+int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
               std::int64_t& los_clock, std::int64_t clock_now, int row) {
     SearchDirection = 1;
     now = ModelTime;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "orbit/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 #include "time/julian.h"
 
 namespace orbit {
@@ -50,12 +50,12 @@ enum CrossingStatus : int {
 // restored, SearchResumed cleared. SearchLimitReached and NeverRises restore
 // ModelStep and clear SearchResumed too; SearchStopped and SearchInterrupted
 // leave them as they are.
-int find_crossing(const shell::SatRecord& rec);
+int find_crossing(const data::SatRecord& rec);
 
 // Rise predictor (SearchDirection +1 only), called by find_crossing: leaves
 // ModelTime at its estimate with a mode-1 propagation there. Returns
 // CrossingFound, or SearchStopped, SearchInterrupted, SearchLimitReached.
-int predict_rise(const shell::SatRecord& rec);
+int predict_rise(const data::SatRecord& rec);
 
 // The predictor's current revolution.
 struct PredictorRevolution {
@@ -77,12 +77,12 @@ HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution
 // ModelTime one and a half revolutions past PerigeeTime (plus ModelStep),
 // elements prepared there, orbit count, mean anomaly and sidereal angle
 // updated (no position).
-void skip_revolution(const shell::SatRecord& rec);
+void skip_revolution(const data::SatRecord& rec);
 
 // False when no point of the orbit can ever come above the current
 // observer's horizon plane (its apogee seen past the orbit's highest
 // latitude stays below it). Needs prepared elements.
-bool rise_possible(const shell::SatRecord& rec);
+bool rise_possible(const data::SatRecord& rec);
 
 // AOS and LOS of one pass.
 struct PassPair {
@@ -111,7 +111,7 @@ enum NextPassStatus : int {
 // instant, the AOS and LOS clocks follow from it. On return ModelTime is
 // now, ModelStep 0.0 and the elements are prepared at now. row: where
 // the times are printed.
-int next_pass(const shell::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
+int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
               std::int64_t& los_clock, std::int64_t clock_now, int row);
 
 // The printed part of next_pass: AOS and LOS clock texts "... UTC" at

@@ -34,7 +34,7 @@ KeplerSolution solve_kepler(double mean_anomaly, double e) {
     return k;
 }
 
-void propagate(int mode, const shell::SatRecord& rec) {
+void propagate(int mode, const data::SatRecord& rec) {
     if (mode != Full && mode != Fast) {
         topocentric_look_angles();
         return;

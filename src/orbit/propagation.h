@@ -4,7 +4,7 @@
 #pragma once
 
 #include "orbit/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace orbit {
 
@@ -17,7 +17,7 @@ enum PropagateMode : int {
 
 // Needs prepare_elements for the same record and a current observer. Modes
 // other than 1 and 2 act as mode 0.
-void propagate(int mode, const shell::SatRecord& rec);
+void propagate(int mode, const data::SatRecord& rec);
 
 struct KeplerSolution {
     double eccentric_anomaly;  // rad

@@ -13,7 +13,7 @@
 #include "reports/track.h"
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace reports {
 namespace {
@@ -71,23 +71,23 @@ int find_slot(const std::string& text, int slots, NameOf names, const char* what
 
 int find_satellite(const std::string& text, std::string& error) {
     return find_slot(
-        text, shell::SatSlots,
-        [](int i) { return field_text(shell::SatTable[static_cast<std::size_t>(i)].name, 16); }, "satellite",
+        text, data::SatSlots,
+        [](int i) { return field_text(data::SatTable[static_cast<std::size_t>(i)].name, 16); }, "satellite",
         error);
 }
 
 int find_city(const std::string& text, std::string& error) {
     return find_slot(
-        text, shell::CitySlots,
-        [](int i) { return field_text(shell::CityTable[static_cast<std::size_t>(i)].name, 16); }, "city", error);
+        text, data::CitySlots,
+        [](int i) { return field_text(data::CityTable[static_cast<std::size_t>(i)].name, 16); }, "city", error);
 }
 
 int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& error) {
-    if (request.sat_index < 0 || request.sat_index >= shell::SatSlots) {
+    if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
         error = "no satellite chosen";
         return 1;
     }
-    const shell::SatRecord rec = shell::SatTable[static_cast<std::size_t>(request.sat_index)];
+    const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(request.sat_index)];
     if (rec.name[0] == 0) {
         error = "the satellite slot is empty";
         return 1;
@@ -97,8 +97,8 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
         return 1;
     }
     if (request.city_index >= 0) {
-        if (request.city_index >= shell::CitySlots ||
-            shell::CityTable[static_cast<std::size_t>(request.city_index)].name[0] == 0) {
+        if (request.city_index >= data::CitySlots ||
+            data::CityTable[static_cast<std::size_t>(request.city_index)].name[0] == 0) {
             error = "the city slot is empty";
             return 1;
         }
@@ -117,7 +117,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     orbit::SearchDirection = 0;
     orbit::SearchResumed = 0;
     orbit::SkipRevolution = 0;
-    if (request.city_index >= 0) observe_city(shell::CityTable[static_cast<std::size_t>(request.city_index)]);
+    if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
     else observe_station();
 
     orbit::ModelTime = request.epoch;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/date_text.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -16,7 +17,7 @@
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace reports {
 namespace {
@@ -171,7 +172,7 @@ void apply_destination_letters(char* buffer) {
     while (len > 0) {
         const char c = buffer[len - 1];
         if (c == 'T') {
-            const char r = shell::Qth.rotor[0];
+            const char r = data::Qth.rotor[0];
             if (MenuCode == TrackCode && (r == 'Y' || r == 'y')) RotorTableOn = true;
         } else if (c == 'F') {
             // A retry after a rejected epoch keeps the open file and its titles.
@@ -259,10 +260,10 @@ void reset_report_state() {
 const char* title_satellite_name() {
     static char name[17];
     const int i = shell::SatIndex;
-    if (i < 0 || i >= shell::SatSlots) {
+    if (i < 0 || i >= data::SatSlots) {
         name[0] = 0;
     } else {
-        std::memcpy(name, shell::SatTable[static_cast<std::size_t>(i)].name, 16);
+        std::memcpy(name, data::SatTable[static_cast<std::size_t>(i)].name, 16);
         name[16] = 0;
     }
     return name;
@@ -353,10 +354,10 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
         const std::tm utc = platform::utc_fields(now);
         char clock_epoch[64];
         std::snprintf(clock_epoch, sizeof clock_epoch, "%02d%s%04d %02d%02d%02d", utc.tm_mday,
-                      timecal::MonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+                      data::MonthNames[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
         std::snprintf(epoch_text, 19, "%.18s", clock_epoch);
         std::int16_t parsed = 0;
-        timecal::text_to_julian(epoch_text, epoch, parsed, 1);
+        data::text_to_julian(epoch_text, epoch, parsed, 1);
         orbit::ModelStep = 0.0;
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
@@ -374,7 +375,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
 
         apply_destination_letters(buffer);
         std::strcpy(epoch_text, buffer);
-        timecal::text_to_julian(epoch_text, epoch, parsed, 0);
+        data::text_to_julian(epoch_text, epoch, parsed, 0);
         if (parsed == 0) {
             timecal::julian_to_text(epoch, epoch_text, parsed, 1);
             shell::hide_cursor();
@@ -544,9 +545,9 @@ void show_city_window() {
     platform::put_text_at(5, 41, "  CITY          A.O.W.   L.O.W.");
     int row = 6;
     for (int i = 0; i < CityWindowSlots; ++i) {
-        const int city = shell::CityGroupList[static_cast<std::size_t>(i)];
-        if (city < 0 || city >= shell::CitySlots) continue;
-        const std::string name = field_text(shell::CityTable[static_cast<std::size_t>(city)].name, 16);
+        const int city = data::CityGroupList[static_cast<std::size_t>(i)];
+        if (city < 0 || city >= data::CitySlots) continue;
+        const std::string name = field_text(data::CityTable[static_cast<std::size_t>(city)].name, 16);
         char line[64];  // the precisions bound every field: a window text holds at most 9 characters
         std::snprintf(line, sizeof line, "%-15.16s %-7.9s  %6.9s", name.c_str(), AowText[i], LowText[i]);
         platform::put_text_at(row++, 41, line);

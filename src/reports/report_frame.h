@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/records.h"
+#include "data/records.h"
 #include "time/julian.h"
 
 namespace reports {

@@ -10,9 +10,9 @@
 #include "reports/state.h"
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
-#include "time/number_text.h"
+#include "data/number_text.h"
 
 namespace reports {
 namespace {
@@ -36,7 +36,7 @@ void refuse(const char* first, const char* second) {
 
 }  // namespace
 
-bool select_report_satellite(shell::SatRecord& rec, bool check_mean_motion) {
+bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
     while (true) {
         shell::selection_menu(&rec, shell::SelectSatellite);
         if (shell::RunState == 0) return false;
@@ -50,17 +50,17 @@ bool select_report_satellite(shell::SatRecord& rec, bool check_mean_motion) {
 }
 
 void observe_station() {
-    const shell::QthRecord& q = shell::Qth;
+    const data::QthRecord& q = data::Qth;
     orbit::set_observer(q.latitude, q.longitude, q.height);
     set_observer_record(q.call, sizeof q.call, q.latitude, q.longitude, q.height);
 }
 
-void observe_city(const shell::CityRecord& city) {
+void observe_city(const data::CityRecord& city) {
     orbit::set_observer(city.latitude, city.longitude, city.height);
     set_observer_record(city.name, sizeof city.name, city.latitude, city.longitude, city.height);
 }
 
-bool select_report_observer(shell::SatRecord& rec) {
+bool select_report_observer(data::SatRecord& rec) {
     while (true) {
         shell::selection_menu(&rec, shell::SelectCityForSat);
         if (shell::RunState == 0) return false;
@@ -72,7 +72,7 @@ bool select_report_observer(shell::SatRecord& rec) {
         if (shell::WorkCity.name[0] != 0) {
             observe_city(shell::WorkCity);
             // The name comes from the table slot, the position from the copy.
-            const shell::CityRecord& slot = shell::CityTable[static_cast<std::size_t>(shell::CityIndex)];
+            const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(shell::CityIndex)];
             std::memset(ObserverRecord.name, 0, sizeof ObserverRecord.name);
             std::memcpy(ObserverRecord.name, slot.name, sizeof ObserverRecord.name - 1);
             return true;
@@ -83,7 +83,7 @@ bool select_report_observer(shell::SatRecord& rec) {
 
 void set_reference_year(const char* epoch_text) {
     const std::size_t len = std::strlen(epoch_text);
-    const double year = len > 5 ? timecal::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
+    const double year = len > 5 ? data::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
     timecal::year_start_julian_day(year);
 }
 

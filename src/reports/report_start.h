@@ -3,20 +3,20 @@
 // refusal, and what a pass search that finds nothing means to a report.
 #pragma once
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace reports {
 
 // Satellite menu until a usable slot is chosen; false when the user quit.
 // With check_mean_motion, mean motions strictly between 0.99 and 1.01
 // rev/day are refused as well.
-bool select_report_satellite(shell::SatRecord& rec, bool check_mean_motion);
+bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion);
 // City menu for rec (Enter: the station) until a usable choice; sets the
 // observer and ObserverName. False when the user quit.
-bool select_report_observer(shell::SatRecord& rec);
+bool select_report_observer(data::SatRecord& rec);
 // The station or a city as observer of the report.
 void observe_station();
-void observe_city(const shell::CityRecord& city);
+void observe_city(const data::CityRecord& city);
 // year_start_julian_day for the year in characters 6 to 9 of the epoch text.
 void set_reference_year(const char* epoch_text);
 // The decayed message with its key; true when the satellite is decayed.

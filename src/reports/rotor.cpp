@@ -8,7 +8,7 @@
 
 namespace reports {
 
-std::int16_t rotor_interrupt_of(const shell::QthRecord& qth) {
+std::int16_t rotor_interrupt_of(const data::QthRecord& qth) {
     int value = 0;
     for (std::size_t i = 2; i < sizeof qth.rotor && qth.rotor[i] >= '0' && qth.rotor[i] <= '9'; ++i) {
         value = value * 10 + (qth.rotor[i] - '0');
@@ -17,7 +17,7 @@ std::int16_t rotor_interrupt_of(const shell::QthRecord& qth) {
     return static_cast<std::int16_t>(value);
 }
 
-bool station_has_rotor(const shell::QthRecord& qth) { return qth.rotor[0] == 'Y' || qth.rotor[0] == 'y'; }
+bool station_has_rotor(const data::QthRecord& qth) { return qth.rotor[0] == 'Y' || qth.rotor[0] == 'y'; }
 
 bool rotor_driver_present() {
     std::string error;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "reports/rotor_entry.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace reports {
 
@@ -18,9 +18,9 @@ inline std::string RotorLinkMessage;
 
 // The decimal number from the third character of the station's rotor text;
 // 0 without digits.
-std::int16_t rotor_interrupt_of(const shell::QthRecord& qth);
+std::int16_t rotor_interrupt_of(const data::QthRecord& qth);
 // The station's rotor text starts with Y or y.
-bool station_has_rotor(const shell::QthRecord& qth);
+bool station_has_rotor(const data::QthRecord& qth);
 
 // Presence test: the driver answers (rotctld reachable).
 bool rotor_driver_present();

@@ -14,7 +14,7 @@
 #include "reports/report_start.h"
 #include "reports/state.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace reports {
 namespace {
@@ -32,7 +32,7 @@ constexpr double PrintedThreshold = -0.5;    // deg
 
 double mean_motion() { return orbit::PreparedElements.mean_motion; }
 
-void propagate_at(const shell::SatRecord& rec, double t) {
+void propagate_at(const data::SatRecord& rec, double t) {
     ModelTime = t;
     ModelStep = 0.0;
     orbit::propagate(orbit::Full, rec);
@@ -48,8 +48,8 @@ void piece(const char* format, Args... args) {
     output_piece(at);
 }
 
-void print_page_title(const shell::SatRecord& rec) {
-    if (!PrinterOn || PrinterLineCount <= shell::Qth.linesPerPage) return;
+void print_page_title(const data::SatRecord& rec) {
+    if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     char line[64];
@@ -63,7 +63,7 @@ void print_page_title(const shell::SatRecord& rec) {
 
 // AOS, LOS, MAX and the figure of the next pass from ModelTime; false when
 // the search cannot go on.
-bool find_pass(const shell::SatRecord& rec, SchedulePass& pass) {
+bool find_pass(const data::SatRecord& rec, SchedulePass& pass) {
     orbit::SearchStart = SatState.horizon_product < 0.0 ? ModelTime : ModelTime - 1.0 / mean_motion();
     int status = orbit::find_crossing(rec);
     if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
@@ -131,7 +131,7 @@ void compose_schedule_line(const SchedulePass& pass) {
     output_line_end();
 }
 
-int run_schedule(const shell::SatRecord& rec, const char* epoch_text) {
+int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
     RunState = 1;
     set_reference_year(epoch_text);
     ModelStep = 0.0;
@@ -177,7 +177,7 @@ int run_schedule(const shell::SatRecord& rec, const char* epoch_text) {
 void schedule() {
     PrinterLineCount = 3;
     RunState = 1;
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     if (!select_report_satellite(rec, true)) return;
     if (!select_report_observer(rec)) return;
     char epoch_text[20] = {};

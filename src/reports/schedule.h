@@ -2,7 +2,7 @@
 // or elevation figure, the azimuth at MAX and the orbit number.
 #pragma once
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace reports {
 
@@ -12,7 +12,7 @@ void schedule();
 // From the checks after the epoch on: the pass loop for rec, with the
 // observer, ModelTime and the epoch text set. Returns 0, or 1 when the
 // satellite is decayed.
-int run_schedule(const shell::SatRecord& rec, const char* epoch_text);
+int run_schedule(const data::SatRecord& rec, const char* epoch_text);
 
 // One pass as the line shows it.
 struct SchedulePass {

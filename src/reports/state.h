@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace reports {
 
@@ -20,8 +20,8 @@ inline std::uint8_t PrinterLineCount = 3;
 
 // The observers of the running report, laid out like city records; the
 // reports read their names.
-inline shell::CityRecord ObserverRecord{};
-inline shell::CityRecord PartnerRecord{};
+inline data::CityRecord ObserverRecord{};
+inline data::CityRecord PartnerRecord{};
 inline char (&ObserverName)[16] = ObserverRecord.name;
 inline char (&PartnerName)[16] = PartnerRecord.name;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/group_sites.h"
 #include "orbit/elements.h"
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
@@ -17,9 +18,9 @@
 #include "reports/rotor.h"
 #include "shell/run_state.h"
 #include "shell/startup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
-#include "time/number_text.h"
+#include "data/number_text.h"
 
 namespace reports {
 namespace {
@@ -38,8 +39,8 @@ enum PassStates : int { InsidePass = 0, LosLine = 1, AosLine = 2 };
 
 double mean_motion() { return orbit::PreparedElements.mean_motion; }
 
-void print_page_title(const shell::SatRecord& rec, int visual) {
-    if (!PrinterOn || PrinterLineCount <= shell::Qth.linesPerPage) return;
+void print_page_title(const data::SatRecord& rec, int visual) {
+    if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
     char name[17] = {}, observer[17] = {};
     std::memcpy(name, rec.name, 16);
     std::memcpy(observer, ObserverName, 16);
@@ -59,7 +60,7 @@ void print_page_title(const shell::SatRecord& rec, int visual) {
 
 // Pass change below the horizon: the next AOS after a pass, or the LOS just
 // passed. False when the report cannot go on.
-bool change_pass(const shell::SatRecord& rec, int& pass_state, bool& first_search) {
+bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search) {
     if (orbit::SearchDirection == 1) {
         orbit::SearchStart = ModelTime;
         if (first_search) ModelTime += LeavePassFraction / mean_motion();
@@ -88,14 +89,14 @@ bool change_pass(const shell::SatRecord& rec, int& pass_state, bool& first_searc
     return true;
 }
 
-void write_line_to_destinations(const shell::SatRecord& rec, int visual) {
+void write_line_to_destinations(const data::SatRecord& rec, int visual) {
     output_piece(ReportLine);
     output_line_end();
     print_page_title(rec, visual);
     batch_count_line();
 }
 
-void add_rotor_entry(const shell::SatRecord& rec, char mode, int& pass_state) {
+void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
     fill_rotor_position(SatState.elevation, SatState.azimuth, orbit::doppler(0, mode, rec.freqText),
                         SatState.mean_anomaly);
     if (pass_state == AosLine) {
@@ -126,15 +127,15 @@ void ask_step() {
     shell::hide_cursor();
     bool rotor_wanted = false;
     parse_step_input(input, minutes, rotor_wanted);
-    if (rotor_wanted) RotorTableOn = station_has_rotor(shell::Qth);
+    if (rotor_wanted) RotorTableOn = station_has_rotor(data::Qth);
     ModelStep = track_step_days(minutes);
 }
 
-void set_up_rotor_table(const shell::SatRecord& rec) {
+void set_up_rotor_table(const data::SatRecord& rec) {
     platform::clear_screen();
     if (!RotorTableOn) return;
     platform::clear_screen();
-    RotorInterrupt = rotor_interrupt_of(shell::Qth);
+    RotorInterrupt = rotor_interrupt_of(data::Qth);
     if (!rotor_driver_present()) {
         platform::clear_keys();
         platform::print("Rotor Driver not loaded");
@@ -170,7 +171,7 @@ void parse_step_input(char* input, double& minutes, bool& rotor_wanted) {
         input[--len] = 0;
         rotor_wanted = true;
     }
-    if (len > 0) minutes = timecal::decimal_value(input, len);
+    if (len > 0) minutes = data::decimal_value(input, len);
 }
 
 void reset_city_windows(const char* low_text) {
@@ -189,8 +190,8 @@ void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWin
     std::memcpy(time_digits, date_text + 8, 6);
     for (int i = 0; i < CityWindowSlots; ++i) {
         const auto s = static_cast<std::size_t>(i);
-        if (shell::CityGroupList[s] < 0) continue;
-        const double e = orbit::GroupSites[s].elevation;
+        if (data::CityGroupList[s] < 0) continue;
+        const double e = data::GroupSites[s].elevation;
         if (e > -0.5) {
             if (open[s] == 0) {
                 std::snprintf(AowText[i], WindowTextSize, "%s", time_digits);
@@ -209,7 +210,7 @@ void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWin
     }
 }
 
-int prepare_track(const shell::SatRecord& rec, const char* epoch_text) {
+int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
     RunState = 1;
     orbit::SearchResumed = 0;
     orbit::SkipRevolution = 0;
@@ -227,7 +228,7 @@ int prepare_track(const shell::SatRecord& rec, const char* epoch_text) {
     return 0;
 }
 
-void run_track(const shell::SatRecord& rec, int visual) {
+void run_track(const data::SatRecord& rec, int visual) {
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     char mode = ' ';
@@ -328,7 +329,7 @@ void track(int visual) {
     PrinterLineCount = 3;
     // The main menu leaves RunState 0; the selection below reads it.
     RunState = 1;
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     RotorTableOn = false;
     if (visual == 0) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "reports/state.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace reports {
 
@@ -30,9 +30,9 @@ void parse_step_input(char* input, double& minutes, bool& rotor_wanted);
 
 // From the attitude on: elements at the epoch, decayed check, direction of
 // the first search. Returns 1 when the satellite is decayed.
-int prepare_track(const shell::SatRecord& rec, const char* epoch_text);
+int prepare_track(const data::SatRecord& rec, const char* epoch_text);
 // The step loop with ModelStep set; visual 0 or 1.
-void run_track(const shell::SatRecord& rec, int visual);
+void run_track(const data::SatRecord& rec, int visual);
 
 // The group cities' windows for the line with this date text.
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,

@@ -11,7 +11,7 @@
 #include "shell/run_state.h"
 #include "shell/startup.h"
 #include "shell/station_setup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace shell {
 namespace {
@@ -53,14 +53,14 @@ void choose_group(bool satellites) {
     platform::put_text_at(16, 45, satellites ? "          " : "           ");
     platform::set_text_color(7);
     if (satellites) {
-        SatGroup = group;
-        build_group_lists();
+        data::SatGroup = group;
+        data::build_group_lists();
         clear_panel_pass_cache();
         reset_panel_counter();
         draw_panel_frame();
     } else {
-        CityGroup = group;
-        build_group_lists();
+        data::CityGroup = group;
+        data::build_group_lists();
         // The track report's city windows look from these sites.
         prepare_group_cities();
         city_group_changed();

@@ -14,7 +14,7 @@
 #include "platform/screen.h"
 #include "shell/clock_lines.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace shell {
@@ -29,7 +29,7 @@ constexpr int PageSize = Rows * Columns;  // 72
 constexpr int MaxNumber = 1000;
 
 struct Menu {
-    SatRecord* record;
+    data::SatRecord* record;
     int kind;
     int page = 0;
     int number = 0;
@@ -37,16 +37,16 @@ struct Menu {
     std::int64_t last_second = -1;
 
     bool cities() const { return kind != SelectSatellite; }
-    int slots() const { return cities() ? CitySlots : SatSlots; }
+    int slots() const { return cities() ? data::CitySlots : data::SatSlots; }
     int pages() const { return cities() ? 2 : 3; }
 };
 
 std::uint8_t entry_colour(const Menu& m, int index) {
-    int status = m.cities() ? CityStatus[index] : SatStatus[index];
+    int status = m.cities() ? data::CityStatus[index] : data::SatStatus[index];
     switch (status) {
-        case StatusBelow: return 2;
-        case StatusAbove: return 14;
-        case StatusDecayed: return m.cities() ? 7 : 28;
+        case data::StatusBelow: return 2;
+        case data::StatusAbove: return 14;
+        case data::StatusDecayed: return m.cities() ? 7 : 28;
         default: return 7;
     }
 }
@@ -69,7 +69,7 @@ void draw_menu(Menu& m) {
         for (int c = 0; c < Columns; ++c) {
             int i = slot_index(m.page, r, c);
             if (i >= m.slots()) continue;
-            const char* name = m.cities() ? CityTable[i].name : SatTable[i].name;
+            const char* name = m.cities() ? data::CityTable[i].name : data::SatTable[i].name;
             char text[40];
             std::snprintf(text, sizeof text, "%3d. %-15.15s", i + 1, name);
             platform::set_text_color(entry_colour(m, i));
@@ -93,24 +93,24 @@ void advance_sweep(Menu& m) {
 void sweep_satellite(Menu& m) {
     orbit::ModelTime = timecal::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
-    if (i >= SatSlots) {  // only on the last page: start again at its first entry
+    if (i >= data::SatSlots) {  // only on the last page: start again at its first entry
         m.sweep_row = 0;
         m.sweep_col = 0;
         i = slot_index(m.page, 0, 0);
     }
-    const SatRecord& sat = SatTable[i];
-    if (is_empty(sat)) {
-        SatStatus[i] = StatusUnknown;
+    const data::SatRecord& sat = data::SatTable[i];
+    if (data::is_empty(sat)) {
+        data::SatStatus[i] = data::StatusUnknown;
     } else {
         orbit::prepare_elements(sat);
         if (orbit::PreparedElements.mean_motion > 17.5) {
-            SatStatus[i] = StatusDecayed;
+            data::SatStatus[i] = data::StatusDecayed;
             recolour_entry(m.sweep_row, m.sweep_col, 12);
         } else {
             orbit::propagate(orbit::Fast, sat);
-            std::uint8_t status = orbit::SatState.horizon_product > 0.0 ? StatusAbove : StatusBelow;
-            if (status != SatStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == StatusAbove ? 14 : 2);
-            SatStatus[i] = status;
+            std::uint8_t status = orbit::SatState.horizon_product > 0.0 ? data::StatusAbove : data::StatusBelow;
+            if (status != data::SatStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
+            data::SatStatus[i] = status;
         }
     }
     advance_sweep(m);
@@ -119,19 +119,19 @@ void sweep_satellite(Menu& m) {
 void sweep_city(Menu& m) {
     orbit::ModelTime = timecal::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
-    if (i >= CitySlots) {
+    if (i >= data::CitySlots) {
         m.sweep_row = 0;
         m.sweep_col = 0;
         i = slot_index(m.page, 0, 0);
     }
-    const CityRecord& city = CityTable[i];
-    if (!is_empty(city)) {
+    const data::CityRecord& city = data::CityTable[i];
+    if (!data::is_empty(city)) {
         orbit::set_observer(city.latitude, city.longitude, city.height);
         orbit::prepare_elements(*m.record);
         orbit::propagate(orbit::Fast, *m.record);
-        std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? StatusAbove : StatusBelow;
-        if (status != CityStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == StatusAbove ? 14 : 2);
-        CityStatus[i] = status;
+        std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        if (status != data::CityStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
+        data::CityStatus[i] = status;
     }
     advance_sweep(m);
 }
@@ -163,10 +163,10 @@ bool take_number(Menu& m) {
     int index = m.number - 1;
     if (m.cities()) {
         CityIndex = static_cast<std::int16_t>(index);
-        WorkCity = CityTable[index];
+        WorkCity = data::CityTable[index];
     } else {
         SatIndex = static_cast<std::int16_t>(index);
-        *m.record = SatTable[index];
+        *m.record = data::SatTable[index];
     }
     return true;
 }
@@ -209,7 +209,7 @@ bool handle_key(Menu& m, int key) {
 
 }  // namespace
 
-void selection_menu(SatRecord* record, int kind) {
+void selection_menu(data::SatRecord* record, int kind) {
     Menu m{record, kind};
     draw_menu(m);
     bool sweeping = !(m.cities() && (MenuCode == 5 || MenuCode == 6 || MenuCode == 11));

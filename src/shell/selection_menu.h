@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace shell {
 
 inline std::int16_t SatIndex = 0;   // chosen satellite, 0-199
 inline std::int16_t CityIndex = 0;  // chosen city, 0-99
-inline CityRecord WorkCity{};       // copy of the chosen city
+inline data::CityRecord WorkCity{};       // copy of the chosen city
 
 enum SelectionKind : int {
     SelectSatellite = 0,  // copies the chosen SatRecord into the record buffer
@@ -22,6 +22,6 @@ enum SelectionKind : int {
 // buffer or WorkCity set. For the satellite kind `record` is a SatRecord;
 // for the city kinds it holds the satellite whose visibility colours the
 // cities.
-void selection_menu(SatRecord* record, int kind);
+void selection_menu(data::SatRecord* record, int kind);
 
 }  // namespace shell

@@ -14,7 +14,7 @@
 #include "shell/main_loop.h"
 #include "shell/run_state.h"
 #include "shell/station_setup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace shell {
 namespace {
@@ -73,14 +73,23 @@ bool parse_command_line(int argc, char** argv) {
         if (arg[0] != '-' || i + 1 >= argc) return false;
         const char* value = argv[i + 1];
         switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
-            case 'k': set_field(SatFileName, value); break;
-            case 'q': set_field(QthFileName, value); break;
-            case 'c': set_field(CityFileName, value); break;
+            case 'k': data::set_field(data::SatFileName, value); break;
+            case 'q': data::set_field(data::QthFileName, value); break;
+            case 'c': data::set_field(data::CityFileName, value); break;
             case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
             default: return false;
         }
     }
     return true;
+}
+
+void load_data_files() {
+    std::string message;
+    const int failed = data::read_data_files(message);
+    if (failed == 0) return;
+    // The station and city messages go to the error output, the satellite
+    // message to the standard output.
+    platform::fatal_exit(1, message.c_str(), failed != 3);
 }
 
 int run_program(int argc, char** argv) {
@@ -89,11 +98,10 @@ int run_program(int argc, char** argv) {
         std::fprintf(stderr, "kormelin: %s\n", error.c_str());
         return 1;
     }
-    FatalExitHook = platform::fatal_exit;  // restores the terminal before the message
 
     // 1-2: a clean screen and the first values of the shared state.
     platform::clear_screen();
-    reset_tables();
+    data::reset_tables();
     reset_run_state();
     MenuCode = 500;
 
@@ -109,7 +117,7 @@ int run_program(int argc, char** argv) {
 
     // 6-11
     load_data_files();
-    build_group_lists();
+    data::build_group_lists();
     set_up_station();
     platform::put_text("\r\ninit all done\r\n");
     prepare_group_cities();

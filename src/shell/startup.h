@@ -15,6 +15,10 @@ void show_error(int kind, const char* text);
 // when it is not valid (the caller shows the usage line).
 bool parse_command_line(int argc, char** argv);
 
+// Reads the three data files into the tables; a missing file ends the
+// program with its message and status 1.
+void load_data_files();
+
 // The whole program: start-up, main loop, shutdown. Returns the exit status.
 int run_program(int argc, char** argv);
 

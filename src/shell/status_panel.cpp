@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/date_text.h"
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
@@ -14,7 +15,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace shell {
@@ -35,11 +36,11 @@ PanelState Panel;
 timecal::JulianDay julian_day_of(std::int64_t seconds) {
     std::tm f = platform::utc_fields(seconds);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d%s%04d %02d%02d%02d", f.tm_mday, timecal::MonthNames[f.tm_mon],
+    std::snprintf(text, sizeof text, "%02d%s%04d %02d%02d%02d", f.tm_mday, data::MonthNames[f.tm_mon],
                   f.tm_year + 1900, f.tm_hour, f.tm_min, f.tm_sec);
     timecal::JulianDay jd = 0.0;
     std::int16_t status = 1;
-    timecal::text_to_julian(text, jd, status, 1);
+    data::text_to_julian(text, jd, status, 1);
     return jd;
 }
 
@@ -49,7 +50,7 @@ void show_clocks(std::int64_t seconds) {
 }
 
 // Finds the pass a slot counts down, quietly.
-void refresh_pass(int k, const SatRecord& sat, std::int64_t now_seconds) {
+void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
     PanelPass& slot = PanelPassCache[k];
     double n = orbit::PreparedElements.mean_motion;
     if (n >= 0.99 && n <= 1.01) {
@@ -94,14 +95,14 @@ void show_time_to_go(int k, int row, int col) {
 }
 
 void show_slot(int k) {
-    const SatRecord& sat = SatTable[SatGroupList[k]];
+    const data::SatRecord& sat = data::SatTable[data::SatGroupList[k]];
     orbit::prepare_elements(sat);
     if (orbit::is_decayed()) {
-        SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
+        data::SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
         return;
     }
     orbit::propagate(orbit::Full, sat);
-    platform::set_text_color(orbit::SatState.elevation > 0.0 ? Qth.upColor : Qth.downColor);
+    platform::set_text_color(orbit::SatState.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
     int row = k < 7 ? 19 : 23;
     int col = (k % 7) * 10 + 6;
     platform::print_at(row, col, "%7.3lf", orbit::SatState.azimuth);
@@ -116,16 +117,16 @@ void show_slot(int k) {
 }
 
 void sweep_status() {
-    for (int i = Panel.sweep; i < Panel.sweep + 4 && i < SatSlots; ++i) {
-        const SatRecord& sat = SatTable[i];
-        if (is_empty(sat)) continue;
+    for (int i = Panel.sweep; i < Panel.sweep + 4 && i < data::SatSlots; ++i) {
+        const data::SatRecord& sat = data::SatTable[i];
+        if (data::is_empty(sat)) continue;
         orbit::prepare_elements(sat);
         if (orbit::is_decayed()) {
-            SatStatus[i] = StatusDecayed;
+            data::SatStatus[i] = data::StatusDecayed;
             continue;
         }
         orbit::propagate(orbit::Fast, sat);
-        SatStatus[i] = orbit::SatState.horizon_product >= 0.0 ? StatusAbove : StatusBelow;
+        data::SatStatus[i] = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
     }
     Panel.sweep = Panel.sweep + 4 > 196 ? 0 : Panel.sweep + 4;
 }
@@ -142,16 +143,16 @@ void draw_panel_frame() {
     orbit::ModelStep = 0.0;
     platform::set_text_color(4);
     platform::put_text_at(1, 1, std::string(77, '-').c_str());
-    platform::set_text_color(Qth.upColor);
+    platform::set_text_color(data::Qth.upColor);
     static const char* const labels[] = {"Sat:", "Az :", "El :", "TTG:"};
     for (int block = 0; block < 2; ++block)
         for (int i = 0; i < 4; ++i) platform::put_text_at(2 + block * 4 + i, 1, labels[i]);
     platform::set_text_color(7);
     for (int k = 0; k < 14; ++k) {
-        int index = SatGroupList[k];
+        int index = data::SatGroupList[k];
         if (index < 0) continue;
         char name[32];
-        std::snprintf(name, sizeof name, "%6.16s", SatTable[index].name);  // never past the field
+        std::snprintf(name, sizeof name, "%6.16s", data::SatTable[index].name);  // never past the field
         name[9] = 0;
         platform::put_text_at(k < 7 ? 2 : 6, (k % 7) * 10 + 6, name);
     }
@@ -166,7 +167,7 @@ void update_panel() {
             show_clocks(now.seconds);
         }
         orbit::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
-        if (SatGroupList[k] >= 0) show_slot(k);
+        if (data::SatGroupList[k] >= 0) show_slot(k);
         if (platform::key_waiting()) {
             platform::set_text_color(7);
             return;

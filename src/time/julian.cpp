@@ -12,11 +12,11 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "reports/rotor_entry.h"
-#include "time/number_text.h"
+#include "data/date_text.h"
+#include "data/number_text.h"
 
 namespace timecal {
 
-const char MonthNames[12][4] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 namespace {
 
@@ -73,68 +73,6 @@ CalendarFields calendar_fields(double t) {
     return out;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool all_digits(const char* s, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-        if (!is_digit(s[i])) return false;
-    return true;
-}
-
-// Date form DDMMMYYYY hhmmss: month (M) and year (Y) as the common end wants
-// them, and the day with its fraction (Dp). False on a failure.
-bool read_date_form(char* s, std::size_t& len, bool trusted, double& y, double& m, double& dp) {
-    if (len < 9 || s[9] != ' ') return false;
-    for (std::size_t i = 10; i < len; ++i)
-        if (s[i] == ' ') s[i] = '0';
-    while (len < DateFormLength) s[len++] = '0';
-    s[len] = 0;
-    // Beyond the seconds only the blanks of a wider entry field may follow.
-    if (!trusted)
-        for (std::size_t i = DateFormLength; i < len; ++i)
-            if (s[i] != '0') return false;
-
-    int month = -1;
-    for (int k = 0; k <= static_cast<int>(MaxMonthIndex); ++k) {
-        if (std::memcmp(s + 2, MonthNames[k], 3) == 0) {
-            month = k + 1;
-            break;
-        }
-    }
-    if (month < 0) return false;
-    if (!trusted && !(all_digits(s, 10, 16) && all_digits(s, 0, 2) && all_digits(s, 5, 9))) return false;
-
-    y = decimal_value(s + 5, 4);
-    m = month;
-    if (m < 3) {
-        y = y - 1;
-        m = m + 12;
-    }
-    dp = decimal_value(s + 14, 2) * 1.1574074074074073e-05;
-    dp = dp + decimal_value(s + 12, 2) * 0.0006944444444444;
-    dp = dp + decimal_value(s + 10, 2) * 0.04166666666666667;
-    dp = dp + decimal_value(s + 0, 2);
-    return true;
-}
-
-// Day-of-year form YYYY DDD.FFFFFF.
-bool read_day_of_year_form(char* s, std::size_t& len, bool trusted, double& y, double& m, double& dp) {
-    for (std::size_t i = 9; i < len; ++i)
-        if (s[i] == ' ') s[i] = '0';
-    if (!trusted) {
-        if (len < 10 || s[4] != ' ' || s[8] != '.' || !all_digits(s, 0, 4) || !all_digits(s, 5, 8)) return false;
-        // Zeros appended to the decimals leave the value as it is.
-        while (len < DayOfYearFormLength) s[len++] = '0';
-        s[len] = 0;
-        // All decimals must be digits, also the ones past the sixth.
-        if (!all_digits(s, 9, len)) return false;
-    }
-    y = decimal_value(s, 4) - 1;
-    m = 13;
-    dp = decimal_value(s + 5, len > 5 ? len - 5 : 0);
-    return true;
-}
-
 }  // namespace
 
 void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year) {
@@ -147,10 +85,10 @@ void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_dig
 
     char line[64];
     if (four_digit_year != 0)
-        std::snprintf(line, sizeof line, "%02d%3s%04d%c%02d%02d%02d", cal.day, MonthNames[cal.month_index], cal.year,
+        std::snprintf(line, sizeof line, "%02d%3s%04d%c%02d%02d%02d", cal.day, data::MonthNames[cal.month_index], cal.year,
                       ' ', cal.hour, cal.minute, cal.second);
     else
-        std::snprintf(line, sizeof line, "%02d%3s%02d%c%02d%02d%02d", cal.day, MonthNames[cal.month_index],
+        std::snprintf(line, sizeof line, "%02d%3s%02d%c%02d%02d%02d", cal.day, data::MonthNames[cal.month_index],
                       cal.year % 100, ' ', cal.hour, cal.minute, cal.second);
     // Only instants far outside the calendar's years give wider fields; the
     // caller's 17 bytes are never overrun.
@@ -171,41 +109,17 @@ void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_dig
     status = 0;
 }
 
-void text_to_julian(char* text, JulianDay& jd, std::int16_t& status, int trusted) {
-    status = 1;
-    std::size_t len = 0;
-    for (; text[len] != 0; ++len)
-        if (text[len] >= 'a' && text[len] <= 'z') text[len] = static_cast<char>(text[len] - 'a' + 'A');
-    if (len > MaxTextLength) return;
-
-    // Working copy with room for the padding; zero-filled so that short
-    // texts read as ended, not as whatever followed them.
-    char s[MaxTextLength + DateFormLength + 8] = {};
-    std::memcpy(s, text, len);
-
-    double y = 0.0, m = 0.0, dp = 0.0;
-    const bool date_form = static_cast<unsigned char>(s[2]) >= 'A';
-    const bool ok = date_form ? read_date_form(s, len, trusted != 0, y, m, dp)
-                              : read_day_of_year_form(s, len, trusted != 0, y, m, dp);
-    if (!ok) return;
-
-    const double a = std::floor(y * 0.01);
-    const double b = std::floor(0.25 * a) - a + 2.0;
-    jd = std::floor((m + 1) * 30.6001) + std::floor(y * 365.25) + 1720994.5 + b + dp;
-    status = 0;
-}
-
 JulianDay julian_day_now() {
     const std::int64_t seconds = platform::clock_seconds();
     const std::tm f = platform::utc_fields(seconds);
     const int month = (f.tm_mon >= 0 && f.tm_mon <= static_cast<int>(MaxMonthIndex)) ? f.tm_mon : 0;
     char line[80];  // room for every int the fields could hold
-    std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, MonthNames[month], f.tm_year + 1900,
+    std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, data::MonthNames[month], f.tm_year + 1900,
                   f.tm_hour, f.tm_min, f.tm_sec);
     // A clock past the year 9999 does not fit the text form; count days directly then.
     JulianDay jd = static_cast<double>(seconds) / 86400.0 + 2440587.5;
     std::int16_t status = 1;
-    text_to_julian(line, jd, status, 1);
+    data::text_to_julian(line, jd, status, 1);
     return jd;
 }
 
@@ -214,7 +128,7 @@ JulianDay year_start_julian_day(double year) {
     std::snprintf(line, sizeof line, "%4.0lf 000.000000", year);
     std::int16_t status = 1;
     // A year that does not fit the form leaves the reference as it was.
-    text_to_julian(line, orbit::YearStartJulianDay, status, 1);
+    data::text_to_julian(line, orbit::YearStartJulianDay, status, 1);
     orbit::YearStartSiderealAngle = orbit::year_start_sidereal_angle(orbit::YearStartJulianDay);
     return orbit::YearStartJulianDay;
 }

@@ -8,18 +8,11 @@ namespace timecal {
 
 using JulianDay = double;
 
-// "JAN" .. "DEC", each in a 4-byte slot.
-extern const char MonthNames[12][4];
-
 // Date form of jd into text (at least 17 bytes): DDMMMYYYY hhmmss with a
 // nonzero four_digit_year, DDMMMYY hhmmss otherwise. status is 1 on entry,
 // 0 on return. While reports::RotorTableOn is set the fields also go into
 // the rotor table entry.
 void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year);
-
-// Parses either text form into jd; status 0 on success, 1 on failure (jd
-// then unchanged). The text is upper-cased in place.
-void text_to_julian(char* text, JulianDay& jd, std::int16_t& status, int trusted);
 
 JulianDay julian_day_now();
 // Sets and returns orbit::YearStartJulianDay, and orbit::YearStartSiderealAngle.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "editors/element_readers.h"
-#include "shell/records.h"
+#include "data/element_readers.h"
+#include "data/records.h"
 
 namespace testing_support {
 
@@ -19,15 +19,15 @@ inline std::string fixture_path(const char* file) {
 
 // The first set of a two-line fixture whose name starts with `name`; an
 // empty record (name[0] == 0) when the file or the set is missing.
-inline shell::SatRecord fixture_satellite(const char* name, const char* file = "mixed.tle") {
-    shell::SatRecord rec{};
+inline data::SatRecord fixture_satellite(const char* name, const char* file = "mixed.tle") {
+    data::SatRecord rec{};
     std::FILE* in = std::fopen(fixture_path(file).c_str(), "r");
     if (in == nullptr) return rec;
     for (;;) {
-        shell::SatRecord r{};
-        const int status = editors::read_nasa_set(in, r);
-        if (status == editors::EndOfInput) break;
-        if (status == editors::SetRead && std::strncmp(r.name, name, std::strlen(name)) == 0) {
+        data::SatRecord r{};
+        const int status = data::read_nasa_set(in, r);
+        if (status == data::EndOfInput) break;
+        if (status == data::SetRead && std::strncmp(r.name, name, std::strlen(name)) == 0) {
             rec = r;
             break;
         }

@@ -1,3 +1,4 @@
+#include "shell/startup.h"
 #include "editors/element_import.h"
 
 #include <cstring>
@@ -8,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/state.h"
 #include "import_test_support.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace text = editors::import_text;
 
 int occupied() {
     int n = 0;
-    for (const auto& r : shell::SatTable) n += !shell::is_empty(r);
+    for (const auto& r : data::SatTable) n += !data::is_empty(r);
     return n;
 }
 
@@ -38,7 +39,7 @@ int run_import(const std::string& file, int format, int all, const std::string& 
     return outcome;
 }
 
-bool same_elements(const shell::SatRecord& a, const shell::SatRecord& b) {
+bool same_elements(const data::SatRecord& a, const data::SatRecord& b) {
     return std::strcmp(a.name, b.name) == 0 && a.epoch == b.epoch && a.inclination == b.inclination &&
            a.raan == b.raan && a.eccentricity == b.eccentricity && a.argPerigee == b.argPerigee &&
            a.meanAnomaly == b.meanAnomaly && a.meanMotion == b.meanMotion && a.drag == b.drag &&
@@ -48,9 +49,9 @@ bool same_elements(const shell::SatRecord& a, const shell::SatRecord& b) {
 // Both formats of the same sets, imported into an empty table and written,
 // give the same satellites in the same slots.
 TEST(ElementImport, BothFormatsGiveTheSameTable) {
-    std::vector<shell::SatRecord> tables[2];
+    std::vector<data::SatRecord> tables[2];
     const char* files[2] = {"amateur.tle", "amateur.amsat"};
-    const int formats[2] = {editors::FormatNasa, editors::FormatAmsat};
+    const int formats[2] = {data::FormatNasa, data::FormatAmsat};
     for (int k = 0; k < 2; ++k) {
         ScratchFiles scratch;
         ScriptedConsole* console = nullptr;
@@ -60,7 +61,7 @@ TEST(ElementImport, BothFormatsGiveTheSameTable) {
         EXPECT_TRUE(editors::KepfileChanged);
         EXPECT_EQ(scratch.satellite_bytes().size(), 44400u);
         EXPECT_EQ(occupied(), 114);  // read back from the written file
-        tables[k].assign(shell::SatTable.begin(), shell::SatTable.end());
+        tables[k].assign(data::SatTable.begin(), data::SatTable.end());
     }
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(same_elements(tables[0][i], tables[1][i])) << "slot " << i;
     // An added slot gets a blank first mode character and no frequency text.
@@ -77,15 +78,15 @@ TEST(ElementImport, BadFilesContinueAfterC) {
         int added, errors;
         std::string first_error;
     } cases[] = {
-        {"bad.tle", editors::FormatNasa, "cCcCn", 5, 4, std::string("UOSAT 2 (UO-11)") + text::NasaError + "\n"},
-        {"bad.amsat", editors::FormatAmsat, "cCcn", 5, 3, std::string("UOSAT 2 (UO-11)") + text::AmsatError},
+        {"bad.tle", data::FormatNasa, "cCcCn", 5, 4, std::string("UOSAT 2 (UO-11)") + text::NasaError + "\n"},
+        {"bad.amsat", data::FormatAmsat, "cCcn", 5, 3, std::string("UOSAT 2 (UO-11)") + text::AmsatError},
     };
     for (const Case& c : cases) {
         ScratchFiles scratch;
         ScriptedConsole* console = nullptr;
         EXPECT_EQ(run_import(fixture(c.file), c.format, 1, c.keys, &console), editors::ImportRefused);
         EXPECT_EQ(count_of(console->output, text::Added), c.added) << c.file;
-        EXPECT_EQ(count_of(console->output, c.format == editors::FormatNasa ? text::NasaError : text::AmsatError),
+        EXPECT_EQ(count_of(console->output, c.format == data::FormatNasa ? text::NasaError : text::AmsatError),
                   c.errors);
         EXPECT_NE(console->output.find("OSCAR 7 (AO-7) added\n" + c.first_error + "LUSAT (LO-19) added\n"),
                   std::string::npos)
@@ -103,13 +104,13 @@ TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
         const char* file;
         int format;
         int mode;
-    } cases[] = {{"bad.tle", editors::FormatNasa, editors::ImportUpdate},
-                 {"bad.amsat", editors::FormatAmsat, editors::ImportReloadAll},
-                 {"bad.tle", editors::FormatNasa, editors::ImportReplace}};
+    } cases[] = {{"bad.tle", data::FormatNasa, editors::ImportUpdate},
+                 {"bad.amsat", data::FormatAmsat, editors::ImportReloadAll},
+                 {"bad.tle", data::FormatNasa, editors::ImportReplace}};
     for (const Case& c : cases) {
         ScratchFiles scratch;
         // The file holds one satellite, UO-11, with an old epoch.
-        shell::SatRecord old{};
+        data::SatRecord old{};
         std::strcpy(old.name, "UOSAT 2 (UO-11)");
         std::strcpy(old.satId, "14781 El.#  999");
         old.epoch = 2458000.5;
@@ -124,8 +125,8 @@ TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
         EXPECT_EQ(console->output.find("Write changes"), std::string::npos);
         EXPECT_EQ(scratch.satellite_bytes(), before);
         EXPECT_EQ(occupied(), 1);
-        EXPECT_STREQ(shell::SatTable[0].name, "UOSAT 2 (UO-11)");
-        EXPECT_EQ(shell::SatTable[0].epoch, 2458000.5);
+        EXPECT_STREQ(data::SatTable[0].name, "UOSAT 2 (UO-11)");
+        EXPECT_EQ(data::SatTable[0].epoch, 2458000.5);
         EXPECT_EQ(editors::ImportMode, c.mode == editors::ImportReloadAll ? editors::ImportUpdate : c.mode);
         EXPECT_FALSE(console->cursor_on);
     }
@@ -148,7 +149,7 @@ TEST(ElementImport, ModesAndEpochs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchFiles scratch;
-        shell::SatRecord held{};
+        data::SatRecord held{};
         std::strcpy(held.name, "OSCAR 7 (AO-7)");
         std::strcpy(held.satId, "07530 old");
         std::strcpy(held.groups, "AB");
@@ -160,10 +161,10 @@ TEST(ElementImport, ModesAndEpochs) {
         shell::load_data_files();
         editors::ImportMode = c.mode;
         ScriptedConsole* console = nullptr;
-        run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "Y", &console);
+        run_import(fixture("amateur.tle"), data::FormatNasa, 1, "Y", &console);
         EXPECT_NE(console->output.find(std::string("OSCAR 7 (AO-7)") + c.expected), std::string::npos);
         EXPECT_EQ(count_of(console->output, text::Added), 113);
-        const shell::SatRecord& r = shell::SatTable[0];
+        const data::SatRecord& r = data::SatTable[0];
         EXPECT_EQ(r.epoch, c.taken ? 2458139.42882759 : c.held_epoch);
         EXPECT_STREQ(r.satId, c.taken ? "07530 El.#  999" : "07530 old");
         // Fields the elements do not carry stay.
@@ -176,31 +177,31 @@ TEST(ElementImport, ModesAndEpochs) {
 
 TEST(ElementImport, SecondUpdateChangesNothing) {
     ScratchFiles scratch;
-    run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "y");
+    run_import(fixture("amateur.tle"), data::FormatNasa, 1, "y");
     auto first = scratch.satellite_bytes();
     ScriptedConsole* console = nullptr;
-    run_import(fixture("amateur.tle"), editors::FormatNasa, 1, "y", &console);
+    run_import(fixture("amateur.tle"), data::FormatNasa, 1, "y", &console);
     EXPECT_EQ(count_of(console->output, text::NotUpdated), 114);
     EXPECT_EQ(scratch.satellite_bytes(), first);
 }
 
 TEST(ElementImport, TwoSlotsWithOneCatalogNumberAreBothUpdated) {
     ScratchFiles scratch;
-    shell::SatRecord a{};
+    data::SatRecord a{};
     std::strcpy(a.name, "ISS (ZARYA)");
     std::strcpy(a.satId, "25544");
     a.epoch = 2458000.5;
-    shell::SatRecord gap{};
-    shell::SatRecord b = a;
+    data::SatRecord gap{};
+    data::SatRecord b = a;
     scratch.write_satellites({a, gap, b});
     shell::load_data_files();
     ScriptedConsole* console = nullptr;
-    run_import(fixture("mixed.tle"), editors::FormatNasa, 1, "y", &console);
+    run_import(fixture("mixed.tle"), data::FormatNasa, 1, "y", &console);
     EXPECT_EQ(count_of(console->output, "ISS (ZARYA) updated\n"), 2);
-    EXPECT_EQ(shell::SatTable[0].epoch, 2458139.39808844);
-    EXPECT_EQ(shell::SatTable[2].epoch, 2458139.39808844);
+    EXPECT_EQ(data::SatTable[0].epoch, 2458139.39808844);
+    EXPECT_EQ(data::SatTable[2].epoch, 2458139.39808844);
     // The first new set fills the gap at slot 1.
-    EXPECT_STREQ(shell::SatTable[1].name, "OSCAR 7 (AO-7)");
+    EXPECT_STREQ(data::SatTable[1].name, "OSCAR 7 (AO-7)");
 }
 
 // A file of 250 sets keeps the first 200 that fit; a later set for an added
@@ -218,13 +219,13 @@ TEST(ElementImport, ReloadAllKeepsTheFirst200) {
     std::getline(again, l2);
     std::string day = l1.substr(20, 3);
     l1.replace(20, 3, std::to_string(std::stoi(day) + 1).insert(0, 3 - std::to_string(std::stoi(day) + 1).size(), '0'));
-    l1[68] = static_cast<char>('0' + editors::nasa_check_sum(l1.c_str()));
+    l1[68] = static_cast<char>('0' + data::nasa_check_sum(l1.c_str()));
     text += name + "\n" + l1 + "\n" + l2 + "\n";
     std::string path = scratch.path("many.tle");
     std::ofstream(path) << text;
 
     // The table is full of other satellites first: reload-all empties it.
-    std::vector<shell::SatRecord> full(200);
+    std::vector<data::SatRecord> full(200);
     for (int i = 0; i < 200; ++i) {
         std::snprintf(full[i].name, sizeof full[i].name, "OLD %d", i);
         std::snprintf(full[i].satId, sizeof full[i].satId, "9%04d", i);
@@ -233,12 +234,12 @@ TEST(ElementImport, ReloadAllKeepsTheFirst200) {
     shell::load_data_files();
     editors::ImportMode = editors::ImportReloadAll;
     ScriptedConsole* console = nullptr;
-    run_import(path, editors::FormatNasa, 1, "y", &console);
+    run_import(path, data::FormatNasa, 1, "y", &console);
     EXPECT_EQ(count_of(console->output, text::Added), 200);
     EXPECT_EQ(count_of(console->output, text::Updated), 1);
     EXPECT_EQ(occupied(), 200);
     EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
-    for (const auto& r : shell::SatTable) EXPECT_NE(std::strncmp(r.name, "OLD", 3), 0);
+    for (const auto& r : data::SatTable) EXPECT_NE(std::strncmp(r.name, "OLD", 3), 0);
 }
 
 // The name question: O overwrites, K keeps, S skips (either case).
@@ -252,7 +253,7 @@ TEST(ElementImport, NameConflictQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         ScratchFiles scratch;
-        shell::SatRecord held{};
+        data::SatRecord held{};
         std::strcpy(held.name, "ISS (ZARYA)");
         std::strcpy(held.satId, "25544 El.#  999");
         held.epoch = 2458000.5;
@@ -261,27 +262,27 @@ TEST(ElementImport, NameConflictQuestion) {
         // Single satellite import of slot 0 from the nickname file.
         ScriptedConsole* console = nullptr;
         std::string keys = std::string(1, c.key) + "y";
-        run_import(fixture("amateur_nick.tle"), editors::FormatNasa, 0, keys, &console, 0);
+        run_import(fixture("amateur_nick.tle"), data::FormatNasa, 0, keys, &console, 0);
         std::string question = std::string("ISS") + text::NameQuestion;
         EXPECT_NE(console->output.find(question + (c.taken ? std::string("\nISS updated\n") : "ISS not updated\n") +
                                        text::WriteOne),
                   std::string::npos)
             << console->output;
-        EXPECT_STREQ(shell::SatTable[0].name, c.name_after);
-        EXPECT_EQ(shell::SatTable[0].epoch, c.taken ? 2458139.39808844 : 2458000.5);
+        EXPECT_STREQ(data::SatTable[0].name, c.name_after);
+        EXPECT_EQ(data::SatTable[0].epoch, c.taken ? 2458139.39808844 : 2458000.5);
         EXPECT_EQ(occupied(), 1);  // one satellite: nothing added
     }
 }
 
 TEST(ElementImport, SingleSatelliteWithoutMatchReachesTheEnd) {
     ScratchFiles scratch;
-    shell::SatRecord held{};
+    data::SatRecord held{};
     std::strcpy(held.name, "NOT THERE");
     std::strcpy(held.satId, "99999");
     scratch.write_satellites({held});
     shell::load_data_files();
     ScriptedConsole* console = nullptr;
-    EXPECT_EQ(run_import(fixture("amateur.tle"), editors::FormatNasa, 0, "n", &console), editors::ImportRefused);
+    EXPECT_EQ(run_import(fixture("amateur.tle"), data::FormatNasa, 0, "n", &console), editors::ImportRefused);
     EXPECT_EQ(console->output.find("updated"), std::string::npos);
     EXPECT_EQ(console->output.find("added"), std::string::npos);
     EXPECT_NE(console->output.find(text::WriteOne), std::string::npos);
@@ -291,7 +292,7 @@ TEST(ElementImport, UnreadableFileChangesNothing) {
     ScratchFiles scratch;
     editors::ImportMode = editors::ImportReloadAll;
     ScriptedConsole* console = nullptr;
-    EXPECT_EQ(run_import(scratch.path("no-such-file"), editors::FormatNasa, 1, " ", &console), editors::ImportNoFile);
+    EXPECT_EQ(run_import(scratch.path("no-such-file"), data::FormatNasa, 1, " ", &console), editors::ImportNoFile);
     EXPECT_EQ(console->output,
               std::string("<clear>") + text::FilePrompt + "\n" + text::OpenFailed + ": No such file or directory\n");
     EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
@@ -310,7 +311,7 @@ TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScratchFiles scratch;
-        shell::SatRecord held{};
+        data::SatRecord held{};
         std::strcpy(held.name, "KEEP ME");
         std::strcpy(held.satId, "11111");
         scratch.write_satellites({held});  // one record: a short file
@@ -319,12 +320,12 @@ TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
         // The temporary file of the atomic write cannot be created.
         if (c.break_write) std::filesystem::create_directory(scratch.path("kepfile.tmp"));
         ScriptedConsole* console = nullptr;
-        EXPECT_EQ(run_import(fixture("amateur.tle"), editors::FormatNasa, 1, c.keys, &console), c.outcome);
+        EXPECT_EQ(run_import(fixture("amateur.tle"), data::FormatNasa, 1, c.keys, &console), c.outcome);
         EXPECT_EQ(scratch.satellite_bytes(), before);
         EXPECT_EQ(occupied(), 1);
-        EXPECT_STREQ(shell::SatTable[0].name, "KEEP ME");
+        EXPECT_STREQ(data::SatTable[0].name, "KEEP ME");
         if (c.break_write) {
-            EXPECT_NE(console->output.find(std::string(text::WriteFailed) + shell::SatFileName + ": "),
+            EXPECT_NE(console->output.find(std::string(text::WriteFailed) + data::SatFileName + ": "),
                       std::string::npos);
             EXPECT_NE(console->output.find(text::WriteFailedEnd), std::string::npos);
             EXPECT_FALSE(editors::KepfileChanged);

@@ -1,4 +1,4 @@
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,11 +66,11 @@ TEST_P(GoodFileTest, ReadsWhatTheFixturesExpect) {
     const GoodFile& c = GetParam();
     auto outcome = read_all_sets(fixture(c.file), c.format);
     ASSERT_EQ(outcome.sets.size(), c.sets);
-    EXPECT_EQ(outcome.results.back(), editors::EndOfInput);
+    EXPECT_EQ(outcome.results.back(), data::EndOfInput);
     const auto& rows = expected.at(c.file);
     ASSERT_EQ(rows.size(), c.sets);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const shell::SatRecord& r = outcome.sets[i];
+        const data::SatRecord& r = outcome.sets[i];
         const ExpectedSet& e = rows[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(std::string(r.name), e.name);
@@ -89,11 +89,11 @@ TEST_P(GoodFileTest, ReadsWhatTheFixturesExpect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, GoodFileTest,
-                         testing::Values(GoodFile{"amateur.tle", editors::FormatNasa, 114},
-                                         GoodFile{"mixed.tle", editors::FormatNasa, 26},
-                                         GoodFile{"edge.tle", editors::FormatNasa, 9},
-                                         GoodFile{"amateur.amsat", editors::FormatAmsat, 114},
-                                         GoodFile{"edge.amsat", editors::FormatAmsat, 9}),
+                         testing::Values(GoodFile{"amateur.tle", data::FormatNasa, 114},
+                                         GoodFile{"mixed.tle", data::FormatNasa, 26},
+                                         GoodFile{"edge.tle", data::FormatNasa, 9},
+                                         GoodFile{"amateur.amsat", data::FormatAmsat, 114},
+                                         GoodFile{"edge.amsat", data::FormatAmsat, 9}),
                          [](const auto& param_info) {
                              std::string n = param_info.param.file;
                              for (char& ch : n)
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GoodFileTest,
 // The layout of real bulletins (right-aligned numbers) reads to the same
 // elements as the two-line sets; satId differs after the catalog number.
 TEST(ElementReaders, RealAmsatLayoutGivesTheTwoLineElements) {
-    auto real = read_all_sets(fixture("amateur_real.amsat"), editors::FormatAmsat);
-    auto tle = read_all_sets(fixture("amateur.tle"), editors::FormatNasa);
+    auto real = read_all_sets(fixture("amateur_real.amsat"), data::FormatAmsat);
+    auto tle = read_all_sets(fixture("amateur.tle"), data::FormatNasa);
     ASSERT_EQ(real.sets.size(), 114u);
     ASSERT_EQ(tle.sets.size(), 114u);
     for (std::size_t i = 0; i < 114; ++i) {
@@ -137,19 +137,19 @@ TEST_P(BadFileTest, ResultsInFileOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BadFileTest,
-    testing::Values(BadFile{"bad.tle", editors::FormatNasa, {0, -3, 0, -3, 0, -3, 0, -3, 0, -2},
+    testing::Values(BadFile{"bad.tle", data::FormatNasa, {0, -3, 0, -3, 0, -3, 0, -3, 0, -2},
                             {"OSCAR 7 (AO-7)", "UOSAT 2 (UO-11)", "LUSAT (LO-19)", "EYESAT-1 (AO-27", "ITAMSAT (IO-26)",
                              "JAS-2 (FO-29)", "ISS (ZARYA)", "SAUDISAT 1C (SO", "FUNCUBE-1 (AO-7"}},
-                    BadFile{"bad.amsat", editors::FormatAmsat, {0, -1, 0, -1, 0, -1, 0, 0, -2},
+                    BadFile{"bad.amsat", data::FormatAmsat, {0, -1, 0, -1, 0, -1, 0, 0, -2},
                             {"OSCAR 7 (AO-7)", "UOSAT 2 (UO-11)", "LUSAT (LO-19)", "EYESAT-1 (AO-27", "ITAMSAT (IO-26)",
                              "JAS-2 (FO-29)", "ISS (ZARYA)", "FUNCUBE-1 (AO-7"}}),
-    [](const auto& param_info) { return std::string(param_info.param.format == editors::FormatNasa ? "tle" : "amsat"); });
+    [](const auto& param_info) { return std::string(param_info.param.format == data::FormatNasa ? "tle" : "amsat"); });
 
 // Sets written inline: line ends, long lines, short lines, other catalog numbers.
 std::string tle_line(std::string body) {
     // body: the first 68 columns; the check digit is computed.
     body.resize(68, ' ');
-    return body + static_cast<char>('0' + editors::nasa_check_sum(body.c_str()));
+    return body + static_cast<char>('0' + data::nasa_check_sum(body.c_str()));
 }
 
 const std::string Line1 = tle_line("1 07530U 74089B   18020.92882759 -.00000031  00000-0  83259-4 0  999");
@@ -171,17 +171,17 @@ TEST_P(InlineTest, Reads) {
     std::FILE* in = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
     ASSERT_NE(in, nullptr);
     std::vector<int> results;
-    shell::SatRecord first{};
+    data::SatRecord first{};
     bool have_first = false;
     for (int guard = 0; guard < 100; ++guard) {
-        shell::SatRecord set{};
-        int r = editors::read_element_set(c.format, in, set);
+        data::SatRecord set{};
+        int r = data::read_element_set(c.format, in, set);
         results.push_back(r);
         if (!have_first && r == 0) {
             first = set;
             have_first = true;
         }
-        if (r == editors::EndOfInput) break;
+        if (r == data::EndOfInput) break;
     }
     std::fclose(in);
     EXPECT_EQ(results, c.results);
@@ -196,36 +196,36 @@ const std::string Set = "OSCAR 7\n" + Line1 + "\n" + Line2 + "\n";
 INSTANTIATE_TEST_SUITE_P(
     Sets, InlineTest,
     testing::Values(
-        InlineCase{"crlf", "OSCAR 7   \r\n" + Line1 + "\r\n" + Line2 + "\r\n", editors::FormatNasa, {0, -2}, "OSCAR 7",
+        InlineCase{"crlf", "OSCAR 7   \r\n" + Line1 + "\r\n" + Line2 + "\r\n", data::FormatNasa, {0, -2}, "OSCAR 7",
                    "07530 El.#  999"},
-        InlineCase{"no_final_line_end", "OSCAR 7\n" + Line1 + "\n" + Line2, editors::FormatNasa, {0, -2}, "OSCAR 7",
+        InlineCase{"no_final_line_end", "OSCAR 7\n" + Line1 + "\n" + Line2, data::FormatNasa, {0, -2}, "OSCAR 7",
                    "07530 El.#  999"},
         // A name line of 120 characters keeps its first 78; the set still reads.
-        InlineCase{"long_name_line", std::string(120, 'N') + "\n" + Line1 + "\n" + Line2 + "\n", editors::FormatNasa,
+        InlineCase{"long_name_line", std::string(120, 'N') + "\n" + Line1 + "\n" + Line2 + "\n", data::FormatNasa,
                    {0, -2}, "NNNNNNNNNNNNNNN", "07530 El.#  999"},
         // A line 1 cut short fails its check; line 2 is consumed with it.
-        InlineCase{"short_line_1", "X\n1 07530U\n" + Line2 + "\n" + Set, editors::FormatNasa, {-3, 0, -2}, "OSCAR 7",
+        InlineCase{"short_line_1", "X\n1 07530U\n" + Line2 + "\n" + Set, data::FormatNasa, {-3, 0, -2}, "OSCAR 7",
                    "07530 El.#  999"},
-        InlineCase{"line_numbers_swapped", "X\n" + Line2 + "\n" + Line1 + "\n" + Set, editors::FormatNasa, {-3, 0, -2},
+        InlineCase{"line_numbers_swapped", "X\n" + Line2 + "\n" + Line1 + "\n" + Set, data::FormatNasa, {-3, 0, -2},
                    "OSCAR 7", "07530 El.#  999"},
-        InlineCase{"truncated_after_line_1", "X\n" + Line1 + "\n", editors::FormatNasa, {-2}, "", ""},
-        InlineCase{"bad_line_1_at_end", "X\n1 bad\n", editors::FormatNasa, {-3, -2}, "", ""},
-        InlineCase{"empty", "", editors::FormatNasa, {-2}, "", ""},
+        InlineCase{"truncated_after_line_1", "X\n" + Line1 + "\n", data::FormatNasa, {-2}, "", ""},
+        InlineCase{"bad_line_1_at_end", "X\n1 bad\n", data::FormatNasa, {-3, -2}, "", ""},
+        InlineCase{"empty", "", data::FormatNasa, {-2}, "", ""},
         // Five-character alphanumeric catalog numbers are kept as text.
         InlineCase{"alpha5",
                    "ALPHA\n" + tle_line("1 A0001U 74089B   18020.92882759 -.00000031  00000-0  83259-4 0  999") + "\n" +
                        tle_line("2 A0001 101.6660 350.5859 0011799 260.7489 115.8236 12.5363076197591") + "\n",
-                   editors::FormatNasa, {0, -2}, "ALPHA", "A0001 El.#  999"},
+                   data::FormatNasa, {0, -2}, "ALPHA", "A0001 El.#  999"},
         InlineCase{"amsat_short_lines",
                    "Satellite: \nCatalog number: \nEpoch time: \nElement set:  \nInclination:  \nRA of node:  \n"
                    "Eccentricity:  \nArg of perigee:  \nMean anomaly:  \nMean motion:  \nDecay rate:  \nEpoch rev:  \n",
-                   editors::FormatAmsat, {-1, -4, -4, -4, -4, -4, -4, -4, -4, -4, -2}, "", ""},
+                   data::FormatAmsat, {-1, -4, -4, -4, -4, -4, -4, -4, -4, -4, -2}, "", ""},
         InlineCase{"amsat_long_ids",
                    "Satellite: ABCDEFGHIJKLMNOPQRSTUVWXYZ\nCatalog number: 0123456789012345678901234567890\n"
                    "Epoch time:      18020.92882759\nElement set:  12345678901234567890\nInclination:     1\n"
                    "RA of node:      2\nEccentricity:   0.1\nArg of perigee:  3\nMean anomaly:    4\nMean motion:  5\n"
                    "Decay rate:     6\nEpoch rev:       7\n",
-                   editors::FormatAmsat, {0, -2}, "ABCDEFGHIJKLMNO", "0123456789012345678"}),
+                   data::FormatAmsat, {0, -2}, "ABCDEFGHIJKLMNO", "0123456789012345678"}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
 struct NumberCase {
@@ -236,7 +236,7 @@ struct NumberCase {
 class DecimalValueTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(DecimalValueTest, Converts) {
-    double v = editors::decimal_value(GetParam().text);
+    double v = data::decimal_value(GetParam().text);
     EXPECT_EQ(v, GetParam().value) << GetParam().text;
     EXPECT_EQ(std::signbit(v), std::signbit(GetParam().value)) << GetParam().text;
 }
@@ -258,7 +258,7 @@ TEST(ElementReaders, IntegerValueClampsAndStops) {
         std::int32_t value;
     } cases[] = {{"  97591", 97591}, {"94042x", 94042}, {"-12", -12}, {"", 0},
                  {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"+3", 3}};
-    for (const auto& c : cases) EXPECT_EQ(editors::integer_value(c.text), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(data::integer_value(c.text), c.value) << c.text;
 }
 
 }  // namespace

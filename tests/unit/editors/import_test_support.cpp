@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace editors_test {
 
@@ -30,11 +30,11 @@ ScratchFiles::ScratchFiles() {
     char* made = mkdtemp(templ);
     if (!made) ADD_FAILURE() << "mkdtemp failed";
     dir_ = made ? made : "/tmp";
-    shell::reset_tables();
+    data::reset_tables();
     editors::reset_editors_state();
-    shell::set_field(shell::SatFileName, path("kepfile").c_str());
-    shell::set_field(shell::QthFileName, path("qthfile").c_str());
-    shell::set_field(shell::CityFileName, path("cityfile").c_str());
+    data::set_field(data::SatFileName, path("kepfile").c_str());
+    data::set_field(data::QthFileName, path("qthfile").c_str());
+    data::set_field(data::CityFileName, path("cityfile").c_str());
     std::ofstream(path("qthfile"), std::ios::binary);
     std::ofstream(path("cityfile"), std::ios::binary);
     std::ofstream(path("kepfile"), std::ios::binary);
@@ -43,14 +43,14 @@ ScratchFiles::ScratchFiles() {
 ScratchFiles::~ScratchFiles() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
-    shell::reset_tables();
+    data::reset_tables();
     editors::reset_editors_state();
 }
 
-void ScratchFiles::write_satellites(const std::vector<shell::SatRecord>& records) const {
+void ScratchFiles::write_satellites(const std::vector<data::SatRecord>& records) const {
     std::ofstream out(path("kepfile"), std::ios::binary | std::ios::trunc);
-    for (const shell::SatRecord& r : records) {
-        auto bytes = shell::encode(r);
+    for (const data::SatRecord& r : records) {
+        auto bytes = data::encode(r);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 }
@@ -68,13 +68,13 @@ ReadOutcome read_all_sets(const std::string& path, int format) {
         return outcome;
     }
     for (int guard = 0; guard < 100000; ++guard) {
-        shell::SatRecord set{};
-        int result = editors::read_element_set(format, in, set);
-        if (result == editors::NotSetStart) continue;
+        data::SatRecord set{};
+        int result = data::read_element_set(format, in, set);
+        if (result == data::NotSetStart) continue;
         outcome.results.push_back(result);
-        if (result == editors::EndOfInput) break;
+        if (result == data::EndOfInput) break;
         outcome.names.emplace_back(set.name);
-        if (result == editors::SetRead) outcome.sets.push_back(set);
+        if (result == data::SetRead) outcome.sets.push_back(set);
     }
     std::fclose(in);
     return outcome;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editors/element_import.h"
-#include "shell/records.h"
+#include "data/records.h"
 
 namespace editors_test {
 
@@ -44,7 +44,7 @@ public:
     ScratchFiles();
     ~ScratchFiles();
     std::string path(const char* name) const { return dir_ + "/" + name; }
-    void write_satellites(const std::vector<shell::SatRecord>& records) const;
+    void write_satellites(const std::vector<data::SatRecord>& records) const;
     std::vector<unsigned char> satellite_bytes() const;
 
 private:
@@ -54,7 +54,7 @@ private:
 // Reads every set of a file with a reader; results and records in order.
 struct ReadOutcome {
     std::vector<int> results;
-    std::vector<shell::SatRecord> sets;  // those read with result 0
+    std::vector<data::SatRecord> sets;  // those read with result 0
     std::vector<std::string> names;      // name of every set with result 0, -1 or -3
 };
 ReadOutcome read_all_sets(const std::string& path, int format);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "import_test_support.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using editors_test::ScratchFiles;
 
 std::vector<std::string> names_of(const std::vector<int>& slots) {
     std::vector<std::string> names;
-    for (int s : slots) names.emplace_back(shell::SatTable[static_cast<std::size_t>(s)].name);
+    for (int s : slots) names.emplace_back(data::SatTable[static_cast<std::size_t>(s)].name);
     return names;
 }
 
@@ -25,15 +25,15 @@ std::vector<std::string> names_of(const std::vector<int>& slots) {
 // above 17.5; TIANGONG 1 (16.0) is not.
 TEST(KepEditorMenu, DecayedAtAFixedInstant) {
     ScratchFiles scratch;
-    auto sets = editors_test::read_all_sets(fixture("mixed.tle"), editors::FormatNasa);
+    auto sets = editors_test::read_all_sets(fixture("mixed.tle"), data::FormatNasa);
     ASSERT_EQ(sets.sets.size(), 26u);
-    for (std::size_t i = 0; i < sets.sets.size(); ++i) shell::SatTable[i + 3] = sets.sets[i];
+    for (std::size_t i = 0; i < sets.sets.size(); ++i) data::SatTable[i + 3] = sets.sets[i];
     auto decayed = editors::find_decayed_slots(2458139.5);
     EXPECT_EQ(names_of(decayed), (std::vector<std::string>{"OSNSAT", "IRIDIUM 6 [-]"}));
     editors::remove_slots(decayed);
     for (int s : decayed) {
-        EXPECT_TRUE(shell::is_empty(shell::SatTable[static_cast<std::size_t>(s)]));
-        EXPECT_EQ(shell::SatStatus[static_cast<std::size_t>(s)], shell::StatusUnknown);
+        EXPECT_TRUE(data::is_empty(data::SatTable[static_cast<std::size_t>(s)]));
+        EXPECT_EQ(data::SatStatus[static_cast<std::size_t>(s)], data::StatusUnknown);
     }
     EXPECT_TRUE(editors::find_decayed_slots(2458139.5).empty());
 }
@@ -41,15 +41,15 @@ TEST(KepEditorMenu, DecayedAtAFixedInstant) {
 // Exactly 17.5 rev/day is not decayed.
 TEST(KepEditorMenu, ThresholdIsExclusive) {
     ScratchFiles scratch;
-    shell::SatRecord r{};
+    data::SatRecord r{};
     std::strcpy(r.name, "EXACT");
     r.epoch = 2458139.5;
     r.meanMotion = 17.5;
     r.eccentricity = 0.001;
-    shell::SatTable[0] = r;
+    data::SatTable[0] = r;
     r.meanMotion = 17.5000001;
     std::strcpy(r.name, "ABOVE");
-    shell::SatTable[1] = r;
+    data::SatTable[1] = r;
     EXPECT_EQ(editors::find_decayed_slots(2458139.5), std::vector<int>{1});
 }
 
@@ -66,47 +66,47 @@ TEST(KepEditorMenu, Squeeze) {
             for (int i = 0; i < 200; ++i) slots.push_back(i);
         if (slots == std::vector<int>{-1}) slots.clear();
         for (int i = 0; i < 200; ++i) {
-            std::snprintf(shell::SatTable[i].groups, 8, "g%d", i);  // old bytes of every slot
-            shell::SatStatus[i] = shell::StatusAbove;
+            std::snprintf(data::SatTable[i].groups, 8, "g%d", i);  // old bytes of every slot
+            data::SatStatus[i] = data::StatusAbove;
         }
-        for (int s : slots) std::snprintf(shell::SatTable[s].name, 16, "SAT %d", s);
-        auto before = shell::SatTable;
+        for (int s : slots) std::snprintf(data::SatTable[s].name, 16, "SAT %d", s);
+        auto before = data::SatTable;
         editors::squeeze_satellites();
         for (std::size_t k = 0; k < slots.size(); ++k) {
-            EXPECT_EQ(shell::encode(shell::SatTable[k]), shell::encode(before[slots[k]]));
+            EXPECT_EQ(data::encode(data::SatTable[k]), data::encode(before[slots[k]]));
         }
-        for (std::size_t k = slots.size(); k < 200; ++k) EXPECT_TRUE(shell::is_empty(shell::SatTable[k]));
-        for (auto s : shell::SatStatus) EXPECT_EQ(s, shell::StatusUnknown);
+        for (std::size_t k = slots.size(); k < 200; ++k) EXPECT_TRUE(data::is_empty(data::SatTable[k]));
+        for (auto s : data::SatStatus) EXPECT_EQ(s, data::StatusUnknown);
         // A slot left behind keeps its former occupant's bytes but the first.
         if (slots == std::vector<int>{199}) {
-            EXPECT_STREQ(shell::SatTable[199].groups, "g199");
-            EXPECT_STREQ(shell::SatTable[199].name + 1, "AT 199");
+            EXPECT_STREQ(data::SatTable[199].groups, "g199");
+            EXPECT_STREQ(data::SatTable[199].name + 1, "AT 199");
         }
     }
 }
 
 TEST(KepEditorMenu, SqueezeCities) {
     ScratchFiles scratch;
-    std::strcpy(shell::CityTable[10].name, "LONDON");
-    std::strcpy(shell::CityTable[99].name, "TOKYO");
+    std::strcpy(data::CityTable[10].name, "LONDON");
+    std::strcpy(data::CityTable[99].name, "TOKYO");
     editors::squeeze_cities();
-    EXPECT_STREQ(shell::CityTable[0].name, "LONDON");
-    EXPECT_STREQ(shell::CityTable[1].name, "TOKYO");
-    for (int i = 2; i < 100; ++i) EXPECT_TRUE(shell::is_empty(shell::CityTable[i]));
-    for (auto s : shell::CityStatus) EXPECT_EQ(s, shell::StatusUnknown);
+    EXPECT_STREQ(data::CityTable[0].name, "LONDON");
+    EXPECT_STREQ(data::CityTable[1].name, "TOKYO");
+    for (int i = 2; i < 100; ++i) EXPECT_TRUE(data::is_empty(data::CityTable[i]));
+    for (auto s : data::CityStatus) EXPECT_EQ(s, data::StatusUnknown);
 }
 
 TEST(KepEditorMenu, SwapWholeRecords) {
     ScratchFiles scratch;
-    std::strcpy(shell::SatTable[2].name, "TWO");
-    shell::SatTable[2].inclination = 2.0;
-    std::strcpy(shell::SatTable[7].groups, "Z");  // an empty slot with old bytes
-    auto before = shell::SatTable;
+    std::strcpy(data::SatTable[2].name, "TWO");
+    data::SatTable[2].inclination = 2.0;
+    std::strcpy(data::SatTable[7].groups, "Z");  // an empty slot with old bytes
+    auto before = data::SatTable;
     editors::swap_slots(2, 7);
-    EXPECT_EQ(shell::encode(shell::SatTable[7]), shell::encode(before[2]));
-    EXPECT_EQ(shell::encode(shell::SatTable[2]), shell::encode(before[7]));
+    EXPECT_EQ(data::encode(data::SatTable[7]), data::encode(before[2]));
+    EXPECT_EQ(data::encode(data::SatTable[2]), data::encode(before[7]));
     editors::swap_slots(4, 4);
-    EXPECT_EQ(shell::encode(shell::SatTable[4]), shell::encode(before[4]));
+    EXPECT_EQ(data::encode(data::SatTable[4]), data::encode(before[4]));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "shell/startup.h"
 #include "editors/sat_form_editor.h"
 
 #include <cstring>
@@ -8,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "editors/element_import.h"
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "editors/state.h"
 #include "import_test_support.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class ReadBackTest : public testing::TestWithParam<BadValue> {};
 TEST_P(ReadBackTest, FirstBadRowAndItsMessage) {
     FormRows rows = valid_rows();
     rows[GetParam().row] = GetParam().text;
-    shell::SatRecord record{};
+    data::SatRecord record{};
     std::strcpy(record.name, "UNTOUCHED");
     editors::FormCheck check = editors::read_back_form(rows, record);
     EXPECT_EQ(check.row, GetParam().row);
@@ -102,7 +103,7 @@ class ReadBackGoodTest : public testing::TestWithParam<GoodValue> {};
 TEST_P(ReadBackGoodTest, AcceptsBoundaries) {
     FormRows rows = valid_rows();
     rows[GetParam().row] = GetParam().text;
-    shell::SatRecord record{};
+    data::SatRecord record{};
     editors::FormCheck check = editors::read_back_form(rows, record);
     ASSERT_EQ(check.row, 0) << check.message;
     double got = 0.0;
@@ -132,7 +133,7 @@ TEST(FormReadBack, TextFields) {
     rows[16] = "abcdefghijklmnopqrstuvwxy";
     rows[20] = "000B032J064L096S128B160J192L224S001X";
     rows[23] = "ABCDEFGHIJ";
-    shell::SatRecord record{};
+    data::SatRecord record{};
     ASSERT_EQ(editors::read_back_form(rows, record).row, 0);
     EXPECT_STREQ(record.name, "A NAME LONGER T");
     EXPECT_STREQ(record.freqText, "1234567890123456789012345abcdefghijklmnopqrstuvw");  // first 48
@@ -161,8 +162,8 @@ protected:
         platform::reset_screen();
         platform::clear_keys();
         // Three satellites from the two-line fixture, in slots 0, 5 and 9.
-        editors_test::ReadOutcome sets = editors_test::read_all_sets(fixture("amateur.tle"), editors::FormatNasa);
-        std::vector<shell::SatRecord> records(10);
+        editors_test::ReadOutcome sets = editors_test::read_all_sets(fixture("amateur.tle"), data::FormatNasa);
+        std::vector<data::SatRecord> records(10);
         records[0] = sets.sets[0];
         records[5] = sets.sets[1];
         records[9] = sets.sets[8];
@@ -219,7 +220,7 @@ TEST_F(FormScreenTest, DrawsTheForm) {
 TEST_F(FormScreenTest, InsWithoutChangesKeepsTheFile) {
     // The reference: the whole table as the editor writes it.
     std::string error;
-    ASSERT_EQ(shell::write_sat_file(error), 0);
+    ASSERT_EQ(data::write_sat_file(error), 0);
     auto before = scratch.satellite_bytes();
     for (int slot : {0, 5, 9}) {
         press(platform::scan::Ins);
@@ -241,7 +242,7 @@ TEST_F(FormScreenTest, DateOnRow6NeedsEnter) {
     press(platform::scan::Ins);
     int slot = 0;
     EXPECT_TRUE(editors::edit_satellite_form(slot));
-    EXPECT_EQ(shell::SatTable[0].epoch, 2458139.42882759);
+    EXPECT_EQ(data::SatTable[0].epoch, 2458139.42882759);
 
     // Confirmed with Enter: row 7 follows, and Ins stores it.
     platform::reset_screen();
@@ -280,8 +281,8 @@ TEST_F(FormScreenTest, MessageIsNotReadBackAsGroups) {
     press(platform::scan::Ins);
     int slot = 0;
     EXPECT_TRUE(editors::edit_satellite_form(slot));
-    EXPECT_STREQ(shell::SatTable[0].groups, "AB");
-    EXPECT_EQ(shell::SatTable[0].raan, 12.0);
+    EXPECT_STREQ(data::SatTable[0].groups, "AB");
+    EXPECT_EQ(data::SatTable[0].raan, 12.0);
 }
 
 TEST_F(FormScreenTest, ValidationMessageOnTheScreen) {
@@ -295,7 +296,7 @@ TEST_F(FormScreenTest, ValidationMessageOnTheScreen) {
     // possible, so check the cursor row and the file instead.
     int slot = 0;
     EXPECT_FALSE(editors::edit_satellite_form(slot));
-    EXPECT_EQ(shell::SatTable[0].modeType, 0);
+    EXPECT_EQ(data::SatTable[0].modeType, 0);
     EXPECT_EQ(screen_row(22, 40, 2), "7 ");
 }
 
@@ -304,9 +305,9 @@ TEST_F(FormScreenTest, CtrlDThenInsFreesTheSlot) {
     press(platform::scan::Ins);
     int slot = 5;
     EXPECT_TRUE(editors::edit_satellite_form(slot));
-    EXPECT_TRUE(shell::is_empty(shell::SatTable[5]));
-    EXPECT_EQ(shell::SatStatus[5], shell::StatusUnknown);
-    EXPECT_FALSE(shell::is_empty(shell::SatTable[0]));
+    EXPECT_TRUE(data::is_empty(data::SatTable[5]));
+    EXPECT_EQ(data::SatStatus[5], data::StatusUnknown);
+    EXPECT_FALSE(data::is_empty(data::SatTable[0]));
 }
 
 TEST_F(FormScreenTest, PageKeysStepOverOccupiedSlots) {
@@ -326,15 +327,15 @@ TEST_F(FormScreenTest, PageKeysStepOverOccupiedSlots) {
         int slot = c.start;
         editors::edit_satellite_form(slot);
         EXPECT_EQ(slot, c.end) << "from " << c.start;
-        EXPECT_EQ(screen_row(4, 40, 15), std::string(shell::SatTable[c.end].name) +
-                                             std::string(15 - std::strlen(shell::SatTable[c.end].name), ' '));
+        EXPECT_EQ(screen_row(4, 40, 15), std::string(data::SatTable[c.end].name) +
+                                             std::string(15 - std::strlen(data::SatTable[c.end].name), ' '));
     }
 }
 
 // With no occupied slot the page keys change nothing, edits included.
 TEST_F(FormScreenTest, PageKeysWithNoSatellite) {
     scratch.write_satellites({});
-    shell::SatTable = {};
+    data::SatTable = {};
     type("NEW");
     press(platform::scan::PgDn);
     press(platform::scan::PgUp);
@@ -373,7 +374,7 @@ TEST_F(FormScreenTest, WriteFailureIsReported) {
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");
     EXPECT_EQ(scratch.satellite_bytes(), before);
-    EXPECT_STREQ(shell::SatTable[0].name, "OSCAR 7 (AO-7)");
+    EXPECT_STREQ(data::SatTable[0].name, "OSCAR 7 (AO-7)");
     EXPECT_FALSE(editors::KepfileChanged);
 }
 

@@ -13,11 +13,11 @@
 
 #include "mapgen/map_generator.h"
 #include "orbit/observer.h"
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 #include "orbit/state.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ protected:
         ASSERT_EQ(chdir(MapDir.c_str()), 0);
         maps::reset_map_state();
         platform::reset_graphics();
-        shell::reset_tables();
-        shell::CityGroupList.fill(-1);
-        orbit::GroupSites = {};
+        data::reset_tables();
+        data::CityGroupList.fill(-1);
+        data::GroupSites = {};
         set_station(0.0, 0.0);
     }
     void TearDown() override {
@@ -64,9 +64,9 @@ protected:
         ASSERT_EQ(chdir(old_dir_.c_str()), 0);
     }
     static void set_station(double latitude, double west_longitude) {
-        shell::Qth.latitude = latitude;
-        shell::Qth.longitude = west_longitude;
-        shell::Qth.height = 0.0;
+        data::Qth.latitude = latitude;
+        data::Qth.longitude = west_longitude;
+        data::Qth.height = 0.0;
     }
     static void load(bool ega) {
         maps::MapIsEga = ega ? 1 : 0;
@@ -318,13 +318,13 @@ TEST_F(MapFiles, OverlayMarksStationAndCitiesOnce) {
         SCOPED_TRACE(c.what);
         maps::reset_map_state();
         set_station(38.7167, 9.1333);
-        shell::CityGroupList.fill(-1);
+        data::CityGroupList.fill(-1);
         const double city_lat[2] = {10.0, -40.0}, city_west[2] = {100.0, 300.0};
         for (int k = 0; k < c.cities; ++k) {
-            shell::CityGroupList[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
-            orbit::GroupSites[static_cast<std::size_t>(k)].sin_latitude = std::sin(city_lat[k] / DegreesPerRadian);
-            orbit::GroupSites[static_cast<std::size_t>(k)].cos_latitude = std::cos(city_lat[k] / DegreesPerRadian);
-            orbit::GroupSites[static_cast<std::size_t>(k)].longitude = city_west[k];
+            data::CityGroupList[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
+            data::GroupSites[static_cast<std::size_t>(k)].sin_latitude = std::sin(city_lat[k] / DegreesPerRadian);
+            data::GroupSites[static_cast<std::size_t>(k)].cos_latitude = std::cos(city_lat[k] / DegreesPerRadian);
+            data::GroupSites[static_cast<std::size_t>(k)].longitude = city_west[k];
         }
         load(false);
         const std::vector<std::uint8_t> world = maps::CgaWorldImage, zoom = maps::CgaZoomImage;
@@ -455,7 +455,7 @@ TEST_F(MapFiles, LegendLabelsOnCga) {
     maps::MapIsEga = 0;
     std::array<maps::OldText, 3> old{};
     old[1][0] = 'x';
-    shell::SatRecord sat{};
+    data::SatRecord sat{};
     std::strcpy(sat.name, "ISS (ZARYA) 25544");
     maps::show_map_legend(old, sat);
     EXPECT_EQ(old[1][0], '\0');
@@ -478,8 +478,8 @@ TEST_F(MapFiles, LegendLabelsOnCga) {
 TEST_F(MapFiles, LegendOnEga) {
     platform::set_video_mode(platform::video::Ega);
     maps::MapIsEga = 1;
-    std::strcpy(shell::Qth.call, "PA0XYZ");
-    shell::SatRecord sat{};
+    std::strcpy(data::Qth.call, "PA0XYZ");
+    data::SatRecord sat{};
     std::strcpy(sat.name, "AO-7");
     maps::show_map_legend({}, sat);
     const std::string heading = "  Az/ El    Lng/Lat   Height/Range/ Ph/Md   PA/E/V     Dop.    ES  SSE  Orbit ";

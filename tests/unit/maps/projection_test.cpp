@@ -67,7 +67,7 @@ TEST(Projection, LatitudesWithTheirClamps) {
 }
 
 TEST(Projection, CityLatitudeIsGeocentric) {
-    orbit::GroupSite site;
+    data::GroupSite site;
     site.sin_latitude = 0.7071067811865476;
     site.cos_latitude = 0.7071067811865476;
     // atan(0.9933054580840931) in degrees

@@ -8,7 +8,7 @@
 
 #include "orbit/state.h"
 #include "orbit_test_support.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ class ElementsTest : public ::testing::Test {
    protected:
     void SetUp() override {
         orbit::reset_orbit_state();
-        shell::Qth = {};
-        shell::Qth.latitude = 40.0;
+        data::Qth = {};
+        data::Qth.latitude = 40.0;
     }
     // Prepares rec at epoch + dt days.
-    static void prepare_at(const shell::SatRecord& rec, double dt) {
+    static void prepare_at(const data::SatRecord& rec, double dt) {
         orbit::ModelTime = rec.epoch + dt;
         orbit::prepare_elements(rec);
     }
@@ -42,7 +42,7 @@ Elements sun_synchronous() {
 }
 
 TEST_F(ElementsTest, SemiMajorAxisAndJ2RatesOfA14Point2RevPerDayOrbit) {
-    const shell::SatRecord rec = make_record(sun_synchronous());
+    const data::SatRecord rec = make_record(sun_synchronous());
     prepare_at(rec, 0.0);
     EXPECT_NEAR(PreparedElements.semi_major_axis, 7203.44, 0.005);
     EXPECT_NEAR(PreparedElements.j2_rate, 6.499, 0.0005);
@@ -69,7 +69,7 @@ TEST_F(ElementsTest, CircularOrbitHasUnitFactorsAndTheSameRateCoefficient) {
 TEST_F(ElementsTest, PolarOrbitKeepsItsNodeAndTurnsItsPerigeeBackward) {
     Elements e = sun_synchronous();
     e.inclination = 90.0;
-    const shell::SatRecord rec = make_record(e);
+    const data::SatRecord rec = make_record(e);
     prepare_at(rec, 10.0);
     // cos(90 * 0.01745329252) is -5e-12, not 0: the node moves by 3e-10 deg.
     EXPECT_NEAR(PreparedElements.current_raan, 100.0, 1e-9);
@@ -79,7 +79,7 @@ TEST_F(ElementsTest, PolarOrbitKeepsItsNodeAndTurnsItsPerigeeBackward) {
 TEST_F(ElementsTest, NegativeDragLowersTheMeanMotionAfterTheEpochAndRaisesItBefore) {
     Elements e = sun_synchronous();
     e.drag = -0.001;
-    const shell::SatRecord rec = make_record(e);
+    const data::SatRecord rec = make_record(e);
     prepare_at(rec, 10.0);
     EXPECT_DOUBLE_EQ(PreparedElements.mean_motion, 14.2 - 0.02);
     prepare_at(rec, -10.0);
@@ -90,7 +90,7 @@ TEST_F(ElementsTest, NodeBelowZeroWrapsIntoTheCircle) {
     Elements e = sun_synchronous();
     e.inclination = 0.0;  // the node moves back by j2_rate per day
     e.raan = 5.0;
-    const shell::SatRecord rec = make_record(e);
+    const data::SatRecord rec = make_record(e);
     prepare_at(rec, 0.0);
     const double days = 15.0 / PreparedElements.j2_rate;
     prepare_at(rec, days);
@@ -144,7 +144,7 @@ TEST_F(ElementsTest, AttitudeVectorIsTheNegativeOfTheBahnDirection) {
     for (const Case& c : cases) {
         Elements e = sun_synchronous();
         e.stab_type = 0;
-        shell::SatRecord rec = make_record(e);
+        data::SatRecord rec = make_record(e);
         rec.bahnLat = c.lat;
         rec.bahnLong = c.lon;
         orbit::set_attitude_vector(rec);
@@ -154,7 +154,7 @@ TEST_F(ElementsTest, AttitudeVectorIsTheNegativeOfTheBahnDirection) {
     }
     // Spin-stabilised satellites leave it alone.
     orbit::AttitudeVector = {0.1, 0.2, 0.3};
-    shell::SatRecord spin = make_record(sun_synchronous());
+    data::SatRecord spin = make_record(sun_synchronous());
     spin.bahnLat = 45.0;
     orbit::set_attitude_vector(spin);
     EXPECT_EQ(orbit::AttitudeVector.x, 0.1);
@@ -207,7 +207,7 @@ TEST_F(ElementsTest, SearchStepOfALowOrbitIsAFewMinutes) {
 TEST_F(ElementsTest, SearchStepStaysFiniteForAnOrbitThatKeepsPaceWithTheHorizon) {
     // Equatorial orbit at one revolution per day seen from the equator:
     // |1 - sqrt|cos(lat) cos(i)| / n| is zero.
-    shell::Qth.latitude = 0.0;
+    data::Qth.latitude = 0.0;
     Elements e = sun_synchronous();
     e.inclination = 0.0;
     e.mean_motion = 1.0;

@@ -24,12 +24,12 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 struct HostileCase {
     const char* name;
-    void (*spoil)(shell::SatRecord&);
+    void (*spoil)(data::SatRecord&);
     bool finite_position;  // what the model then gives
 };
 
 // Runs everything a report or display calls for one instant.
-void run_everything(const shell::SatRecord& rec) {
+void run_everything(const data::SatRecord& rec) {
     orbit::set_attitude_vector(rec);
     orbit::prepare_elements(rec);
     (void)orbit::is_decayed();
@@ -62,13 +62,13 @@ class HostileElements : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileElements, EveryOperationEnds) {
     orbit::reset_orbit_state();
-    shell::Qth = {};
-    shell::Qth.latitude = 52.0;
-    shell::Qth.longitude = 1.0;
+    data::Qth = {};
+    data::Qth.latitude = 52.0;
+    data::Qth.longitude = 1.0;
     orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
     Elements e;
     e.stab_type = 0;
-    shell::SatRecord rec = orbit_test::make_record(e);
+    data::SatRecord rec = orbit_test::make_record(e);
     std::strcpy(rec.freqText, "A145.950B435.100");
     std::strcpy(rec.modeText, "000A064B128J192B");
     GetParam().spoil(rec);
@@ -83,37 +83,37 @@ TEST_P(HostileElements, EveryOperationEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileElements,
     ::testing::Values(
-        HostileCase{"Sane", [](shell::SatRecord&) {}, true},
-        HostileCase{"NaNEpoch", [](shell::SatRecord& r) { r.epoch = NaN; }, false},
-        HostileCase{"NaNEccentricity", [](shell::SatRecord& r) { r.eccentricity = NaN; }, false},
-        HostileCase{"NaNMeanMotion", [](shell::SatRecord& r) { r.meanMotion = NaN; }, false},
-        HostileCase{"NaNInclination", [](shell::SatRecord& r) { r.inclination = NaN; }, false},
-        HostileCase{"NaNAttitude", [](shell::SatRecord& r) { r.bahnLat = NaN; }, true},
+        HostileCase{"Sane", [](data::SatRecord&) {}, true},
+        HostileCase{"NaNEpoch", [](data::SatRecord& r) { r.epoch = NaN; }, false},
+        HostileCase{"NaNEccentricity", [](data::SatRecord& r) { r.eccentricity = NaN; }, false},
+        HostileCase{"NaNMeanMotion", [](data::SatRecord& r) { r.meanMotion = NaN; }, false},
+        HostileCase{"NaNInclination", [](data::SatRecord& r) { r.inclination = NaN; }, false},
+        HostileCase{"NaNAttitude", [](data::SatRecord& r) { r.bahnLat = NaN; }, true},
         // Beyond the ellipse Kepler's equation still has a root; positions
         // are finite but no orbit (1 - e^2 < 0 makes the plane's y axis NaN).
-        HostileCase{"EccentricityOneAndAHalf", [](shell::SatRecord& r) { r.eccentricity = 1.5; }, false},
+        HostileCase{"EccentricityOneAndAHalf", [](data::SatRecord& r) { r.eccentricity = 1.5; }, false},
         // e = 1 divides the J2 rate by zero: node and perigee are not numbers.
-        HostileCase{"EccentricityOne", [](shell::SatRecord& r) { r.eccentricity = 1.0; }, false},
-        HostileCase{"NegativeEccentricity", [](shell::SatRecord& r) { r.eccentricity = -0.5; }, true},
+        HostileCase{"EccentricityOne", [](data::SatRecord& r) { r.eccentricity = 1.0; }, false},
+        HostileCase{"NegativeEccentricity", [](data::SatRecord& r) { r.eccentricity = -0.5; }, true},
         // Zero mean motion: infinite period and semi-major axis.
-        HostileCase{"MeanMotionZero", [](shell::SatRecord& r) { r.meanMotion = 0.0; r.drag = 0.0; }, false},
-        HostileCase{"MeanMotionNegative", [](shell::SatRecord& r) { r.meanMotion = -14.0; }, true},
-        HostileCase{"HugeDrag", [](shell::SatRecord& r) { r.drag = 1e30; }, true},
-        HostileCase{"InfiniteDrag", [](shell::SatRecord& r) { r.drag = Inf; }, false},
-        HostileCase{"HugeAngles", [](shell::SatRecord& r) { r.raan = 1e300; r.argPerigee = -1e300; r.meanAnomaly = 1e300; }, true},
+        HostileCase{"MeanMotionZero", [](data::SatRecord& r) { r.meanMotion = 0.0; r.drag = 0.0; }, false},
+        HostileCase{"MeanMotionNegative", [](data::SatRecord& r) { r.meanMotion = -14.0; }, true},
+        HostileCase{"HugeDrag", [](data::SatRecord& r) { r.drag = 1e30; }, true},
+        HostileCase{"InfiniteDrag", [](data::SatRecord& r) { r.drag = Inf; }, false},
+        HostileCase{"HugeAngles", [](data::SatRecord& r) { r.raan = 1e300; r.argPerigee = -1e300; r.meanAnomaly = 1e300; }, true},
         HostileCase{"UnterminatedTexts",
-                    [](shell::SatRecord& r) {
+                    [](data::SatRecord& r) {
                         std::memset(r.modeText, 'E', sizeof r.modeText);
                         std::memset(r.freqText, '9', sizeof r.freqText);
                         r.freqText[0] = 'B';
                     },
                     true},
-        HostileCase{"WeekScheduleWithStrangeType", [](shell::SatRecord& r) { r.modeType = -7; std::strcpy(r.modeText, "ABCDEFG"); }, true}),
+        HostileCase{"WeekScheduleWithStrangeType", [](data::SatRecord& r) { r.modeType = -7; std::strcpy(r.modeText, "ABCDEFG"); }, true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(HostileInstants, SunAndTextsEndForAnInstantThatIsNoNumber) {
     orbit::reset_orbit_state();
-    shell::SatRecord rec = orbit_test::make_record(Elements{});
+    data::SatRecord rec = orbit_test::make_record(Elements{});
     for (double t : {NaN, Inf, -Inf, 1e300}) {
         orbit::ModelTime = t;
         orbit::prepare_elements(rec);

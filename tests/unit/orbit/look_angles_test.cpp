@@ -1,5 +1,7 @@
 // Look angles, Doppler, sun and eclipse, sub-satellite point, transponder
 // modes, squint, visual position and the city group's look angles.
+#include "data/date_text.h"
+#include "data/group_sites.h"
 #include "orbit/look_angles.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@
 #include "orbit/sidereal.h"
 #include "orbit/state.h"
 #include "orbit_test_support.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace {
@@ -27,7 +29,7 @@ class LookAnglesTest : public ::testing::Test {
    protected:
     void SetUp() override {
         orbit::reset_orbit_state();
-        shell::Qth = {};
+        data::Qth = {};
     }
     // Puts the satellite at the observer's location plus an offset and runs
     // the topocentric step as propagation ends it.
@@ -184,13 +186,13 @@ double julian(const char* text) {
     std::strcpy(buf, text);
     double jd = 0.0;
     std::int16_t status = 1;
-    timecal::text_to_julian(buf, jd, status, 0);
+    data::text_to_julian(buf, jd, status, 0);
     EXPECT_EQ(status, 0) << text;
     return jd;
 }
 
 TEST_F(LookAnglesTest, SunAtTheEquinoxesAndSolsticesMatchesTheAlmanac) {
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     for (const SunCase& c : SunCases) {
         orbit::ModelTime = julian(c.when);
         orbit::sun_position(rec);
@@ -204,7 +206,7 @@ TEST_F(LookAnglesTest, SunAtTheEquinoxesAndSolsticesMatchesTheAlmanac) {
 
 TEST_F(LookAnglesTest, SunDistanceAtPerihelionAndAphelion) {
     constexpr double Au = 149597870.7;
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     orbit::ModelTime = julian("03JAN2024 003900");
     orbit::sun_position(rec);
     EXPECT_NEAR(SatState.sun_distance / Au, 0.983307, 0.0002);
@@ -223,7 +225,7 @@ TEST_F(LookAnglesTest, NoonSunOnTheJuneSolsticeStandsSouthAt90MinusLatitudePlusO
                                                   orbit::YearStartSiderealAngle);
     SatState.cos_sidereal = std::cos(theta);
     SatState.sin_sidereal = std::sin(theta);
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     orbit::sun_position(rec);
     EXPECT_NEAR(SatState.sun_elevation, 61.436, 0.1);
     EXPECT_NEAR(SatState.sun_azimuth, 180.0, 0.5);
@@ -240,7 +242,7 @@ TEST_F(LookAnglesTest, NoonSunOnTheJuneSolsticeStandsSouthAt90MinusLatitudePlusO
 }
 
 TEST_F(LookAnglesTest, EclipseBehindTheEarthSunlitInFront) {
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     rec.eccentricity = 0.0;
     orbit::ModelTime = julian("20MAR2024 030600");
     orbit::sun_position(rec);
@@ -311,7 +313,7 @@ class ModeLetter : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeLetter, FollowsTheSchedule) {
     const ModeCase& c = GetParam();
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     rec.modeType = c.mode_type;
     std::strncpy(rec.modeText, c.text, sizeof rec.modeText);
     SatState.weekday = c.weekday;
@@ -345,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(LookAnglesTest, ModeTextFillingItsWholeFieldIsReadWithinIt) {
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     std::memcpy(rec.modeText, "000A010B020C030D040E050F060G070H080I090J", 40);  // no terminator
     std::memcpy(rec.freqText, "X", 2);
     char letter = ' ';
@@ -358,7 +360,7 @@ TEST_F(LookAnglesTest, SquintIsZeroWhenTheAntennaPointsAtTheObserver) {
     orbit_test::use_observer(0.0, 0.0, 0.0, 2018.0);
     place({1000.0, 0.0, 0.0});
     SatState.radius = 7378.166;
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     rec.stabType = 1;  // nadir pointing: off-nadir angle of the observer
     EXPECT_NEAR(orbit::squint_angle(rec), 0.0, 1e-6);
     rec.stabType = 0;  // antenna axis toward the earth's centre
@@ -376,7 +378,7 @@ TEST_F(LookAnglesTest, VisualPositionGivesBackTheDirectionsRightAscensionAndDecl
     } cases[] = {{52.0, 1.0, 3.5, 20.0}, {-33.9, 289.5, 13.25, -60.0}, {40.0, 105.0, 22.0, 75.0}};
     for (const Case& c : cases) {
         orbit_test::use_observer(c.latitude, c.west, 0.0, 2018.0);
-        shell::Qth.longitude = c.west;
+        data::Qth.longitude = c.west;
         const double theta = 1.234;  // Greenwich sidereal angle (rad)
         SatState.sidereal_angle = theta;
         // Direction of (ra, dec) in the earth-fixed frame: hour angle from Greenwich.
@@ -394,16 +396,16 @@ TEST_F(LookAnglesTest, VisualPositionGivesBackTheDirectionsRightAscensionAndDecl
 }
 
 TEST_F(LookAnglesTest, CityLookAnglesMatchTheCurrentObserversForTheSamePlace) {
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
     const Site cities[] = {{52.0, 1.0}, {-33.9, 289.5}};
     for (int k = 0; k < 2; ++k) {
-        shell::CityGroupList[k] = static_cast<std::int16_t>(k);
-        shell::set_field(orbit::GroupSites[k].name, "CITY");
-        orbit::GroupSites[k].latitude = cities[k].latitude;
-        orbit::GroupSites[k].longitude = cities[k].west_longitude;
+        data::CityGroupList[k] = static_cast<std::int16_t>(k);
+        data::set_field(data::GroupSites[k].name, "CITY");
+        data::GroupSites[k].latitude = cities[k].latitude;
+        data::GroupSites[k].longitude = cities[k].west_longitude;
     }
-    shell::CityGroupList[2] = 2;  // used entry but empty name: skipped
+    data::CityGroupList[2] = 2;  // used entry but empty name: skipped
     orbit::prepare_city_sites();
     SatState.position = {3000.0, -2000.0, 6000.0};
     orbit::city_look_angles();
@@ -411,17 +413,17 @@ TEST_F(LookAnglesTest, CityLookAnglesMatchTheCurrentObserversForTheSamePlace) {
         orbit_test::use_observer(cities[k].latitude, cities[k].west_longitude, 0.0, 2018.0);
         orbit::topocentric_range_vector();
         orbit::topocentric_look_angles();
-        EXPECT_NEAR(orbit::GroupSites[k].range, SatState.range, 1e-8);
-        EXPECT_NEAR(orbit::GroupSites[k].elevation, SatState.elevation, 1e-9);
-        EXPECT_NEAR(orbit::GroupSites[k].azimuth, SatState.azimuth, 1e-9);
+        EXPECT_NEAR(data::GroupSites[k].range, SatState.range, 1e-8);
+        EXPECT_NEAR(data::GroupSites[k].elevation, SatState.elevation, 1e-9);
+        EXPECT_NEAR(data::GroupSites[k].azimuth, SatState.azimuth, 1e-9);
     }
-    EXPECT_EQ(orbit::GroupSites[2].range, 0.0);
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    EXPECT_EQ(data::GroupSites[2].range, 0.0);
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
 }
 
 TEST_F(LookAnglesTest, DerivedValues) {
-    shell::SatRecord rec{};
+    data::SatRecord rec{};
     rec.orbitRev = 1000;
     SatState.whole_orbits = 25.0;
     SatState.mean_anomaly = std::numbers::pi;

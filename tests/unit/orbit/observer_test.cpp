@@ -1,5 +1,6 @@
 // Observer sites: earth-fixed geometry, the horizon distance, the clock's
 // sidereal reference and the city group's sites.
+#include "data/group_sites.h"
 #include "orbit/observer.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 #include "orbit/state.h"
 #include "orbit_test_support.h"
 #include "platform/clock.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -98,31 +99,31 @@ TEST_F(ObserverTest, SetsTheSiderealReferenceForTheClocksYear) {
 }
 
 TEST_F(ObserverTest, CitySitesGetTheStationGeometryForTheirOwnPositions) {
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
     struct City {
         double latitude, longitude, height;
     } cities[] = {{52.0, 1.0, 100.0}, {-33.9, 241.5, 20.0}, {90.0, 0.0, 0.0}};
     for (int k = 0; k < 3; ++k) {
-        shell::CityGroupList[k] = static_cast<std::int16_t>(k);
-        orbit::GroupSites[k].latitude = cities[k].latitude;
-        orbit::GroupSites[k].longitude = cities[k].longitude;
-        orbit::GroupSites[k].height = cities[k].height;
+        data::CityGroupList[k] = static_cast<std::int16_t>(k);
+        data::GroupSites[k].latitude = cities[k].latitude;
+        data::GroupSites[k].longitude = cities[k].longitude;
+        data::GroupSites[k].height = cities[k].height;
     }
-    orbit::GroupSites[5].latitude = 10.0;  // a free slot keeps what it holds
+    data::GroupSites[5].latitude = 10.0;  // a free slot keeps what it holds
     orbit::prepare_city_sites();
     for (int k = 0; k < 3; ++k) {
         orbit::set_observer(cities[k].latitude, cities[k].longitude, cities[k].height);
-        const orbit::GroupSite& s = orbit::GroupSites[k];
+        const data::GroupSite& s = data::GroupSites[k];
         // f/2 and (1 - f)^2 are computed here, written out for the station:
         // the two agree to the last few bits.
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.location[i], CurrentObserver.location[i], 1e-9) << k;
         EXPECT_EQ(s.sin_latitude, CurrentObserver.sin_latitude);
         EXPECT_EQ(s.neg_sin_longitude, CurrentObserver.neg_sin_longitude);
     }
-    EXPECT_EQ(orbit::GroupSites[5].sin_latitude, 0.0);
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    EXPECT_EQ(data::GroupSites[5].sin_latitude, 0.0);
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "orbit/observer.h"
 #include "orbit/state.h"
-#include "shell/records.h"
-#include "shell/tables.h"
+#include "data/records.h"
+#include "data/tables.h"
 
 namespace orbit_test {
 
@@ -24,9 +24,9 @@ struct Elements {
     short stab_type = 1;
 };
 
-inline shell::SatRecord make_record(const Elements& e) {
-    shell::SatRecord r{};
-    shell::set_field(r.name, "TEST");
+inline data::SatRecord make_record(const Elements& e) {
+    data::SatRecord r{};
+    data::set_field(r.name, "TEST");
     r.epoch = e.epoch;
     r.inclination = e.inclination;
     r.raan = e.raan;

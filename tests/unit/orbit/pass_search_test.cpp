@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 #include "orbit/elements.h"
 #include "orbit/look_angles.h"
 #include "orbit/observer.h"
@@ -21,7 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "../../support/fixture_sets.h"
 
 namespace {
@@ -30,8 +30,8 @@ constexpr double Now = 2458139.5;                 // 2018-01-21 00:00 UTC
 constexpr std::int64_t NowSeconds = 1516492800;   // the same instant on the clock
 constexpr double Second = 1.0 / 86400.0;
 
-shell::SatRecord satellite(const char* name) {
-    shell::SatRecord rec = testing_support::fixture_satellite(name);
+data::SatRecord satellite(const char* name) {
+    data::SatRecord rec = testing_support::fixture_satellite(name);
     EXPECT_NE(rec.name[0], 0) << name;
     return rec;
 }
@@ -64,15 +64,15 @@ protected:
     }
 
     static void use_observer(const Observer& o) {
-        shell::Qth.latitude = o.latitude;
-        shell::Qth.longitude = o.longitude;
-        shell::Qth.height = o.height;
+        data::Qth.latitude = o.latitude;
+        data::Qth.longitude = o.longitude;
+        data::Qth.height = o.height;
         orbit::set_observer(o.latitude, o.longitude, o.height);
     }
 
     // The model at t as a caller sets it up: elements prepared there, a
     // mode-1 propagation without step.
-    static void place(const shell::SatRecord& rec, double t) {
+    static void place(const data::SatRecord& rec, double t) {
         orbit::ModelTime = t;
         orbit::ModelStep = 0.0;
         orbit::prepare_elements(rec);
@@ -94,7 +94,7 @@ struct ScannedPass {
 // search's coarse steps prepare them again after each revolution boundary).
 class ModelScan {
 public:
-    explicit ModelScan(const shell::SatRecord& rec) : rec_(rec) {}
+    explicit ModelScan(const data::SatRecord& rec) : rec_(rec) {}
 
     double elevation(double t) {
         const double dt = t - rec_.epoch;
@@ -111,12 +111,12 @@ public:
     }
 
 private:
-    const shell::SatRecord& rec_;
+    const data::SatRecord& rec_;
     double prepared_revolution_ = -1e300;
 };
 
 // Elevation at t with the elements prepared at another instant.
-double elevation_prepared_at(const shell::SatRecord& rec, double t, double prepared) {
+double elevation_prepared_at(const data::SatRecord& rec, double t, double prepared) {
     orbit::ModelTime = prepared;
     orbit::prepare_elements(rec);
     orbit::ModelTime = t;
@@ -133,7 +133,7 @@ double elevation_prepared_at(const shell::SatRecord& rec, double t, double prepa
 // |elevation| * range / (2 v) therefore never jumps over a sign change, and
 // near the horizon the scan is the plain 1-second scan. This is equivalent
 // to a 1-second scan everywhere and 10 to 100 times faster.
-std::vector<ScannedPass> scan_passes(const shell::SatRecord& rec, double t0, double t1) {
+std::vector<ScannedPass> scan_passes(const data::SatRecord& rec, double t0, double t1) {
     orbit::ModelTime = t0;
     orbit::prepare_elements(rec);
     const double a = orbit::PreparedElements.semi_major_axis;
@@ -194,7 +194,7 @@ struct Comparison {
 // next revolution). Whatever instant it was, the elevation it saw at t lies
 // between those of the two extremes (the elements drift linearly): the
 // crossing criterion holds when that interval reaches the 0.25 deg band.
-bool within_crossing_band(const shell::SatRecord& rec, double t, double reference) {
+bool within_crossing_band(const data::SatRecord& rec, double t, double reference) {
     const double span = 1.25 / rec.meanMotion;
     const double before = elevation_prepared_at(rec, t, t - span);
     const double after = elevation_prepared_at(rec, t, t + span);
@@ -205,7 +205,7 @@ bool within_crossing_band(const shell::SatRecord& rec, double t, double referenc
 
 // The longest step the search takes below the horizon near t (coarse
 // factor 15): a pass shorter than it can fall between two steps.
-double coarse_step(const shell::SatRecord& rec, double t) {
+double coarse_step(const data::SatRecord& rec, double t) {
     orbit::ModelTime = t;
     orbit::ModelStep = 0.0;
     orbit::prepare_elements(rec);
@@ -215,7 +215,7 @@ double coarse_step(const shell::SatRecord& rec, double t) {
 
 // Drives next_pass as the status panel does: the next search starts when
 // the clock has passed the LOS.
-Comparison compare_with_scan(const shell::SatRecord& rec, double days) {
+Comparison compare_with_scan(const data::SatRecord& rec, double days) {
     // Three days back catch a long pass in progress at the start.
     const std::vector<ScannedPass> scanned = scan_passes(rec, Now - 3.0, Now + days + 3.0);
     Comparison c;
@@ -311,7 +311,7 @@ class NextPassAgainstScan : public PassSearch, public ::testing::WithParamInterf
 
 TEST_P(NextPassAgainstScan, FindsTheSamePassesAsASecondBySecondScan) {
     const ComparisonCase& tc = GetParam();
-    const shell::SatRecord rec = satellite(tc.satellite);
+    const data::SatRecord rec = satellite(tc.satellite);
     use_observer(tc.observer);
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
@@ -367,7 +367,7 @@ class NoPass : public PassSearch, public ::testing::WithParamInterface<NoPassCas
 
 TEST_P(NoPass, EndsWithItsReason) {
     const NoPassCase& tc = GetParam();
-    const shell::SatRecord rec = satellite(tc.satellite);
+    const data::SatRecord rec = satellite(tc.satellite);
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
         shell::SlowMode = slow;
@@ -421,7 +421,7 @@ TEST_F(PassSearch, RisePossibleForVisibleOrbits) {
     const Case cases[] = {{"ISS (ZARYA)", Amsterdam}, {"HST", Sydney}, {"LAPAN-A2", {"Quito", -0.18, 78.47, 2850.0}},
                           {"MOLNIYA 1-91", Sydney}, {"GOES 16", Amsterdam}};
     for (const Case& c : cases) {
-        const shell::SatRecord rec = satellite(c.satellite);
+        const data::SatRecord rec = satellite(c.satellite);
         use_observer(c.observer);
         place(rec, Now);
         EXPECT_TRUE(orbit::rise_possible(rec)) << c.satellite << " from " << c.observer.name;
@@ -451,7 +451,7 @@ class KeysDuringSearch : public PassSearch, public ::testing::WithParamInterface
 
 TEST_P(KeysDuringSearch, ReturnOrHandOver) {
     const KeyCase& tc = GetParam();
-    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    const data::SatRecord rec = satellite("ISS (ZARYA)");
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
         shell::reset_run_state();
@@ -500,7 +500,7 @@ class FindCrossing : public PassSearch, public ::testing::WithParamInterface<Cro
 
 TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     const CrossingCase& tc = GetParam();
-    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    const data::SatRecord rec = satellite("ISS (ZARYA)");
     shell::SlowMode = tc.slow;
     use_observer(Amsterdam);
     // 2458139.532: inside the pass that begins at 2458139.5284.
@@ -542,7 +542,7 @@ TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
     const char* names[] = {"ISS (ZARYA)", "MOLNIYA 1-91", "GPS BIIR-2", "MMS 1"};
     use_observer(Amsterdam);
     for (const char* name : names) {
-        const shell::SatRecord rec = satellite(name);
+        const data::SatRecord rec = satellite(name);
         for (const double t : {Now, Now + 0.3, Now + 2.7}) {
             place(rec, t);
             const orbit::PreparedElementsRecord& p = orbit::PreparedElements;
@@ -561,7 +561,7 @@ TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
 }
 
 TEST_F(PassSearch, SkipRevolutionMovesToTheMiddleOfTheNextRevolution) {
-    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    const data::SatRecord rec = satellite("ISS (ZARYA)");
     use_observer(Amsterdam);
     place(rec, Now);
     const double n = orbit::PreparedElements.mean_motion;
@@ -588,7 +588,7 @@ class StartOnThePlane : public PassSearch, public ::testing::WithParamInterface<
 
 TEST_P(StartOnThePlane, IsTheCrossing) {
     const OnThePlaneCase& tc = GetParam();
-    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    const data::SatRecord rec = satellite("ISS (ZARYA)");
     shell::SlowMode = tc.slow;
     use_observer(Amsterdam);
     place(rec, Now);
@@ -615,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartOnThePlane,
 // What next_pass prints, and for whom it prints nothing.
 
 TEST_F(PassSearch, NextPassPrintsTheTimesUnlessRealTimeMapOrGroup) {
-    const shell::SatRecord rec = satellite("ISS (ZARYA)");
+    const data::SatRecord rec = satellite("ISS (ZARYA)");
     use_observer(Amsterdam);
     for (const int menu : {0, 4, 5}) {
         platform::clear_screen();

@@ -65,12 +65,12 @@ class PropagateTest : public ::testing::Test {
    protected:
     void SetUp() override {
         orbit::reset_orbit_state();
-        shell::Qth = {};
-        shell::Qth.latitude = 52.0;
-        shell::Qth.longitude = 1.0;
+        data::Qth = {};
+        data::Qth.latitude = 52.0;
+        data::Qth.longitude = 1.0;
         orbit_test::use_observer(52.0, 1.0, 100.0, 2018.0);
     }
-    shell::SatRecord rec_ = make_record(Elements{});
+    data::SatRecord rec_ = make_record(Elements{});
 };
 
 TEST_F(PropagateTest, ZeroStepGivesTheSameStateAgain) {
@@ -99,7 +99,7 @@ TEST_F(PropagateTest, WholeOrbitsCountsCrossingsOfTheOrbitCount) {
     e.drag = 0.0;
     e.mean_anomaly = 0.0;
     e.mean_motion = 10.0;
-    const shell::SatRecord rec = make_record(e);
+    const data::SatRecord rec = make_record(e);
     orbit::ModelTime = rec.epoch;
     orbit::prepare_elements(rec);
     struct Case {
@@ -136,7 +136,7 @@ TEST_F(PropagateTest, RadiusAndSpeedFollowTheEllipse) {
     e.eccentricity = 0.3;
     e.mean_motion = 3.0;
     e.drag = 0.0;
-    const shell::SatRecord rec = make_record(e);
+    const data::SatRecord rec = make_record(e);
     orbit::ModelTime = rec.epoch;
     orbit::prepare_elements(rec);
     const double a = orbit::PreparedElements.semi_major_axis;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "orbit/observer.h"
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 #include "orbit/state.h"
 #include "reports/state.h"
 #include "reports/track.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace {
 
@@ -48,17 +48,17 @@ struct Step {
 };
 
 TEST(CityWindows, TwoGroupCitiesOpenCloseAndReopen) {
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
     const double west[3] = {0.0, 20.0, 40.0};
     for (int k = 0; k < 3; ++k) {
-        orbit::GroupSite& s = orbit::GroupSites[static_cast<std::size_t>(k)];
+        data::GroupSite& s = data::GroupSites[static_cast<std::size_t>(k)];
         s.name[0] = static_cast<char>('A' + k);
         s.longitude = west[k];
-        shell::CityGroupList[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
+        data::CityGroupList[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
     }
     orbit::prepare_city_sites();
-    shell::CityGroupList[2] = -1;  // a prepared site that has left the group
+    data::CityGroupList[2] = -1;  // a prepared site that has left the group
     reports::reset_city_windows("NIV");
 
     const double a_at_m04 = central_angle(-0.4), a_at_m06 = central_angle(-0.6);
@@ -81,8 +81,8 @@ TEST(CityWindows, TwoGroupCitiesOpenCloseAndReopen) {
         place_satellite(s.theta);
         const std::string date = std::string("21JAN18 ") + s.time;
         reports::update_city_windows(date.c_str(), reports::WindowOpen, reports::WindowClosed);
-        EXPECT_NEAR(orbit::GroupSites[0].elevation, elevation(std::fabs(s.theta)), 1e-3);
-        EXPECT_NEAR(orbit::GroupSites[1].elevation, elevation(std::fabs(s.theta + 20.0)), 1e-3);
+        EXPECT_NEAR(data::GroupSites[0].elevation, elevation(std::fabs(s.theta)), 1e-3);
+        EXPECT_NEAR(data::GroupSites[1].elevation, elevation(std::fabs(s.theta + 20.0)), 1e-3);
         EXPECT_STREQ(reports::AowText[0], s.aow_a);
         EXPECT_STREQ(reports::LowText[0], s.low_a);
         EXPECT_STREQ(reports::AowText[1], s.aow_b);
@@ -97,8 +97,8 @@ TEST(CityWindows, TwoGroupCitiesOpenCloseAndReopen) {
     reports::update_city_windows("21JAN18 120000", reports::WindowOpen, reports::WindowClosed);
     EXPECT_STREQ(reports::AowText[0], "120000");
     EXPECT_STREQ(reports::LowText[0], " SIV");
-    shell::CityGroupList.fill(-1);
-    orbit::GroupSites = {};
+    data::CityGroupList.fill(-1);
+    data::GroupSites = {};
 }
 
 }  // namespace

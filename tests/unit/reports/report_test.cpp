@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data/date_text.h"
 #include "orbit/state.h"
 #include "platform/keyboard.h"
 #include "platform/rotor_link.h"
@@ -15,7 +16,7 @@
 #include "reports/state.h"
 #include "reports/track.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 
 namespace {
@@ -25,7 +26,7 @@ double jd_of(const char* text) {
     std::snprintf(buf, sizeof buf, "%s", text);
     double jd = 0.0;
     std::int16_t st = 1;
-    timecal::text_to_julian(buf, jd, st, 0);
+    data::text_to_julian(buf, jd, st, 0);
     EXPECT_EQ(st, 0) << text;
     return jd;
 }

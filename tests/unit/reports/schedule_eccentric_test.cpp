@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/element_readers.h"
+#include "data/date_text.h"
+#include "data/element_readers.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/propagation.h"
@@ -19,7 +20,7 @@
 #include "platform/clock.h"
 #include "reports/batch.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"
 
@@ -31,8 +32,8 @@ constexpr double Second = 1.0 / 86400.0;
 constexpr double Radius = 6378.166;
 constexpr double Deg = 0.01745329252;
 
-shell::SatRecord satellite(const char* name) {
-    shell::SatRecord rec = testing_support::fixture_satellite(name);
+data::SatRecord satellite(const char* name) {
+    data::SatRecord rec = testing_support::fixture_satellite(name);
     EXPECT_NE(rec.name[0], 0) << name;
     return rec;
 }
@@ -43,7 +44,7 @@ struct Site {
 };
 
 // The model's state at t for the current observer.
-orbit::SatStateRecord state_at(const shell::SatRecord& rec, double t) {
+orbit::SatStateRecord state_at(const data::SatRecord& rec, double t) {
     orbit::ModelTime = t;
     orbit::ModelStep = 0.0;
     orbit::prepare_elements(rec);
@@ -52,7 +53,7 @@ orbit::SatStateRecord state_at(const shell::SatRecord& rec, double t) {
 }
 
 // Instant of the largest radius within half a period of t.
-double apogee_near(const shell::SatRecord& rec, double t) {
+double apogee_near(const data::SatRecord& rec, double t) {
     const double period = 1.0 / rec.meanMotion;
     double best = t - period / 2.0, best_r = -1.0;
     for (double u = t - period / 2.0; u <= t + period / 2.0; u += 60.0 * Second) {
@@ -75,7 +76,7 @@ double jd_of(const std::string& date7, const std::string& time6) {
                   time6.c_str());
     double jd = 0.0;
     std::int16_t st = 1;
-    timecal::text_to_julian(text, jd, st, 0);
+    data::text_to_julian(text, jd, st, 0);
     EXPECT_EQ(st, 0) << text;
     return jd;
 }
@@ -135,19 +136,19 @@ TEST(ScheduleEccentric, ApogeeInsideOrFartherEndAgainstTheOrbitModel) {
         SCOPED_TRACE(std::string(c.sat) + " from " + c.site.name);
         platform::clock_use_virtual(NowSeconds);
         shell::reset_run_state();
-        const shell::SatRecord rec = satellite(c.sat);
-        shell::SatTable[0] = rec;
-        shell::Qth = {};
-        shell::set_field(shell::Qth.call, "G0KRM");
-        shell::Qth.latitude = 51.4769;
-        shell::Qth.longitude = 0.0;
-        shell::Qth.height = 46.0;
-        shell::Qth.linesPerPage = 60;
-        shell::CityTable[0] = {};
-        shell::set_field(shell::CityTable[0].name, c.site.name);
-        shell::CityTable[0].latitude = c.site.latitude;
-        shell::CityTable[0].longitude = c.site.longitude;
-        shell::CityTable[0].height = c.site.height;
+        const data::SatRecord rec = satellite(c.sat);
+        data::SatTable[0] = rec;
+        data::Qth = {};
+        data::set_field(data::Qth.call, "G0KRM");
+        data::Qth.latitude = 51.4769;
+        data::Qth.longitude = 0.0;
+        data::Qth.height = 46.0;
+        data::Qth.linesPerPage = 60;
+        data::CityTable[0] = {};
+        data::set_field(data::CityTable[0].name, c.site.name);
+        data::CityTable[0].latitude = c.site.latitude;
+        data::CityTable[0].longitude = c.site.longitude;
+        data::CityTable[0].height = c.site.height;
 
         reports::BatchRequest request;
         request.report = reports::BatchReport::Schedule;

@@ -4,11 +4,11 @@
 
 #include "headless_session.h"
 #include "maps/state.h"
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 #include "orbit/state.h"
 #include "shell/run_state.h"
 #include "shell/station_setup.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace shell {
 namespace {
@@ -19,25 +19,25 @@ using testing_support::start_headless;
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_tables();
+        data::reset_tables();
         orbit::reset_orbit_state();
         reset_panel();
         clear_panel_pass_cache();
         MenuCode = 100;
         RunState = 1;
-        Qth.upColor = 14;
-        Qth.downColor = 2;
+        data::Qth.upColor = 14;
+        data::Qth.downColor = 2;
         struct City { const char* name; double lat, lon; const char* groups; } cities[] = {
             {"Lisbon", 38.7, 9.1, "A"}, {"Oslo", 59.9, -10.7, "A"}, {"Quito", -0.2, 78.5, "B"}, {"Perth", -31.9, -115.9, "B"},
         };
         for (int i = 0; i < 4; ++i) {
-            set_field(CityTable[i].name, cities[i].name);
-            CityTable[i].latitude = cities[i].lat;
-            CityTable[i].longitude = cities[i].lon;
-            set_field(CityTable[i].groups, cities[i].groups);
+            data::set_field(data::CityTable[i].name, cities[i].name);
+            data::CityTable[i].latitude = cities[i].lat;
+            data::CityTable[i].longitude = cities[i].lon;
+            data::set_field(data::CityTable[i].groups, cities[i].groups);
         }
-        CityGroup = 'A';
-        build_group_lists();
+        data::CityGroup = 'A';
+        data::build_group_lists();
         prepare_group_cities();
     }
 };
@@ -45,27 +45,27 @@ protected:
 // F2 changes the city group: the group's sites get the geometry of the new
 // cities, as if the program had started with that group.
 TEST_F(MainMenuTest, CityGroupChangePreparesTheNewSites) {
-    CityGroup = 'B';
-    build_group_lists();
+    data::CityGroup = 'B';
+    data::build_group_lists();
     prepare_group_cities();
-    const auto expected = orbit::GroupSites;
-    CityGroup = 'A';
-    build_group_lists();
+    const auto expected = data::GroupSites;
+    data::CityGroup = 'A';
+    data::build_group_lists();
     prepare_group_cities();
     maps::MapOverlayDone = 1;
 
     start_headless("<F2>{wait City Grp? :}{snap prompt}B{sleep 1}q");
     main_menu();
     EXPECT_EQ(MenuCode, 99);
-    EXPECT_EQ(CityGroup, 'B');
-    EXPECT_EQ(CityGroupList[0], 2);
-    EXPECT_EQ(CityGroupList[1], 3);
+    EXPECT_EQ(data::CityGroup, 'B');
+    EXPECT_EQ(data::CityGroupList[0], 2);
+    EXPECT_EQ(data::CityGroupList[1], 3);
     EXPECT_EQ(maps::MapOverlayDone, 0);
     for (int k = 0; k < 2; ++k) {
         for (int i = 0; i < 3; ++i)
-            EXPECT_DOUBLE_EQ(orbit::GroupSites[k].location[i], expected[k].location[i]) << "site " << k;
-        EXPECT_DOUBLE_EQ(orbit::GroupSites[k].sin_latitude, expected[k].sin_latitude) << "site " << k;
-        EXPECT_DOUBLE_EQ(orbit::GroupSites[k].neg_sin_longitude, expected[k].neg_sin_longitude) << "site " << k;
+            EXPECT_DOUBLE_EQ(data::GroupSites[k].location[i], expected[k].location[i]) << "site " << k;
+        EXPECT_DOUBLE_EQ(data::GroupSites[k].sin_latitude, expected[k].sin_latitude) << "site " << k;
+        EXPECT_DOUBLE_EQ(data::GroupSites[k].neg_sin_longitude, expected[k].neg_sin_longitude) << "site " << k;
     }
     EXPECT_EQ(screen_text_at(16, 45, 11), "           ");  // the prompt is erased
 }
@@ -79,12 +79,12 @@ TEST_F(MainMenuTest, ExtendedKeyAtTheGroupPromptStoresZeroAndChoosesNothing) {
         {"<F2>{wait City Grp? :}<End>{sleep 1}b", false},
     };
     for (const Case& c : cases) {
-        SatGroup = 'A';
-        CityGroup = 'A';
+        data::SatGroup = 'A';
+        data::CityGroup = 'A';
         start_headless(c.script);
         main_menu();
         EXPECT_EQ(MenuCode, 1) << c.script;  // the B typed afterwards, nothing before it
-        EXPECT_EQ(c.satellites ? SatGroup : CityGroup, 0) << c.script;
+        EXPECT_EQ(c.satellites ? data::SatGroup : data::CityGroup, 0) << c.script;
     }
 }
 

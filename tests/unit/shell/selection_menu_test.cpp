@@ -7,7 +7,7 @@
 #include "headless_session.h"
 #include "orbit/state.h"
 #include "shell/run_state.h"
-#include "shell/tables.h"
+#include "data/tables.h"
 
 namespace shell {
 namespace {
@@ -18,21 +18,21 @@ using testing_support::start_headless;
 class SelectionMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_tables();
+        data::reset_tables();
         orbit::reset_orbit_state();
         MenuCode = 0;
         RunState = 1;
-        set_field(SatTable[0].name, "FIRST");
-        SatTable[0].meanMotion = 14.0;
-        SatTable[0].epoch = 2458139.5;
-        set_field(SatTable[199].name, "LAST");
-        SatTable[199].meanMotion = 14.0;
-        SatTable[199].epoch = 2458139.5;
-        set_field(CityTable[2].name, "Lisbon");
-        CityTable[2].latitude = 38.7;
-        CityTable[2].longitude = 9.1;
+        data::set_field(data::SatTable[0].name, "FIRST");
+        data::SatTable[0].meanMotion = 14.0;
+        data::SatTable[0].epoch = 2458139.5;
+        data::set_field(data::SatTable[199].name, "LAST");
+        data::SatTable[199].meanMotion = 14.0;
+        data::SatTable[199].epoch = 2458139.5;
+        data::set_field(data::CityTable[2].name, "Lisbon");
+        data::CityTable[2].latitude = 38.7;
+        data::CityTable[2].longitude = 9.1;
     }
-    SatRecord chosen{};
+    data::SatRecord chosen{};
 };
 
 TEST_F(SelectionMenuTest, ValidNumberCopiesTheSatellite) {
@@ -73,7 +73,7 @@ TEST_F(SelectionMenuTest, EnterWithoutNumberInACityMenuMeansYourQth) {
     for (int kind : {SelectCityForSat, SelectCity}) {
         RunState = 1;
         start_headless("<Enter>");
-        selection_menu(&SatTable[0], kind);
+        selection_menu(&data::SatTable[0], kind);
         EXPECT_EQ(RunState, 2) << "kind " << kind;
     }
 }
@@ -109,7 +109,7 @@ TEST_F(SelectionMenuTest, FixedTextsAndPrompts) {
     for (const auto& c : cases) {
         MenuCode = static_cast<std::int16_t>(c.menu_code);
         start_headless("q");
-        selection_menu(&SatTable[0], c.kind);
+        selection_menu(&data::SatTable[0], c.kind);
         EXPECT_EQ(screen_text_at(2, c.title_col, static_cast<int>(std::strlen(c.title))), c.title);
         EXPECT_EQ(screen_text_at(24, 10, static_cast<int>(std::strlen(c.prompt))), c.prompt);
         EXPECT_EQ(screen_text_at(25, 10, 6), "Enter:");
@@ -117,8 +117,8 @@ TEST_F(SelectionMenuTest, FixedTextsAndPrompts) {
 }
 
 TEST_F(SelectionMenuTest, DecayedSatelliteBlinksWhenDrawnAndTurnsSteadyRedWhenSwept) {
-    SatStatus[0] = StatusDecayed;
-    SatTable[0].meanMotion = 18.0;  // above the menu's 17.5 threshold
+    data::SatStatus[0] = data::StatusDecayed;
+    data::SatTable[0].meanMotion = 18.0;  // above the menu's 17.5 threshold
     start_headless("{snap drawn}{sleep 1}q");
     // The first snapshot is taken before any sweep step, the sleep lets the sweep reach slot 0.
     selection_menu(&chosen, SelectSatellite);

@@ -1,4 +1,5 @@
 // Julian day <-> text forms, weekdays, year starts and their sidereal angle.
+#include "data/date_text.h"
 #include "time/julian.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST(JulianToText, EverySecondOfTwoDaysSurvivesTheRoundTrip) {
             const std::string expected = text;
             JulianDay jd = 0;
             std::int16_t status = 1;
-            timecal::text_to_julian(text, jd, status, 0);
+            data::text_to_julian(text, jd, status, 0);
             ASSERT_EQ(status, 0) << expected;
             ASSERT_EQ(to_text(jd), expected);
         }
@@ -123,7 +124,7 @@ TEST_P(TextToJulian, ParsesOrRefuses) {
     const JulianDay before = -12345.0;
     JulianDay jd = before;
     std::int16_t status = 9;
-    timecal::text_to_julian(text, jd, status, c.trusted);
+    data::text_to_julian(text, jd, status, c.trusted);
     if (c.ok) {
         EXPECT_EQ(status, 0);
         // Independent values come from whole seconds / 86400; the parser sums
@@ -171,10 +172,10 @@ TEST(TextToJulian, UpperCasesTheCallersText) {
     char text[] = "02jan1987 012345";
     JulianDay jd = 0;
     std::int16_t status = 1;
-    timecal::text_to_julian(text, jd, status, 0);
+    data::text_to_julian(text, jd, status, 0);
     EXPECT_STREQ(text, "02JAN1987 012345");
     char doy[] = "1987 005.0011";
-    timecal::text_to_julian(doy, jd, status, 0);
+    data::text_to_julian(doy, jd, status, 0);
     EXPECT_STREQ(doy, "1987 005.0011") << "padding happens in the working copy only";
 }
 

@@ -1,8 +1,8 @@
-#include "time/number_text.h"
+#include "data/number_text.h"
 
 #include <charconv>
 
-namespace timecal {
+namespace data {
 
 namespace {
 
@@ -38,4 +38,4 @@ double decimal_value(const char* text, std::size_t length) {
     return negative ? -value : value;
 }
 
-}  // namespace timecal
+}  // namespace data

@@ -1,11 +1,11 @@
-#include "shell/records.h"
+#include "data/records.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
 
-namespace shell {
+namespace data {
 namespace {
 
 double read_double(const std::uint8_t* at) {
@@ -127,4 +127,4 @@ TEST(TextFields, SetFieldCutsAndTerminates) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace data

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/records.h"
+#include "data/records.h"
 
-namespace editors {
+namespace data {
 
 enum ElementFormat : int { FormatAmsat = 0, FormatNasa = 1 };
 
@@ -33,9 +33,9 @@ constexpr int LineMaxChars = 78;  // longer lines keep their first 78 characters
 bool read_element_line(std::FILE* in, char (&line)[LineBufferSize]);
 
 // Each clears nothing: the caller hands in a zeroed record.
-int read_amsat_set(std::FILE* in, shell::SatRecord& set);
-int read_nasa_set(std::FILE* in, shell::SatRecord& set);
-int read_element_set(int format, std::FILE* in, shell::SatRecord& set);
+int read_amsat_set(std::FILE* in, data::SatRecord& set);
+int read_nasa_set(std::FILE* in, data::SatRecord& set);
+int read_element_set(int format, std::FILE* in, data::SatRecord& set);
 
 // Decimal conversion as the element formats need it: leading blanks are
 // skipped, reading stops at the first character that cannot continue the
@@ -56,4 +56,4 @@ bool nasa_line_valid(const char* line, char line_number);
 // blank separates year and day.
 std::string epoch_text(std::string_view year_digits, std::string_view day);
 
-}  // namespace editors
+}  // namespace data

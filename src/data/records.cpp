@@ -1,9 +1,9 @@
-#include "shell/records.h"
+#include "data/records.h"
 
 #include <bit>
 #include <cstring>
 
-namespace shell {
+namespace data {
 namespace {
 
 // Little-endian writer/reader over a fixed byte image.
@@ -155,9 +155,9 @@ CityRecord decode_city(const std::uint8_t* bytes) {
     return r;
 }
 
-}  // namespace shell
+}  // namespace data
 
-namespace shell {
+namespace data {
 // The encoders above walk the fields in order; these sums pin the layouts.
 static_assert(sizeof(SatRecord::name) + sizeof(SatRecord::satId) + 10 * 8 + 4 + sizeof(SatRecord::modeText) +
                   sizeof(SatRecord::freqText) + 2 + 2 + sizeof(SatRecord::groups) == SatRecordSize);
@@ -165,4 +165,4 @@ static_assert(sizeof(QthRecord::call) + 4 * 8 + 2 + sizeof(QthRecord::timeZone) 
                   sizeof(QthRecord::comPort1) + sizeof(QthRecord::rotor) + sizeof(QthRecord::graphics) + 1 + 1 + 2 + 2 ==
               QthRecordSize);
 static_assert(sizeof(CityRecord::name) + 3 * 8 + sizeof(CityRecord::groups) == CityRecordSize);
-}  // namespace shell
+}  // namespace data

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace timecal {
+namespace data {
 
 // Value of the decimal number at the start of text[0, length): leading
 // blanks, an optional sign, then digits with at most one point. Reading
@@ -13,4 +13,4 @@ namespace timecal {
 // digit is found. Never reads past text[length - 1] nor past a NUL.
 double decimal_value(const char* text, std::size_t length);
 
-}  // namespace timecal
+}  // namespace data

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/records.h"
+#include "data/records.h"
 
-namespace shell {
+namespace data {
 
 constexpr int FileNameSize = 80;
 
@@ -35,18 +35,9 @@ void reset_tables();
 // Whether a record's group text holds the group character (0 matches all).
 bool in_group(const char* groups, std::size_t size, char group);
 
-// Reads the three files into the tables; on a missing file prints the
-// message and ends the program with status 1.
-void load_data_files();
-
-// How load_data_files ends the program: prints the message (to the error
-// output or the standard output) and exits. Start-up replaces it with one
-// that first restores the terminal.
-extern void (*FatalExitHook)(int status, const char* message, bool to_stderr);
-
-// Same reading without ending the program: 0 on success, otherwise the
+// Reads the three files into the tables: 0 on success, otherwise the
 // number of the file that failed (1 station, 2 city, 3 satellite) and the
-// message that load_data_files would print.
+// message to show (start-up shows it and ends the program).
 int read_data_files(std::string& message);
 
 void build_group_lists();
@@ -62,4 +53,4 @@ int write_city_record(int index, std::string& error);
 // Generic whole-file replacement used by the writers above.
 int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error);
 
-}  // namespace shell
+}  // namespace data

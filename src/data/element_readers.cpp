@@ -1,13 +1,13 @@
-#include "editors/element_readers.h"
+#include "data/element_readers.h"
 
 #include <cfloat>
 #include <charconv>
 #include <cstring>
 #include <string>
 
-#include "time/julian.h"
+#include "data/date_text.h"
 
-namespace editors {
+namespace data {
 
 namespace {
 
@@ -51,8 +51,8 @@ double number_in(std::string_view text) { return decimal_value(std::string(text)
 bool convert_epoch(const std::string& text, double& epoch) {
     std::string work = text;
     std::int16_t status = 1;
-    timecal::JulianDay jd = 0.0;
-    timecal::text_to_julian(work.data(), jd, status, 0);
+    double jd = 0.0;
+    data::text_to_julian(work.data(), jd, status, 0);
     if (status != 0) return false;
     epoch = jd;
     return true;
@@ -185,7 +185,7 @@ std::string epoch_text(std::string_view year_digits, std::string_view day) {
     return text;
 }
 
-int read_amsat_set(std::FILE* in, shell::SatRecord& set) {
+int read_amsat_set(std::FILE* in, data::SatRecord& set) {
     char line[LineBufferSize];
     if (!read_element_line(in, line)) return EndOfInput;
     if (!std::strstr(line, AmsatKeywords[0])) return NotSetStart;
@@ -225,7 +225,7 @@ int read_amsat_set(std::FILE* in, shell::SatRecord& set) {
     return SetRead;
 }
 
-int read_nasa_set(std::FILE* in, shell::SatRecord& set) {
+int read_nasa_set(std::FILE* in, data::SatRecord& set) {
     char line[LineBufferSize];
     if (!read_element_line(in, line)) return EndOfInput;
     // Strip first, then cut to 15 characters: a 15th blank stays.
@@ -264,8 +264,8 @@ int read_nasa_set(std::FILE* in, shell::SatRecord& set) {
     return SetRead;
 }
 
-int read_element_set(int format, std::FILE* in, shell::SatRecord& set) {
+int read_element_set(int format, std::FILE* in, data::SatRecord& set) {
     return format == FormatAmsat ? read_amsat_set(in, set) : read_nasa_set(in, set);
 }
 
-}  // namespace editors
+}  // namespace data

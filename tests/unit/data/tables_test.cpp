@@ -1,4 +1,4 @@
-#include "shell/tables.h"
+#include "data/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <vector>
 
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 
-namespace shell {
+namespace data {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,11 +128,11 @@ TEST_F(TablesTest, CityGroupFillsGroupSites) {
     build_group_lists();
     EXPECT_EQ(CityGroupList[0], 4);
     EXPECT_EQ(CityGroupList[1], -1);
-    EXPECT_STREQ(orbit::GroupSites[0].name, "Lisbon");
-    EXPECT_EQ(orbit::GroupSites[0].latitude, 38.7);
-    EXPECT_EQ(orbit::GroupSites[0].longitude, 9.1);
-    EXPECT_EQ(orbit::GroupSites[0].height, 50.0);
-    EXPECT_EQ(orbit::GroupSites[1].name[0], 0);
+    EXPECT_STREQ(data::GroupSites[0].name, "Lisbon");
+    EXPECT_EQ(data::GroupSites[0].latitude, 38.7);
+    EXPECT_EQ(data::GroupSites[0].longitude, 9.1);
+    EXPECT_EQ(data::GroupSites[0].height, 50.0);
+    EXPECT_EQ(data::GroupSites[1].name[0], 0);
 }
 
 TEST_F(TablesTest, LoadingRevertsTheGroupLetters) {
@@ -197,4 +197,4 @@ TEST_F(TablesTest, FailedWriteLeavesTheFileWhole) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace data

@@ -1,4 +1,4 @@
-#include "shell/tables.h"
+#include "data/tables.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,9 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "orbit/observer_site.h"
+#include "data/group_sites.h"
 
-namespace shell {
+namespace data {
 
 void reset_tables() {
     SatTable = {};
@@ -26,7 +26,7 @@ void reset_tables() {
     CityGroupList.fill(-1);
     SatStatus.fill(StatusUnknown);
     CityStatus.fill(StatusUnknown);
-    orbit::GroupSites = {};
+    data::GroupSites = {};
 }
 
 bool in_group(const char* groups, std::size_t size, char group) {
@@ -82,22 +82,6 @@ int read_data_files(std::string& message) {
     return 0;
 }
 
-static void default_fatal_exit(int status, const char* message, bool to_stderr) {
-    std::fputs(message, to_stderr ? stderr : stdout);
-    std::exit(status);
-}
-void (*FatalExitHook)(int, const char*, bool) = default_fatal_exit;
-
-void load_data_files() {
-    std::string message;
-    int failed = read_data_files(message);
-    if (failed == 0) return;
-    // The station and city messages go to the error output, the satellite
-    // message to the standard output.
-    FatalExitHook(1, message.c_str(), failed != 3);
-}
-
-
 void build_group_lists() {
     SatGroupList.fill(-1);
     CityGroupList.fill(-1);
@@ -110,7 +94,7 @@ void build_group_lists() {
     for (int i = 0; i < CitySlots && n < 14; ++i) {
         const CityRecord& c = CityTable[i];
         if (is_empty(c) || !in_group(c.groups, sizeof c.groups, CityGroup)) continue;
-        orbit::GroupSite& site = orbit::GroupSites[n];
+        data::GroupSite& site = data::GroupSites[n];
         std::memcpy(site.name, c.name, sizeof site.name);
         site.name[sizeof site.name - 1] = 0;
         site.latitude = c.latitude;
@@ -119,7 +103,7 @@ void build_group_lists() {
         CityGroupList[n++] = static_cast<std::int16_t>(i);
     }
     // Slots beyond the group keep no stale names.
-    for (; n < 14; ++n) orbit::GroupSites[n].name[0] = 0;
+    for (; n < 14; ++n) data::GroupSites[n].name[0] = 0;
 }
 
 int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error) {
@@ -198,4 +182,4 @@ int write_city_record(int index, std::string& error) {
     return write_file_atomically(CityFileName, bytes.data(), bytes.size(), error);
 }
 
-}  // namespace shell
+}  // namespace data

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace shell {
+namespace data {
 
 constexpr std::size_t SatRecordSize = 222;
 constexpr std::size_t QthRecordSize = 110;
@@ -97,4 +97,4 @@ void set_field(char (&field)[N], const char* text) {
     field[n] = 0;
 }
 
-}  // namespace shell
+}  // namespace data
