@@ -42,7 +42,7 @@ void set_up(const data::SatRecord& rec) {
     orbit::CurrentObserver.location[0] = g.location.x;
     orbit::CurrentObserver.location[1] = g.location.y;
     orbit::CurrentObserver.location[2] = g.location.z;
-    timecal::year_start_julian_day(2018.0);
+    orbit::year_start_julian_day(2018.0);
     orbit::ModelTime = rec.epoch + 1.0;
     orbit::prepare_elements(rec);
 }

@@ -32,14 +32,12 @@ void one_year(benchmark::State& state, const char* name, bool slow) {
         state.SkipWithError("satellite not in the fixture");
         return;
     }
-    platform::clock_use_virtual(NowSeconds);
     orbit::reset_orbit_state();
-    shell::reset_run_state();
-    shell::MenuCode = 5;
-    shell::SlowMode = slow;
+    orbit::SearchControl control;
+    control.slow_mode = slow;
     data::Qth.latitude = 52.37;
     data::Qth.longitude = -4.89;
-    orbit::set_observer(52.37, -4.89, 0.0);
+    orbit::set_observer_for_year(52.37, -4.89, 0.0, 2018.0);
 
     std::uint64_t passes = 0;
     std::uint64_t propagations = 0;
@@ -55,7 +53,7 @@ void one_year(benchmark::State& state, const char* name, bool slow) {
             orbit::propagate(orbit::Full, rec);
             double now_out = 0.0;
             std::int64_t aos_clock = 0, los_clock = 0;
-            const int status = orbit::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+            const int status = orbit::next_pass(orbit::DefaultModel, rec, now_out, pass, aos_clock, los_clock, NowSeconds, control);
             if (status != orbit::PassFound) break;
             ++passes;
             now = (pass.los > now ? pass.los : now) + Minute;

@@ -9,6 +9,7 @@
 #include "data/element_readers.h"
 #include "editors/sat_form_editor.h"
 #include "editors/state.h"
+#include "orbit/observer.h"
 #include "orbit/elements.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
@@ -18,6 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "shell/run_state.h"
+#include "shell/screen_model.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
 #include "data/tables.h"
@@ -138,9 +140,9 @@ void crash_decayed() {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
-    double now = timecal::julian_day_now();
+    double now = shell::julian_day_now();
     std::tm utc = platform::utc_fields(platform::clock_seconds());
-    timecal::year_start_julian_day(utc.tm_year + 1900.0);
+    orbit::year_start_julian_day(utc.tm_year + 1900.0);
     std::vector<int> decayed = find_decayed_slots(now);
     for (int slot : decayed) {
         const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];

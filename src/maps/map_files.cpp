@@ -47,9 +47,17 @@ void or_site_plus(std::vector<std::uint8_t>& image, int row_bytes, MapPixel p) {
     for (int dy = -1; dy <= 1; dy += 2) cga_image_or_pixel(image.data(), image.size(), row_bytes, row + dy, p.x);
 }
 
+// The station's geocentric latitude (deg) for its mark, from a model of its
+// own: drawing the overlay leaves the current observer alone.
+double station_geocentric_latitude() {
+    orbit::Model station;
+    const double year = 2000.0;  // the sidereal reference plays no part here
+    return orbit::set_observer(station, data::Qth.latitude, data::Qth.longitude, data::Qth.height, year) *
+           DegreesPerRadian;
+}
+
 void cga_overlay() {
-    const double phi = orbit::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height) *
-                       DegreesPerRadian;
+    const double phi = station_geocentric_latitude();
     or_site_plus(CgaWorldImage, CgaRowBytes, cga_world_site(phi, data::Qth.longitude));
     or_site_plus(CgaZoomImage, CgaZoomRowBytes, cga_zoom_site(phi, data::Qth.longitude));
     for (int k = 0; k < data::GroupSize; ++k) {
@@ -90,8 +98,7 @@ std::uint8_t* ega_map_row(int p, int k) {
 }
 
 void ega_overlay() {
-    const double phi = orbit::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height) *
-                       DegreesPerRadian;
+    const double phi = station_geocentric_latitude();
     for (int k = 0; k < data::GroupSize; ++k) {
         if (data::CityGroupList[static_cast<std::size_t>(k)] < 0) continue;
         const data::GroupSite& site = data::GroupSites[static_cast<std::size_t>(k)];

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "orbit/constants.h"
-#include "data/tables.h"
 
 namespace orbit {
 
@@ -15,9 +14,9 @@ double reduce_degrees(double angle) { return angle - 360.0 * std::floor(angle * 
 
 }  // namespace
 
-void prepare_elements(const data::SatRecord& rec) {
-    PreparedElementsRecord& p = PreparedElements;
-    const double dt = ModelTime - rec.epoch;
+void prepare_elements(Model& m, const data::SatRecord& rec) {
+    PreparedElementsRecord& p = m.elements;
+    const double dt = m.time - rec.epoch;
     const double n = rec.drag * dt * 2.0 + rec.meanMotion;
     p.mean_motion = n;
     const double period = 1.0 / n;
@@ -30,7 +29,7 @@ void prepare_elements(const data::SatRecord& rec) {
     const double incl = rec.inclination * DegToRad;
     const double si = std::sin(incl);
     const double ci = std::cos(incl);
-    const double station_lat = data::Qth.latitude * DegToRad;
+    const double station_lat = m.station->latitude * DegToRad;
     double relative_motion = std::fabs(1.0 - std::sqrt(std::fabs(std::cos(station_lat) * ci)) * period);
     if (relative_motion < MinRelativeMotion) relative_motion = MinRelativeMotion;
     p.search_step_scale = 1.0 / (relative_motion * a * n * 360.0);
@@ -53,19 +52,19 @@ void prepare_elements(const data::SatRecord& rec) {
     if (rec.stabType != 0) return;
 
     p.w_vector = {si * so, -si * co, ci};
-    const Vec3& att = AttitudeVector;
+    const Vec3& att = m.attitude;
     p.attitude_inertial = {att.x * p.p_vector.x + att.y * p.q_vector.x + att.z * p.w_vector.x,
                            att.x * p.p_vector.y + att.y * p.q_vector.y + att.z * p.w_vector.y,
                            att.x * p.p_vector.z + att.y * p.q_vector.z + att.z * p.w_vector.z};
 }
 
-void set_attitude_vector(const data::SatRecord& rec) {
+void set_attitude_vector(Model& m, const data::SatRecord& rec) {
     if (rec.stabType != 0) return;
     const double lon = rec.bahnLong * DegToRad + Pi;
     const double lat = rec.bahnLat * DegToRad;
-    AttitudeVector = {std::cos(lon) * std::cos(lat), std::sin(lon) * std::cos(lat), -std::sin(lat)};
+    m.attitude = {std::cos(lon) * std::cos(lat), std::sin(lon) * std::cos(lat), -std::sin(lat)};
 }
 
-bool is_decayed() { return PreparedElements.mean_motion > DecayedMeanMotion; }
+bool is_decayed(const Model& m) { return m.elements.mean_motion > DecayedMeanMotion; }
 
 }  // namespace orbit

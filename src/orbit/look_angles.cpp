@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "data/group_sites.h"
-#include "orbit/constants.h"
-#include "data/tables.h"
-#include "time/julian.h"
 #include "data/number_text.h"
+#include "orbit/constants.h"
+#include "time/julian.h"
 
 namespace orbit {
 
@@ -47,17 +45,17 @@ LookAngles look_angles(const Vec3& rho, double sin_lat, double cos_lat, double n
     return l;
 }
 
-void topocentric_range_vector() {
-    SatStateRecord& st = SatState;
-    const double* loc = CurrentObserver.location;
+void topocentric_range_vector(Model& m) {
+    SatStateRecord& st = m.state;
+    const double* loc = m.observer.location;
     st.range_vector = {st.position.x - loc[0], st.position.y - loc[1], st.position.z - loc[2]};
     const Vec3& r = st.range_vector;
     st.horizon_product = r.y * loc[1] + r.z * loc[2] + r.x * loc[0];
 }
 
-void topocentric_look_angles() {
-    SatStateRecord& st = SatState;
-    const ObserverSite& o = CurrentObserver;
+void topocentric_look_angles(Model& m) {
+    SatStateRecord& st = m.state;
+    const ObserverSite& o = m.observer;
     const LookAngles l = look_angles(st.range_vector, o.sin_latitude, o.cos_latitude, o.neg_sin_longitude,
                                      o.cos_longitude);
     st.range = l.range;
@@ -67,8 +65,8 @@ void topocentric_look_angles() {
     st.azimuth = l.azimuth;
 }
 
-double doppler(int mode, char letter, const char* freq_text, std::size_t size) {
-    SatStateRecord& st = SatState;
+double doppler(Model& m, int mode, char letter, const char* freq_text, std::size_t size) {
+    SatStateRecord& st = m.state;
     const double a = st.velocity.x - st.observer_velocity.x;
     const double b = st.velocity.y - st.observer_velocity.y;
     const double c = st.cos_sidereal;
@@ -86,9 +84,9 @@ double doppler(int mode, char letter, const char* freq_text, std::size_t size) {
     return d * 1000000.0;
 }
 
-void sun_position(const data::SatRecord& rec) {
-    SatStateRecord& st = SatState;
-    const double t = (ModelTime - 2415020.0) * 2.7378507871321012e-05;
+void sun_position(Model& m, const data::SatRecord& rec) {
+    SatStateRecord& st = m.state;
+    const double t = (m.time - 2415020.0) * 2.7378507871321012e-05;
     const double l = r2pi((5.27962099e-06 * t + 628.3319509) * t + 4.881627973);
     const double g = r2pi(((-5.75958653e-08 * t - 2.61799388e-06) * t + 628.3019457) * t + 6.256583575);
     const double es = (-1.26e-07 * t - 4.18e-05) * t + 0.01675104;
@@ -109,8 +107,8 @@ void sun_position(const data::SatRecord& rec) {
     st.sun_vector = {std::cos(lambda) * dist, std::sin(lambda) * std::cos(eps) * dist,
                      std::sin(lambda) * std::sin(eps) * dist};
     const Vec3& sv = st.sun_vector;
-    const Vec3& pv = PreparedElements.p_vector;
-    const Vec3& qv = PreparedElements.q_vector;
+    const Vec3& pv = m.elements.p_vector;
+    const Vec3& qv = m.elements.q_vector;
     const double sp = (sv.y * pv.y + sv.z * pv.z + sv.x * pv.x) / dist;
     const double sq = (qv.z * sv.z + qv.y * sv.y + qv.x * sv.x) / dist;
 
@@ -120,7 +118,7 @@ void sun_position(const data::SatRecord& rec) {
 
     const double c = st.cos_sidereal;
     const double s = st.sin_sidereal;
-    const ObserverSite& o = CurrentObserver;
+    const ObserverSite& o = m.observer;
     const double xf = sv.y * s + sv.x * c;
     const double yf = c * sv.y - s * sv.x;
     const Vec3 rho = {xf - o.location[0], yf - o.location[1], sv.z - o.location[2]};
@@ -131,10 +129,10 @@ void sun_position(const data::SatRecord& rec) {
                                      o.cos_latitude * rho.z - across * o.sin_latitude);
 }
 
-void sun_and_eclipse(const data::SatRecord& rec) {
-    sun_position(rec);
-    SatStateRecord& st = SatState;
-    st.weekday = timecal::day_of_week(ModelTime);
+void sun_and_eclipse(Model& m, const data::SatRecord& rec) {
+    sun_position(m, rec);
+    SatStateRecord& st = m.state;
+    st.weekday = timecal::day_of_week(m.time);
     st.earth_size = std::asin(clamp_unit(EarthRadius / st.radius)) * RadToDeg;
 
     const double c = st.cos_sidereal;
@@ -162,20 +160,20 @@ void subsatellite_point(double x, double y, double z, double r, double& latitude
     latitude = std::asin(clamp_unit(z / r)) * RadToDeg;
 }
 
-void satellite_subpoint() {
-    SatStateRecord& st = SatState;
+void satellite_subpoint(Model& m) {
+    SatStateRecord& st = m.state;
     subsatellite_point(st.position.x, st.position.y, st.position.z, st.radius, st.subsat_latitude,
                        st.subsat_longitude);
 }
 
-void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning) {
+void mode_letter(const Model& m, double phase, const data::SatRecord& rec, char& letter, int& warning) {
     constexpr std::size_t EntrySize = 4;  // PPPM: phase 000-255 and the mode letter
     constexpr std::size_t WeekLength = 7;
     if (letter < ' ' || letter > '~') letter = ' ';
     warning = 0;
     const std::size_t n = data::field_length(rec.modeText);
     if (rec.modeType != 0) {
-        const int day = SatState.weekday;
+        const int day = m.state.weekday;
         letter = (n == WeekLength && day >= 0 && day < static_cast<int>(WeekLength)) ? rec.modeText[day] : ' ';
         return;
     }
@@ -201,23 +199,23 @@ void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& wa
     }
 }
 
-double squint_angle(const data::SatRecord& rec) {
-    const SatStateRecord& st = SatState;
+double squint_angle(const Model& m, const data::SatRecord& rec) {
+    const SatStateRecord& st = m.state;
     const Vec3& r = st.range_vector;
     if (rec.stabType == 0) {
         const double ax = st.attitude_fixed.x;
         const double ay = st.attitude_fixed.y;
-        const double az = PreparedElements.attitude_inertial.z;
+        const double az = m.elements.attitude_inertial.z;
         return (Pi - std::acos(clamp_unit((r.z * az + r.x * ax + r.y * ay) / st.range))) * RadToDeg;
     }
     const Vec3& p = st.position;
     return std::acos(clamp_unit((r.z * p.z + r.y * p.y + r.x * p.x) / (st.range * st.radius))) * RadToDeg;
 }
 
-void visual_position(double& lst, double& declination, double& right_ascension) {
-    const SatStateRecord& st = SatState;
-    const ObserverSite& o = CurrentObserver;
-    lst = st.sidereal_angle * 3.819718634 - data::Qth.longitude * 0.06666666666666667 + 24.0;
+void visual_position(const Model& m, double& lst, double& declination, double& right_ascension) {
+    const SatStateRecord& st = m.state;
+    const ObserverSite& o = m.observer;
+    lst = st.sidereal_angle * 3.819718634 - m.station->longitude * 0.06666666666666667 + 24.0;
     lst = lst - 24 * std::floor(lst * 0.041666666666666664);
 
     const double az = st.azimuth * DegToRad;
@@ -237,11 +235,12 @@ void visual_position(double& lst, double& declination, double& right_ascension) 
     declination = std::asin(clamp_unit(sin_dec)) * RadToDeg;
 }
 
-void city_look_angles() {
-    const Vec3& p = SatState.position;
+void city_look_angles(const Model& m, std::array<data::GroupSite, data::GroupSize>& sites,
+                      const std::array<std::int16_t, data::GroupSize>& list) {
+    const Vec3& p = m.state.position;
     for (int k = 0; k < data::GroupSize; ++k) {
-        data::GroupSite& site = data::GroupSites[k];
-        if (data::CityGroupList[k] < 0 || site.name[0] == 0) continue;
+        data::GroupSite& site = sites[k];
+        if (list[k] < 0 || site.name[0] == 0) continue;
         const Vec3 rho = {p.x - site.location[0], p.y - site.location[1], p.z - site.location[2]};
         const LookAngles l =
             look_angles(rho, site.sin_latitude, site.cos_latitude, site.neg_sin_longitude, site.cos_longitude);

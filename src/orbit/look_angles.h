@@ -1,10 +1,14 @@
-// What the reports and displays print, derived from SatState and the
-// current observer: look angles, Doppler, sun and eclipse, sub-satellite
+// What the reports and displays print, derived from a model's state and
+// observer: look angles, Doppler, sun and eclipse, sub-satellite
 // point, transponder mode, squint, visual position, city look angles.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
+#include "data/group_sites.h"
+#include "data/tables.h"
 #include "orbit/state.h"
 #include "data/records.h"
 
@@ -22,48 +26,76 @@ struct LookAngles {
 // latitude and longitude terms (longitude west-positive: neg_sin_lon = -sin).
 LookAngles look_angles(const Vec3& rho, double sin_lat, double cos_lat, double neg_sin_lon, double cos_lon);
 
-// Topocentric step: range vector and horizon product of SatState.position
-// from CurrentObserver ...
-void topocentric_range_vector();
+// Topocentric step: range vector and horizon product of the satellite's
+// position from the model's observer ...
+void topocentric_range_vector(Model& m);
 // ... and range, elevation, north, east, azimuth from the stored range vector.
-void topocentric_look_angles();
+void topocentric_look_angles(Model& m);
 
-// Sets SatState.range_rate; returns 0.0 when the letter is not in the
+// Sets the state's range_rate; returns 0.0 when the letter is not in the
 // frequency text, else the received frequency (mode 0, MHz) or the Doppler
 // shift (mode 1, Hz) of the frequency that follows the letter.
-double doppler(int mode, char letter, const char* freq_text, std::size_t size);
+double doppler(Model& m, int mode, char letter, const char* freq_text, std::size_t size);
 template <std::size_t N>
-double doppler(int mode, char letter, const char (&freq_text)[N]) {
-    return doppler(mode, letter, freq_text, N);
+double doppler(Model& m, int mode, char letter, const char (&freq_text)[N]) {
+    return doppler(m, mode, letter, freq_text, N);
 }
 
-void sun_position(const data::SatRecord& rec);
-void sun_and_eclipse(const data::SatRecord& rec);
+void sun_position(Model& m, const data::SatRecord& rec);
+void sun_and_eclipse(Model& m, const data::SatRecord& rec);
 
 // Geocentric latitude and west longitude (0, 360] of the point under (x, y, z), |(x, y, z)| = r.
 void subsatellite_point(double x, double y, double z, double r, double& latitude, double& west_longitude);
-// The satellite's own: SatState.subsat_latitude and subsat_longitude.
-void satellite_subpoint();
+// The satellite's own: the state's subsat_latitude and subsat_longitude.
+void satellite_subpoint(Model& m);
 
 // Transponder mode for the orbit phase. letter keeps its value when no
 // schedule entry has begun yet (a letter that is not a printable character
 // reads as a blank); warning 1 or 2: a change within 2 or 1 phase units.
-void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning);
+// The weekday schedule (modeType 1) reads the state's weekday.
+void mode_letter(const Model& m, double phase, const data::SatRecord& rec, char& letter, int& warning);
 
 // Antenna squint angle (deg), after a full propagation.
-double squint_angle(const data::SatRecord& rec);
+double squint_angle(const Model& m, const data::SatRecord& rec);
 
 // Local sidereal time (h), declination (deg) and right ascension (h) of the
-// satellite for the home station (its longitude from data::Qth).
-void visual_position(double& lst, double& declination, double& right_ascension);
+// satellite for the home station (its longitude from the model's station).
+void visual_position(const Model& m, double& lst, double& declination, double& right_ascension);
 
-// Azimuth, elevation and range from every used data::GroupSites slot.
-void city_look_angles();
+// Azimuth, elevation and range from every used slot of a city group
+// (list entry >= 0 and a name).
+void city_look_angles(const Model& m, std::array<data::GroupSite, data::GroupSize>& sites,
+                      const std::array<std::int16_t, data::GroupSize>& list);
 
 // Derived values.
-inline double orbit_phase() { return SatState.mean_anomaly * 40.74366543; }  // 256 units per revolution
-inline double height() { return SatState.radius - 6378.166; }                 // km
-inline double orbit_number(const data::SatRecord& rec) { return rec.orbitRev + SatState.whole_orbits; }
-inline bool visible() { return SatState.elevation > 0.0 && SatState.sun_elevation < -7.0 && SatState.eclipsed == 0; }
+inline double orbit_phase(const Model& m) { return m.state.mean_anomaly * 40.74366543; }  // 256 units per revolution
+inline double height(const Model& m) { return m.state.radius - 6378.166; }                 // km
+inline double orbit_number(const Model& m, const data::SatRecord& rec) { return rec.orbitRev + m.state.whole_orbits; }
+inline bool visible(const Model& m) {
+    return m.state.elevation > 0.0 && m.state.sun_elevation < -7.0 && m.state.eclipsed == 0;
+}
+
+// The same on the default model (and the current city group).
+inline void topocentric_range_vector() { topocentric_range_vector(DefaultModel); }
+inline void topocentric_look_angles() { topocentric_look_angles(DefaultModel); }
+template <std::size_t N>
+double doppler(int mode, char letter, const char (&freq_text)[N]) {
+    return doppler(DefaultModel, mode, letter, freq_text, N);
+}
+inline void sun_position(const data::SatRecord& rec) { sun_position(DefaultModel, rec); }
+inline void sun_and_eclipse(const data::SatRecord& rec) { sun_and_eclipse(DefaultModel, rec); }
+inline void satellite_subpoint() { satellite_subpoint(DefaultModel); }
+inline void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning) {
+    mode_letter(DefaultModel, phase, rec, letter, warning);
+}
+inline double squint_angle(const data::SatRecord& rec) { return squint_angle(DefaultModel, rec); }
+inline void visual_position(double& lst, double& declination, double& right_ascension) {
+    visual_position(DefaultModel, lst, declination, right_ascension);
+}
+inline void city_look_angles() { city_look_angles(DefaultModel, data::GroupSites, data::CityGroupList); }
+inline double orbit_phase() { return orbit_phase(DefaultModel); }
+inline double height() { return height(DefaultModel); }
+inline double orbit_number(const data::SatRecord& rec) { return orbit_number(DefaultModel, rec); }
+inline bool visible() { return visible(DefaultModel); }
 
 }  // namespace orbit

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "data/group_sites.h"
 #include "orbit/constants.h"
-#include "platform/clock.h"
-#include "data/tables.h"
+#include "orbit/sidereal.h"
 #include "time/julian.h"
 
 namespace orbit {
@@ -45,16 +43,18 @@ double horizon_distance(double latitude, double height) {
            height * 0.001;
 }
 
-double set_observer(double latitude, double longitude, double height) {
-    const std::tm now = platform::utc_fields(platform::clock_seconds());
-    return set_observer_for_year(latitude, longitude, height, static_cast<double>(now.tm_year) + 1900.0);
+timecal::JulianDay year_start_julian_day(Model& m, double year) {
+    timecal::JulianDay jd = m.year_start;
+    if (timecal::year_start_julian_day(year, jd)) m.year_start = jd;
+    m.year_start_angle = year_start_sidereal_angle(m.year_start);
+    return m.year_start;
 }
 
-double set_observer_for_year(double latitude, double longitude, double height, double year) {
-    timecal::year_start_julian_day(year);
+double set_observer(Model& m, double latitude, double longitude, double height, double year) {
+    year_start_julian_day(m, year);
 
     const SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
-    ObserverSite& o = CurrentObserver;
+    ObserverSite& o = m.observer;
     o.longitude = longitude;
     o.sin_latitude = g.sin_latitude;
     o.cos_latitude = g.cos_latitude;
@@ -67,12 +67,13 @@ double set_observer_for_year(double latitude, double longitude, double height, d
     return g.geocentric_latitude;
 }
 
-void prepare_city_sites() {
+void prepare_city_sites(std::array<data::GroupSite, data::GroupSize>& sites,
+                        const std::array<std::int16_t, data::GroupSize>& list) {
     constexpr double half_flattening = 0.5 * Flattening;
     constexpr double polar_factor = (1.0 - Flattening) * (1.0 - Flattening);
     for (int k = 0; k < data::GroupSize; ++k) {
-        if (data::CityGroupList[k] < 0) continue;
-        data::GroupSite& site = data::GroupSites[k];
+        if (list[k] < 0) continue;
+        data::GroupSite& site = sites[k];
         const SiteGeometry g = site_geometry(site.latitude, site.longitude, site.height, half_flattening, polar_factor);
         site.sin_latitude = g.sin_latitude;
         site.cos_latitude = g.cos_latitude;

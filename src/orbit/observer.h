@@ -1,7 +1,12 @@
-// Observer sites: the current observer, the city group's sites and the
+// Observer sites: a model's observer, the city group's sites and the
 // sidereal reference they are seen with.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "data/group_sites.h"
+#include "data/tables.h"
 #include "orbit/observer_site.h"
 #include "orbit/state.h"
 
@@ -22,15 +27,25 @@ SiteGeometry site_geometry(double latitude, double longitude, double height, dou
 // Distance from the earth's centre to the horizon plane along the vertical (km).
 double horizon_distance(double latitude, double height);
 
-// Makes the position current (CurrentObserver), after setting the sidereal
-// reference for the clock's calendar year. Returns the geocentric latitude (rad).
-double set_observer(double latitude, double longitude, double height);
+// The sidereal reference of a calendar year: m.year_start and
+// m.year_start_angle. A year that does not fit the text form leaves the
+// year start as it was. Returns m.year_start.
+timecal::JulianDay year_start_julian_day(Model& m, double year);
 
-// set_observer with the sidereal reference of a given year instead of the
-// clock's (tests, and callers that already know the year).
-double set_observer_for_year(double latitude, double longitude, double height, double year);
+// Makes the position the model's observer, after setting the sidereal
+// reference for the given calendar year. Returns the geocentric latitude
+// (rad). The screens take the clock's year (shell::set_observer).
+double set_observer(Model& m, double latitude, double longitude, double height, double year);
 
-// Geometry of every used data::GroupSites slot (data::CityGroupList entry >= 0).
-void prepare_city_sites();
+// Geometry of every used slot of a city group (list entry >= 0).
+void prepare_city_sites(std::array<data::GroupSite, data::GroupSize>& sites,
+                        const std::array<std::int16_t, data::GroupSize>& list);
+
+// The same on the default model and the current city group.
+inline timecal::JulianDay year_start_julian_day(double year) { return year_start_julian_day(DefaultModel, year); }
+inline double set_observer_for_year(double latitude, double longitude, double height, double year) {
+    return set_observer(DefaultModel, latitude, longitude, height, year);
+}
+inline void prepare_city_sites() { prepare_city_sites(data::GroupSites, data::CityGroupList); }
 
 }  // namespace orbit

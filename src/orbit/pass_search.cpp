@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
 #include "orbit/propagation.h"
 #include "orbit/sidereal.h"
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "shell/run_state.h"
 
 namespace orbit {
 
@@ -27,37 +22,40 @@ constexpr double NearHorizon = -800.0;                 // km below the horizon p
 constexpr double RiseTarget = 50.0;                    // km below the plane where the predictor stops
 constexpr double OneOverTwoPi = 0.15915494309188485;
 
+bool stopped(const SearchControl& ctl) { return ctl.stop_requested && ctl.stop_requested(); }
+bool key_waiting(const SearchControl& ctl) { return ctl.key_waiting && ctl.key_waiting(); }
+
 // A key waiting: true when the search must return at once so that the menu
 // can read it; otherwise the report key handler gets it.
-bool key_interrupts() {
-    if (!platform::key_waiting()) return false;
-    if (shell::MenuBusy) return true;
-    if (ReportKeyHook != nullptr) ReportKeyHook();
+bool key_interrupts(const SearchControl& ctl) {
+    if (!key_waiting(ctl)) return false;
+    if (ctl.return_on_key) return true;
+    if (ctl.handle_key) ctl.handle_key();
     return false;
 }
 
 // Every propagation of the search, counted for the measurements.
-void step_model(int mode, const data::SatRecord& rec) {
-    ++SearchPropagations;
-    propagate(mode, rec);
+void step_model(Model& m, int mode, const data::SatRecord& rec) {
+    ++m.search.propagations;
+    propagate(m, mode, rec);
 }
 
-double search_limit() {
-    const double n = PreparedElements.mean_motion;
+double search_limit(const Model& m) {
+    const double n = m.elements.mean_motion;
     if (n > 0.0) return std::max(SearchLimitDays, SearchLimitRevolutions / n);
     return SearchLimitDays;
 }
 
 // Also true for a time that is not a number, so that bad elements end the search.
-bool beyond_limit() { return !(std::fabs(ModelTime - SearchStart) <= search_limit()); }
+bool beyond_limit(const Model& m) { return !(std::fabs(m.time - m.search.start) <= search_limit(m)); }
 
 // Ends a search at the bound with a consistent state there.
-int stop_at_limit(const data::SatRecord& rec, double saved_step) {
-    ModelStep = 0.0;
-    prepare_elements(rec);
-    step_model(Full, rec);
-    ModelStep = saved_step;
-    SearchResumed = 0;
+int stop_at_limit(Model& m, const data::SatRecord& rec, double saved_step) {
+    m.step = 0.0;
+    prepare_elements(m, rec);
+    step_model(m, Full, rec);
+    m.step = saved_step;
+    m.search.resumed = 0;
     return SearchLimitReached;
 }
 
@@ -68,8 +66,8 @@ double angle_0_2pi(double a) {
 
 }  // namespace
 
-bool rise_possible(const data::SatRecord& rec) {
-    const ObserverSite& o = CurrentObserver;
+bool rise_possible(const Model& m, const data::SatRecord& rec) {
+    const ObserverSite& o = m.observer;
     const double latitude = std::atan2(std::fabs(o.sin_latitude), o.cos_latitude);
     double inclination = std::fabs(rec.inclination) * DegToRad;
     if (inclination > Pi) inclination = TwoPi - inclination;
@@ -78,7 +76,7 @@ bool rise_possible(const data::SatRecord& rec) {
     // (at most 0.19 deg).
     const double gap = latitude - highest_latitude - 0.5 * DegToRad;
     if (!(gap > 0.0)) return true;
-    const double apogee = PreparedElements.semi_major_axis * (1.0 + std::fabs(rec.eccentricity));
+    const double apogee = m.elements.semi_major_axis * (1.0 + std::fabs(rec.eccentricity));
     const double r_observer =
         std::sqrt(o.location[0] * o.location[0] + o.location[1] * o.location[1] + o.location[2] * o.location[2]);
     const double plane = std::min(r_observer, o.horizon_distance);
@@ -87,9 +85,9 @@ bool rise_possible(const data::SatRecord& rec) {
     return !(apogee * 1.001 * std::cos(gap) < plane);
 }
 
-HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution& rev) {
-    const PreparedElementsRecord& p = PreparedElements;
-    const ObserverSite& o = CurrentObserver;
+HorizonHeight horizon_height(const Model& m, double eccentric_anomaly, const PredictorRevolution& rev) {
+    const PreparedElementsRecord& p = m.elements;
+    const ObserverSite& o = m.observer;
     const double e = rev.eccentricity;
     const double ea = eccentric_anomaly;
     const double sin_e = std::sin(ea);
@@ -106,18 +104,18 @@ HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution
     return h;
 }
 
-void skip_revolution(const data::SatRecord& rec) {
-    ModelTime = 1.5 / PreparedElements.mean_motion + PerigeeTime;
-    prepare_elements(rec);
-    ModelTime = ModelTime + ModelStep;
+void skip_revolution(Model& m, const data::SatRecord& rec) {
+    m.time = 1.5 / m.elements.mean_motion + m.search.perigee_time;
+    prepare_elements(m, rec);
+    m.time = m.time + m.step;
     // Orbit count, mean anomaly and sidereal angle as propagate has them.
-    SatStateRecord& st = SatState;
+    SatStateRecord& st = m.state;
     st.previous_orbit_count = st.orbit_count;
-    const double dt = ModelTime - rec.epoch;
-    st.orbit_count = (rec.drag * dt + rec.meanMotion) * dt + PreparedElements.epoch_phase;
+    const double dt = m.time - rec.epoch;
+    st.orbit_count = (rec.drag * dt + rec.meanMotion) * dt + m.elements.epoch_phase;
     st.whole_orbits = std::floor(st.orbit_count);
     st.mean_anomaly = (st.orbit_count - st.whole_orbits) * TwoPi;
-    st.sidereal_angle = sidereal_angle_at(ModelTime, YearStartJulianDay, YearStartSiderealAngle);
+    st.sidereal_angle = sidereal_angle_at(m.time, m.year_start, m.year_start_angle);
 }
 
 namespace {
@@ -133,30 +131,30 @@ struct RevolutionChoice {
 };
 
 // Steps 1.1 to 1.15: skips revolutions until one can come near the horizon plane.
-RevolutionChoice choose_revolution(const data::SatRecord& rec) {
+RevolutionChoice choose_revolution(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
     const double e = rec.eccentricity;
-    const ObserverSite& o = CurrentObserver;
+    const ObserverSite& o = m.observer;
     RevolutionChoice c{};
     for (;;) {
-        if (SkipRevolution > 0) skip_revolution(rec);
-        const PreparedElementsRecord& p = PreparedElements;
+        if (m.search.skip_revolution > 0) skip_revolution(m, rec);
+        const PreparedElementsRecord& p = m.elements;
         const double n = p.mean_motion;
         c.tau = n * TwoPi;
-        PerigeeTime = ModelTime - SatState.mean_anomaly / c.tau;
-        const double theta0 = SatState.sidereal_angle - o.longitude * DegToRad;
-        if (key_interrupts()) {
+        m.search.perigee_time = m.time - m.state.mean_anomaly / c.tau;
+        const double theta0 = m.state.sidereal_angle - o.longitude * DegToRad;
+        if (key_interrupts(ctl)) {
             c.status = SearchInterrupted;
             return c;
         }
-        if (shell::RunState == 0) {
+        if (stopped(ctl)) {
             c.status = SearchStopped;
             return c;
         }
-        if (beyond_limit()) {
+        if (beyond_limit(m)) {
             c.status = SearchLimitReached;
             return c;
         }
-        const double beta = (PerigeeTime - ModelTime) * PredictorEarthRotation;
+        const double beta = (m.search.perigee_time - m.time) * PredictorEarthRotation;
         c.rev = {e, theta0, beta};
 
         const double cphi = o.cos_latitude;
@@ -170,18 +168,18 @@ RevolutionChoice choose_revolution(const data::SatRecord& rec) {
         const double rh = o.horizon_distance;
         const double h0 = (u0.x * pv.x + u0.y * pv.y + u0.z * pv.z) * (1.0 - e) * a - rh;
         const double h1 = (u1.x * pv.x + u1.y * pv.y + u1.z * pv.z) * (1.0 - e) * a - rh;
-        const Vec3 m{(u0.x + u1.x) / 2.0, (u0.y + u1.y) / 2.0, sphi};
-        double sp = m.x * pv.x + m.y * pv.y + m.z * pv.z;
-        double sq = m.x * qv.x + m.y * qv.y + m.z * qv.z;
-        RisePlaced = 0;
+        const Vec3 mid{(u0.x + u1.x) / 2.0, (u0.y + u1.y) / 2.0, sphi};
+        double sp = mid.x * pv.x + mid.y * pv.y + mid.z * pv.z;
+        double sq = mid.x * qv.x + mid.y * qv.y + mid.z * qv.z;
+        m.search.rise_placed = 0;
 
         if (e > 0.1 && n < 6.0 && (h0 > NearHorizon || h1 > NearHorizon)) {
-            SkipRevolution = 0;
-            SearchResumed = 1;
-            RisePlaced = 1;
-            prepare_elements(rec);
-            ModelStep = 0.0;
-            step_model(Full, rec);
+            m.search.skip_revolution = 0;
+            m.search.resumed = 1;
+            m.search.rise_placed = 1;
+            prepare_elements(m, rec);
+            m.step = 0.0;
+            step_model(m, Full, rec);
             c.status = CrossingFound;
             c.handed_over = true;
             return c;
@@ -191,19 +189,19 @@ RevolutionChoice choose_revolution(const data::SatRecord& rec) {
         if (h0 * h1 < 0.0) {
             if (h1 > NearHorizon) {
                 found = true;
-                if (h1 < 0.0) SearchResumed = 1;
+                if (h1 < 0.0) m.search.resumed = 1;
                 c.ea = PerigeeEccentricAnomaly;
             }
         } else {
             double ea = angle_0_2pi(std::atan2(p.sqrt_one_minus_e2 * sq, sp));
-            HorizonHeight hh = horizon_height(ea, c.rev);
+            HorizonHeight hh = horizon_height(m, ea, c.rev);
             if (hh.height < NearHorizon) {
                 ea = ea - TwoPi * std::floor(OneOverTwoPi * ea + 0.5) + Pi;  // the opposite point
-                hh = horizon_height(ea, c.rev);
+                hh = horizon_height(m, ea, c.rev);
             }
             if (hh.height > NearHorizon) {
                 found = true;
-                if (hh.height < 0.0) SearchResumed = 1;
+                if (hh.height < 0.0) m.search.resumed = 1;
                 sp = hh.sp;
                 sq = hh.sq;
                 const double ec = angle_0_2pi(std::atan2(p.sqrt_one_minus_e2 * sq, sp));
@@ -219,7 +217,7 @@ RevolutionChoice choose_revolution(const data::SatRecord& rec) {
             }
             if (!found && (h1 > NearHorizon || h0 / h1 > 4.25)) {
                 found = true;
-                SearchResumed = 1;
+                m.search.resumed = 1;
                 c.ea = PerigeeEccentricAnomaly;
             }
         }
@@ -228,42 +226,42 @@ RevolutionChoice choose_revolution(const data::SatRecord& rec) {
             c.handed_over = false;
             return c;
         }
-        SkipRevolution = 1;
+        m.search.skip_revolution = 1;
     }
 }
 
 }  // namespace
 
-int predict_rise(const data::SatRecord& rec) {
+int predict_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
     const double e = rec.eccentricity;
     constexpr int d = 1;
     for (;;) {
-        SearchResumed = 0;
-        const RevolutionChoice c = choose_revolution(rec);
+        m.search.resumed = 0;
+        const RevolutionChoice c = choose_revolution(m, rec, ctl);
         if (c.status != CrossingFound || c.handed_over) return c.status;
 
         // Newton iteration on the eccentric anomaly toward RiseTarget below the plane.
         double ea = c.ea;
-        ModelTime = PerigeeTime + (ea - e * std::sin(ea)) / c.tau;
+        m.time = m.search.perigee_time + (ea - e * std::sin(ea)) / c.tau;
         int count = 0;
-        prepare_elements(rec);
-        ModelStep = 0.0;
+        prepare_elements(m, rec);
+        m.step = 0.0;
         bool active = true;
-        step_model(Full, rec);
-        const PreparedElementsRecord& p = PreparedElements;
+        step_model(m, Full, rec);
+        const PreparedElementsRecord& p = m.elements;
         const double n = p.mean_motion;
         const double a = p.semi_major_axis;
         double max_step = 0.4;
         const double tolerance = (e > 0.1 && n < 10.0) ? 50.0 : 5.0;
-        HorizonHeight hh = horizon_height(ea, c.rev);
+        HorizonHeight hh = horizon_height(m, ea, c.rev);
         if (hh.height < 100.0) max_step = 0.2;
 
-        while (shell::RunState != 0 && active) {
+        while (!stopped(ctl) && active) {
             const double h = hh.height;
             if (std::fabs(h + RiseTarget) < tolerance) {
                 active = false;
-                SkipRevolution = 1;
-                RisePlaced = 1;
+                m.search.skip_revolution = 1;
+                m.search.rise_placed = 1;
                 break;
             }
             const Vec3& pv = p.p_vector;
@@ -276,15 +274,15 @@ int predict_rise(const data::SatRecord& rec) {
                        (cos_e * p.sqrt_one_minus_e2 * hh.sq - sin_e * hh.sp) * a;
             ++count;
             if (count > 8) {
-                ModelTime = PerigeeTime + (ea - e * std::sin(ea)) / c.tau;
-                SkipRevolution = 0;
-                SearchResumed = 1;
-                RisePlaced = 1;
+                m.time = m.search.perigee_time + (ea - e * std::sin(ea)) / c.tau;
+                m.search.skip_revolution = 0;
+                m.search.resumed = 1;
+                m.search.rise_placed = 1;
                 active = false;
             }
-            if (SearchResumed == 1 && ea > PastNextPerigee && d == 1) {
-                SearchResumed = 0;
-                SkipRevolution = 0;
+            if (m.search.resumed == 1 && ea > PastNextPerigee && d == 1) {
+                m.search.resumed = 0;
+                m.search.skip_revolution = 0;
                 active = true;
                 break;
             }
@@ -295,95 +293,95 @@ int predict_rise(const data::SatRecord& rec) {
             if (d * (h + RiseTarget) * s > 0.0) s = -s;
             if (std::fabs(g) < std::fabs(h)) s = s >= 0.0 ? 0.8 : -0.8;
             ea = ea + s;
-            hh = horizon_height(ea, c.rev);
+            hh = horizon_height(m, ea, c.rev);
         }
 
-        ModelTime = PerigeeTime + (ea - e * std::sin(ea)) / c.tau;
+        m.time = m.search.perigee_time + (ea - e * std::sin(ea)) / c.tau;
         if (ea > PastNextPerigee && d == 1) {
-            PerigeeTime = PerigeeTime + 1.0 / n;
-            SkipRevolution = 0;
+            m.search.perigee_time = m.search.perigee_time + 1.0 / n;
+            m.search.skip_revolution = 0;
             ea = ea - TwoPi;
-            SearchResumed = 1;
+            m.search.resumed = 1;
         }
-        prepare_elements(rec);
-        ModelStep = 0.0;
-        step_model(Full, rec);
+        prepare_elements(m, rec);
+        m.step = 0.0;
+        step_model(m, Full, rec);
         if (!active) return CrossingFound;
         // Not placed in this revolution: start again from where the estimate went.
     }
 }
 
-int find_crossing(const data::SatRecord& rec) {
-    const double saved_step = ModelStep;
-    ModelStep = 0.0;
-    const int d = SearchDirection;
-    SatStateRecord& st = SatState;
+int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
+    const double saved_step = m.step;
+    m.step = 0.0;
+    const int d = m.search.direction;
+    SatStateRecord& st = m.state;
 
-    if (d > 0 && !rise_possible(rec)) {
-        ModelStep = saved_step;
-        SearchResumed = 0;
+    if (d > 0 && !rise_possible(m, rec)) {
+        m.step = saved_step;
+        m.search.resumed = 0;
         return NeverRises;
     }
 
-    if (d > 0 && !shell::SlowMode && SearchResumed == 0 && st.horizon_product < 0.0 &&
-        PreparedElements.mean_motion > 5.0) {
-        const int r = predict_rise(rec);
+    if (d > 0 && !ctl.slow_mode && m.search.resumed == 0 && st.horizon_product < 0.0 &&
+        m.elements.mean_motion > 5.0) {
+        const int r = predict_rise(m, rec, ctl);
         if (r == SearchInterrupted) return r;
-        if (r == SearchLimitReached) return stop_at_limit(rec, saved_step);
+        if (r == SearchLimitReached) return stop_at_limit(m, rec, saved_step);
     }
-    if (RisePlaced == 0 && d > 0 && !shell::SlowMode) {
-        SearchResumed = 1;
-        PerigeeTime = ModelTime - st.mean_anomaly / (PreparedElements.mean_motion * TwoPi);
+    if (m.search.rise_placed == 0 && d > 0 && !ctl.slow_mode) {
+        m.search.resumed = 1;
+        m.search.perigee_time = m.time - st.mean_anomaly / (m.elements.mean_motion * TwoPi);
     }
-    const double k = (d == -1 || (RisePlaced > 0 && SearchResumed == 0)) ? 4.0 : 15.0;
+    const double k = (d == -1 || (m.search.rise_placed > 0 && m.search.resumed == 0)) ? 4.0 : 15.0;
     double s0 = st.horizon_product;
 
     // Coarse steps until the horizon product changes sign.
     for (;;) {
         if (st.horizon_product * s0 <= 0.0) break;
-        if (shell::RunState == 0) break;
-        if (shell::MenuBusy && platform::key_waiting()) return SearchInterrupted;
-        if (beyond_limit()) return stop_at_limit(rec, saved_step);
-        const PreparedElementsRecord& p = PreparedElements;
-        ModelStep = d * st.radius * p.search_step_scale * k;
-        if (st.horizon_product > 0.0) ModelStep = -ModelStep;
-        if (std::floor(st.previous_orbit_count) != st.whole_orbits) prepare_elements(rec);
-        step_model(Fast, rec);
-        const double n = PreparedElements.mean_motion;
-        if (shell::SlowMode || n <= 3.5) continue;
-        if (d > 0 && ModelTime > PerigeeTime + 1.25 / n) {
-            SearchResumed = 0;
-            SkipRevolution = 0;
-            const int r = predict_rise(rec);
+        if (stopped(ctl)) break;
+        if (ctl.return_on_key && key_waiting(ctl)) return SearchInterrupted;
+        if (beyond_limit(m)) return stop_at_limit(m, rec, saved_step);
+        const PreparedElementsRecord& p = m.elements;
+        m.step = d * st.radius * p.search_step_scale * k;
+        if (st.horizon_product > 0.0) m.step = -m.step;
+        if (std::floor(st.previous_orbit_count) != st.whole_orbits) prepare_elements(m, rec);
+        step_model(m, Fast, rec);
+        const double n = m.elements.mean_motion;
+        if (ctl.slow_mode || n <= 3.5) continue;
+        if (d > 0 && m.time > m.search.perigee_time + 1.25 / n) {
+            m.search.resumed = 0;
+            m.search.skip_revolution = 0;
+            const int r = predict_rise(m, rec, ctl);
             if (r == SearchInterrupted) return r;
-            if (r == SearchLimitReached) return stop_at_limit(rec, saved_step);
+            if (r == SearchLimitReached) return stop_at_limit(m, rec, saved_step);
             s0 = st.horizon_product;
         }
-        if (d < 0 && (PerigeeTime - ModelTime) * n > 0.1) {
-            ModelTime = SearchStart;  // went too far back: refine from the start
+        if (d < 0 && (m.search.perigee_time - m.time) * n > 0.1) {
+            m.time = m.search.start;  // went too far back: refine from the start
             break;
         }
     }
-    step_model(LookAnglesOnly, rec);
+    step_model(m, LookAnglesOnly, rec);
 
     // Halving steps until the elevation is near zero.
     while (std::fabs(st.elevation) > CrossingElevation) {
-        if (shell::RunState == 0 || std::fabs(ModelStep) <= RefineStepLimit) break;
-        ModelStep = d * std::fabs(ModelStep) * 0.5;
-        if (st.horizon_product > 0.0) ModelStep = -ModelStep;
+        if (stopped(ctl) || std::fabs(m.step) <= RefineStepLimit) break;
+        m.step = d * std::fabs(m.step) * 0.5;
+        if (st.horizon_product > 0.0) m.step = -m.step;
         const double s1 = st.horizon_product;
         do {
-            if (key_interrupts()) return SearchInterrupted;
-            step_model(Full, rec);
-            if (beyond_limit()) return stop_at_limit(rec, saved_step);
+            if (key_interrupts(ctl)) return SearchInterrupted;
+            step_model(m, Full, rec);
+            if (beyond_limit(m)) return stop_at_limit(m, rec, saved_step);
         } while (!(std::fabs(st.elevation) <= CrossingElevation || st.elevation * s1 <= 0.0 ||
-                   shell::RunState == 0 || std::fabs(ModelStep) <= RefineInnerStepLimit));
+                   stopped(ctl) || std::fabs(m.step) <= RefineInnerStepLimit));
     }
-    if (shell::RunState == 0) return SearchStopped;
+    if (stopped(ctl)) return SearchStopped;
     if (st.elevation < 0.0) st.elevation = -st.elevation;
-    ModelStep = saved_step;
-    SearchResumed = 0;
-    if (platform::key_waiting() && !shell::MenuBusy && ReportKeyHook != nullptr) ReportKeyHook();
+    m.step = saved_step;
+    m.search.resumed = 0;
+    if (key_waiting(ctl) && !ctl.return_on_key && ctl.handle_key) ctl.handle_key();
     return CrossingFound;
 }
 
@@ -394,108 +392,99 @@ std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t
 }
 
 // Back to the caller's instant after a search that did not complete.
-void return_to(timecal::JulianDay now, const data::SatRecord& rec) {
-    ModelStep = 0.0;
-    ModelTime = now;
-    prepare_elements(rec);
+void return_to(Model& m, timecal::JulianDay now, const data::SatRecord& rec) {
+    m.step = 0.0;
+    m.time = now;
+    prepare_elements(m, rec);
 }
 
 }  // namespace
 
-int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
-              std::int64_t& los_clock, std::int64_t clock_now, int row) {
-    SearchDirection = 1;
-    now = ModelTime;
-    if (!rise_possible(rec)) {
+int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
+              std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl) {
+    m.search.direction = 1;
+    now = m.time;
+    if (!rise_possible(m, rec)) {
         pass = {NoPassTime, NoPassTime};
         aos_clock = std::numeric_limits<std::int64_t>::max();
         los_clock = aos_clock;
-        return_to(now, rec);
+        return_to(m, now, rec);
         return PassNeverRises;
     }
-    if (pass.aos != PassSearchFromNow) ModelTime = ModelTime + 0.01 / PreparedElements.mean_motion;
-    SearchStart = ModelTime;
-    ModelStep = 0.0;
-    if (!shell::SlowMode) {
-        SkipRevolution = 0;
-        SearchResumed = 0;
+    if (pass.aos != PassSearchFromNow) m.time = m.time + 0.01 / m.elements.mean_motion;
+    m.search.start = m.time;
+    m.step = 0.0;
+    if (!ctl.slow_mode) {
+        m.search.skip_revolution = 0;
+        m.search.resumed = 0;
     }
 
     // AOS
-    const double s = SatState.horizon_product;
-    int r = find_crossing(rec);
-    if (r == CrossingFound && SearchStart > ModelTime && s < 0.0) {
+    const double s = m.state.horizon_product;
+    int r = find_crossing(m, rec, ctl);
+    if (r == CrossingFound && m.search.start > m.time && s < 0.0) {
         // Went back although the satellite was below the horizon: step forward instead.
-        ModelTime = SearchStart;
-        SearchResumed = 1;
-        ModelStep = 0.0;
-        prepare_elements(rec);
-        step_model(Full, rec);
-        r = find_crossing(rec);
+        m.time = m.search.start;
+        m.search.resumed = 1;
+        m.step = 0.0;
+        prepare_elements(m, rec);
+        step_model(m, Full, rec);
+        r = find_crossing(m, rec, ctl);
     }
     if (r == SearchLimitReached || r == NeverRises) {
-        pass = {ModelTime, ModelTime};
-        aos_clock = clock_at(ModelTime, now, clock_now);
+        pass = {m.time, m.time};
+        aos_clock = clock_at(m.time, now, clock_now);
         los_clock = aos_clock;
-        return_to(now, rec);
+        return_to(m, now, rec);
         return r == NeverRises ? PassNeverRises : PassBeyondLimit;
     }
     if (r != CrossingFound) {
-        return_to(now, rec);
+        return_to(m, now, rec);
         return PassSearchStopped;
     }
-    const timecal::JulianDay aos = ModelTime;
+    const timecal::JulianDay aos = m.time;
     const std::int64_t aos_seconds = clock_at(aos, now, clock_now);
 
     // LOS
-    SearchStart = ModelTime;
-    ModelStep = 0.00034722222222222224;  // 30 s
-    if (ModelTime < now) {               // the pass is in progress
-        ModelTime = now;
-        SearchStart = now;
+    m.search.start = m.time;
+    m.step = 0.00034722222222222224;  // 30 s
+    if (m.time < now) {               // the pass is in progress
+        m.time = now;
+        m.search.start = now;
     }
-    step_model(Full, rec);
+    step_model(m, Full, rec);
     // An AOS accepted just below the horizon (within the crossing band) of a
     // slowly rising satellite may leave it below the plane 30 s later; the
     // set search would then step back to the previous LOS and the pass
     // would shrink to a few seconds. Step into the pass first.
-    const double into_pass_limit = aos + 0.1 / PreparedElements.mean_motion;
-    while (SatState.horizon_product <= 0.0 && ModelTime < into_pass_limit) step_model(Full, rec);
-    SearchDirection = -1;
-    r = find_crossing(rec);
-    if (r == CrossingFound && SearchStart > ModelTime) {
-        ModelTime = SearchStart + 0.0006944444444444445;  // one minute
-        SearchResumed = 1;
-        prepare_elements(rec);
-        step_model(Full, rec);
-        r = find_crossing(rec);
+    const double into_pass_limit = aos + 0.1 / m.elements.mean_motion;
+    while (m.state.horizon_product <= 0.0 && m.time < into_pass_limit) step_model(m, Full, rec);
+    m.search.direction = -1;
+    r = find_crossing(m, rec, ctl);
+    if (r == CrossingFound && m.search.start > m.time) {
+        m.time = m.search.start + 0.0006944444444444445;  // one minute
+        m.search.resumed = 1;
+        prepare_elements(m, rec);
+        step_model(m, Full, rec);
+        r = find_crossing(m, rec, ctl);
     }
     if (r == SearchStopped || r == SearchInterrupted) {
-        return_to(now, rec);
+        return_to(m, now, rec);
         return PassSearchStopped;
     }
-    if (ModelTime < aos) {
-        ModelTime = aos + 5e-05;
-        ModelStep = 0.0;
-        prepare_elements(rec);
-        step_model(Full, rec);
+    if (m.time < aos) {
+        m.time = aos + 5e-05;
+        m.step = 0.0;
+        prepare_elements(m, rec);
+        step_model(m, Full, rec);
     }
-    const timecal::JulianDay los = ModelTime;
+    const timecal::JulianDay los = m.time;
     pass = {aos, los};
     aos_clock = aos_seconds;
     los_clock = clock_at(los, now, clock_now);
-    return_to(now, rec);
+    return_to(m, now, rec);
     if (r == SearchLimitReached) return PassBeyondLimit;
-    if (shell::MenuCode != 4 && shell::MenuCode != 5) show_pass_times(aos_clock, los_clock, row);
     return PassFound;
-}
-
-void show_pass_times(std::int64_t aos_clock, std::int64_t los_clock, int row) {
-    const std::string aos_text = platform::clock_text(platform::utc_fields(aos_clock)).substr(0, 24);
-    const std::string los_text = platform::clock_text(platform::utc_fields(los_clock)).substr(0, 24);
-    platform::print_at(row, 6, "%s UTC", aos_text.c_str());
-    platform::print_at(row + 1, 6, "%s UTC", los_text.c_str());
-    platform::print_at(row + 2, 11, "%7.2lf", static_cast<double>(los_clock - aos_clock) * 0.016666666666666666);
 }
 
 }  // namespace orbit

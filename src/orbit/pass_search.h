@@ -1,8 +1,7 @@
-// Pass search: from ModelTime, the next instant at which the current
-// satellite rises above (AOS) or sets below (LOS) the current observer's
-// horizon. Coarse steps sized to the satellite's motion over the rotating
+// Pass search: from the model's time, the next instant at which its
+// satellite rises above (AOS) or sets below (LOS) its observer's horizon. Coarse steps sized to the satellite's motion over the rotating
 // earth, then halving steps; for rise searches an analytic predictor skips
-// revolutions that cannot reach the horizon plane (off in SlowMode).
+// revolutions that cannot reach the horizon plane (off in slow mode). The caller steers a search through a SearchControl.
 #pragma once
 
 #include <cstdint>
@@ -26,42 +25,38 @@ constexpr double RefineInnerStepLimit = 1e-09;
 // these. A satellite that does not cross the horizon within it is
 // reported instead of being searched for ever (a satellite that never
 // rises for this observer, a synchronous one that never sets, a search in
-// SlowMode where nothing polls the keyboard).
+// slow mode where nothing polls the keyboard).
 constexpr double SearchLimitDays = 30.0;
 constexpr double SearchLimitRevolutions = 10.0;
 
-// Called where the search hands a pending key to the report key handler
-// (it sets shell::RunState to 0 on a stop key). Unset: the key stays queued.
-inline void (*ReportKeyHook)() = nullptr;
-
 // Results of find_crossing and predict_rise.
 enum CrossingStatus : int {
-    CrossingFound = 0,       // ModelTime at the crossing (or the predictor's estimate)
-    SearchStopped = 1,       // shell::RunState became 0; ModelTime where the search stood
-    SearchInterrupted = 2,   // a key is waiting while shell::MenuBusy is set
-    SearchLimitReached = 3,  // no crossing within the search bound; ModelTime at the bound
+    CrossingFound = 0,       // model time at the crossing (or the predictor's estimate)
+    SearchStopped = 1,       // the control requested a stop; model time where the search stood
+    SearchInterrupted = 2,   // a key is waiting while the control returns on keys
+    SearchLimitReached = 3,  // no crossing within the search bound; model time at the bound
     NeverRises = 4,          // rise search: the observer can never see this orbit; nothing moved
 };
 
 // Precondition: elements prepared and the satellite propagated in mode 1 at
-// ModelTime for the current observer; SearchDirection, SearchStart set;
-// ModelStep holding the caller's step. On CrossingFound: ModelTime at the
-// crossing with SatState there (elevation made non-negative), ModelStep
-// restored, SearchResumed cleared. SearchLimitReached and NeverRises restore
-// ModelStep and clear SearchResumed too; SearchStopped and SearchInterrupted
-// leave them as they are.
-int find_crossing(const data::SatRecord& rec);
+// m.time for m's observer; m.search.direction and start set; m.step holding
+// the caller's step. On CrossingFound: m.time at the crossing with the state
+// there (elevation made non-negative), m.step restored, search.resumed
+// cleared. SearchLimitReached and NeverRises restore the step and clear
+// search.resumed too; SearchStopped and SearchInterrupted leave them as
+// they are. A waiting key goes to ctl.handle_key, unless ctl.return_on_key.
+int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl);
 
-// Rise predictor (SearchDirection +1 only), called by find_crossing: leaves
-// ModelTime at its estimate with a mode-1 propagation there. Returns
-// CrossingFound, or SearchStopped, SearchInterrupted, SearchLimitReached.
-int predict_rise(const data::SatRecord& rec);
+// Rise predictor (direction +1 only), called by find_crossing: leaves m.time
+// at its estimate with a mode-1 propagation there. Returns CrossingFound, or
+// SearchStopped, SearchInterrupted, SearchLimitReached.
+int predict_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl);
 
 // The predictor's current revolution.
 struct PredictorRevolution {
     double eccentricity;
-    double theta0;  // rad, the observer's sidereal longitude at ModelTime
-    double beta;    // rad, earth rotation from ModelTime back to PerigeeTime
+    double theta0;  // rad, the observer's sidereal longitude at the model time
+    double beta;    // rad, earth rotation from the model time back to the perigee
 };
 
 // Height above the observer's horizon plane (km) where the eccentric anomaly
@@ -72,17 +67,17 @@ struct HorizonHeight {
     double ux, uy;
     double sp, sq;
 };
-HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution& rev);
+HorizonHeight horizon_height(const Model& m, double eccentric_anomaly, const PredictorRevolution& rev);
 
-// ModelTime one and a half revolutions past PerigeeTime (plus ModelStep),
-// elements prepared there, orbit count, mean anomaly and sidereal angle
-// updated (no position).
-void skip_revolution(const data::SatRecord& rec);
+// Model time one and a half revolutions past the search's perigee (plus the
+// step), elements prepared there, orbit count, mean anomaly and sidereal
+// angle updated (no position).
+void skip_revolution(Model& m, const data::SatRecord& rec);
 
-// False when no point of the orbit can ever come above the current
+// False when no point of the orbit can ever come above the model's
 // observer's horizon plane (its apogee seen past the orbit's highest
 // latitude stays below it). Needs prepared elements.
-bool rise_possible(const data::SatRecord& rec);
+bool rise_possible(const Model& m, const data::SatRecord& rec);
 
 // AOS and LOS of one pass.
 struct PassPair {
@@ -90,7 +85,7 @@ struct PassPair {
     timecal::JulianDay los = 0.0;
 };
 
-// pass.aos on entry: this value makes the search start at ModelTime itself;
+// pass.aos on entry: this value makes the search start at the model time itself;
 // any other, 0.01 revolution later (past the pass just ended).
 constexpr double PassSearchFromNow = -9999.0;
 // Pass times of a satellite that can never rise for the observer.
@@ -98,24 +93,28 @@ constexpr double NoPassTime = 1e200;
 
 // Results of next_pass.
 enum NextPassStatus : int {
-    PassFound = 0,          // pass and clocks written; times printed unless MenuCode is 4 or 5
+    PassFound = 0,          // pass and clocks written
     PassNeverRises = 1,     // pass = {NoPassTime, NoPassTime}, clocks INT64_MAX
     PassBeyondLimit = 2,    // no AOS within the bound: pass = {bound, bound}; or the pass does not
                             // end within it: pass = {AOS, bound} (aos < los)
-    PassSearchStopped = 3,  // RunState 0 or a key with MenuBusy: pass and clocks unchanged
+    PassSearchStopped = 3,  // a stop, or a key the control returns on: pass and clocks unchanged
 };
 
 // The pass in progress or the next one. Precondition: elements prepared and
-// the satellite propagated in mode 1 at ModelTime. now receives ModelTime
-// on entry; clock_now is the clock (seconds since 1970, UTC) at that
-// instant, the AOS and LOS clocks follow from it. On return ModelTime is
-// now, ModelStep 0.0 and the elements are prepared at now. row: where
-// the times are printed.
-int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass, std::int64_t& aos_clock,
-              std::int64_t& los_clock, std::int64_t clock_now, int row);
+// the satellite propagated in mode 1 at m.time. now receives m.time on
+// entry; clock_now is the clock (seconds since 1970, UTC) at that instant,
+// the AOS and LOS clocks follow from it. On return m.time is now, m.step 0.0
+// and the elements are prepared at now. Nothing is shown: the caller shows
+// the times.
+int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
+              std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl);
 
-// The printed part of next_pass: AOS and LOS clock texts "... UTC" at
-// (row, 6) and (row + 1, 6), the length in minutes at (row + 2, 11).
-void show_pass_times(std::int64_t aos_clock, std::int64_t los_clock, int row);
+// The same on the default model (searches steered by the screens go through
+// shell::find_crossing and shell::next_pass).
+inline bool rise_possible(const data::SatRecord& rec) { return rise_possible(DefaultModel, rec); }
+inline HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution& rev) {
+    return horizon_height(DefaultModel, eccentric_anomaly, rev);
+}
+inline void skip_revolution(const data::SatRecord& rec) { skip_revolution(DefaultModel, rec); }
 
 }  // namespace orbit

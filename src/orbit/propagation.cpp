@@ -34,24 +34,24 @@ KeplerSolution solve_kepler(double mean_anomaly, double e) {
     return k;
 }
 
-void propagate(int mode, const data::SatRecord& rec) {
+void propagate(Model& m, int mode, const data::SatRecord& rec) {
     if (mode != Full && mode != Fast) {
-        topocentric_look_angles();
+        topocentric_look_angles(m);
         return;
     }
-    const PreparedElementsRecord& p = PreparedElements;
-    SatStateRecord& st = SatState;
+    const PreparedElementsRecord& p = m.elements;
+    SatStateRecord& st = m.state;
 
-    ModelTime = ModelTime + ModelStep;
+    m.time = m.time + m.step;
     st.previous_orbit_count = st.orbit_count;
-    const double dt = ModelTime - rec.epoch;
+    const double dt = m.time - rec.epoch;
     st.orbit_count = (rec.drag * dt + rec.meanMotion) * dt + p.epoch_phase;
     st.whole_orbits = std::floor(st.orbit_count);
-    const double m = (st.orbit_count - st.whole_orbits) * TwoPi;
-    st.mean_anomaly = m;
+    const double mean_anomaly = (st.orbit_count - st.whole_orbits) * TwoPi;
+    st.mean_anomaly = mean_anomaly;
 
     const double e = rec.eccentricity;
-    const KeplerSolution k = solve_kepler(m, e);
+    const KeplerSolution k = solve_kepler(mean_anomaly, e);
     st.eccentric_anomaly = k.eccentric_anomaly;
     st.kepler_iterations = k.iterations;
     st.kepler_capped = k.capped ? 1 : 0;
@@ -71,7 +71,7 @@ void propagate(int mode, const data::SatRecord& rec) {
     const double zi = qv.z * y + pv.z * x;
     st.velocity = {qv.x * vy + pv.x * vx, qv.y * vy + pv.y * vx, qv.z * vy + pv.z * vx};
 
-    const double theta = sidereal_angle_at(ModelTime, YearStartJulianDay, YearStartSiderealAngle);
+    const double theta = sidereal_angle_at(m.time, m.year_start, m.year_start_angle);
     st.sidereal_angle = theta;
     const double c = std::cos(theta);
     const double s = std::sin(theta);
@@ -80,8 +80,8 @@ void propagate(int mode, const data::SatRecord& rec) {
 
     st.position = {yi * s + c * xi, c * yi - s * xi, zi};
 
-    const double xs = CurrentObserver.location[0];
-    const double ys = CurrentObserver.location[1];
+    const double xs = m.observer.location[0];
+    const double ys = m.observer.location[1];
     st.observer_velocity = {-(ys * c + xs * s) * EarthRotationRate, (xs * c - ys * s) * EarthRotationRate};
 
     if (rec.stabType == 0) {
@@ -89,8 +89,8 @@ void propagate(int mode, const data::SatRecord& rec) {
         st.attitude_fixed = {ai.y * s + ai.x * c, c * ai.y - s * ai.x};
     }
 
-    topocentric_range_vector();
-    if (mode == Full) topocentric_look_angles();
+    topocentric_range_vector(m);
+    if (mode == Full) topocentric_look_angles(m);
 }
 
 }  // namespace orbit

@@ -1,6 +1,6 @@
-// Propagation: the current satellite moved to ModelTime (advanced first by
-// ModelStep), its earth-fixed position, the sidereal angle, and the look
-// angles from the current observer.
+// Propagation: the satellite moved to the model's time (advanced first by
+// its step), its earth-fixed position, the sidereal angle, and the look
+// angles from the model's observer.
 #pragma once
 
 #include "orbit/state.h"
@@ -15,9 +15,10 @@ enum PropagateMode : int {
     Fast = 2,            // advance, propagate, range vector and horizon product only
 };
 
-// Needs prepare_elements for the same record and a current observer. Modes
-// other than 1 and 2 act as mode 0.
-void propagate(int mode, const data::SatRecord& rec);
+// Needs prepare_elements for the same record and an observer. Modes other
+// than 1 and 2 act as mode 0.
+void propagate(Model& m, int mode, const data::SatRecord& rec);
+inline void propagate(int mode, const data::SatRecord& rec) { propagate(DefaultModel, mode, rec); }
 
 struct KeplerSolution {
     double eccentric_anomaly;  // rad

@@ -1,10 +1,11 @@
-// The orbit model's shared state: one current satellite, one current
-// observer, one instant. Callers set ModelTime (and ModelStep), prepare the
-// elements, propagate and read SatState.
+// The orbit model: one satellite, one observer, one instant. Callers set the
+// time (and step), prepare the elements, propagate and read the state.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "data/tables.h"
 #include "orbit/observer_site.h"
 #include "time/julian.h"
 
@@ -81,25 +82,64 @@ struct SatStateRecord {
     double subsat_longitude = 0.0;      // deg west, (0, 360]
 };
 
-inline timecal::JulianDay ModelTime = 1.0;
-inline double ModelStep = 0.0;  // days added by each propagation
-inline PreparedElementsRecord PreparedElements{};
-inline Vec3 AttitudeVector{};   // antenna axis in the orbit frame (P, Q, W)
-inline SatStateRecord SatState{};
-inline ObserverSite CurrentObserver{};
-inline timecal::JulianDay YearStartJulianDay = 0.0;  // 0 January 00:00 UTC of the reference year
-inline double YearStartSiderealAngle = 0.0;          // rev, Greenwich at YearStartJulianDay
+// Where a pass search stands (orbit/pass_search.h).
+struct SearchState {
+    std::int16_t direction = 0;           // +1 rise (AOS), -1 set (LOS)
+    timecal::JulianDay start = 0.0;       // the caller's start instant
+    timecal::JulianDay perigee_time = 0.0;  // perigee of the revolution being searched
+    std::int16_t resumed = 0;             // no predictor at the start; rise steps with factor 15
+    std::int16_t skip_revolution = 0;     // predictor moves to the next revolution first
+    std::int16_t rise_placed = 0;         // predictor placed the model time before a rise
+    std::uint64_t propagations = 0;       // propagate calls made by the pass search (measurements)
+};
 
-// Pass search (orbit/pass_search.h).
-inline std::int16_t SearchDirection = 0;      // +1 rise (AOS), -1 set (LOS)
-inline timecal::JulianDay SearchStart = 0.0;  // the caller's start instant
-inline timecal::JulianDay PerigeeTime = 0.0;  // perigee of the revolution being searched
-inline std::int16_t SearchResumed = 0;        // no predictor at the start; rise steps with factor 15
-inline std::int16_t SkipRevolution = 0;       // predictor moves to the next revolution first
-inline std::int16_t RisePlaced = 0;           // predictor placed ModelTime before a rise
-inline std::uint64_t SearchPropagations = 0;  // propagate calls made by the pass search (measurements)
+// One satellite seen by one observer at one instant: everything the orbit
+// functions read and write. Independent models may be used side by side and
+// on several threads; they share only the read-only station record.
+struct Model {
+    timecal::JulianDay time = 1.0;        // the instant evaluated
+    double step = 0.0;                    // days added by each propagation
+    PreparedElementsRecord elements{};
+    Vec3 attitude{};                      // antenna axis in the orbit frame (P, Q, W)
+    SatStateRecord state{};
+    ObserverSite observer{};
+    timecal::JulianDay year_start = 0.0;  // 0 January 00:00 UTC of the reference year
+    double year_start_angle = 0.0;        // rev, Greenwich at year_start
+    // The home station: its latitude sizes the search step, its longitude
+    // gives the local sidereal time of the visual table.
+    const data::QthRecord* station = &data::Qth;
+    SearchState search{};
+};
 
-// Puts every value above back to its start-up value.
+// How a caller steers a pass search. Left empty, a search is never stopped
+// and sees no keys.
+struct SearchControl {
+    bool slow_mode = false;      // no rise predictor: every revolution is stepped through
+    bool return_on_key = false;  // a waiting key ends the search at once (the menu reads it)
+    std::function<bool()> stop_requested;  // the caller wants the search to end where it stands
+    std::function<bool()> key_waiting;
+    std::function<void()> handle_key;      // reads a waiting key (may request a stop)
+};
+
+// The model the screens work on, under the names they use.
+inline Model DefaultModel{};
+inline timecal::JulianDay& ModelTime = DefaultModel.time;
+inline double& ModelStep = DefaultModel.step;
+inline PreparedElementsRecord& PreparedElements = DefaultModel.elements;
+inline Vec3& AttitudeVector = DefaultModel.attitude;
+inline SatStateRecord& SatState = DefaultModel.state;
+inline ObserverSite& CurrentObserver = DefaultModel.observer;
+inline timecal::JulianDay& YearStartJulianDay = DefaultModel.year_start;
+inline double& YearStartSiderealAngle = DefaultModel.year_start_angle;
+inline std::int16_t& SearchDirection = DefaultModel.search.direction;
+inline timecal::JulianDay& SearchStart = DefaultModel.search.start;
+inline timecal::JulianDay& PerigeeTime = DefaultModel.search.perigee_time;
+inline std::int16_t& SearchResumed = DefaultModel.search.resumed;
+inline std::int16_t& SkipRevolution = DefaultModel.search.skip_revolution;
+inline std::int16_t& RisePlaced = DefaultModel.search.rise_placed;
+inline std::uint64_t& SearchPropagations = DefaultModel.search.propagations;
+
+// Puts the default model back to its start-up values.
 void reset_orbit_state();
 
 }  // namespace orbit

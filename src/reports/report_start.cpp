@@ -9,6 +9,7 @@
 #include "reports/report_frame.h"
 #include "reports/state.h"
 #include "shell/run_state.h"
+#include "shell/screen_model.h"
 #include "shell/selection_menu.h"
 #include "data/tables.h"
 #include "time/julian.h"
@@ -51,12 +52,12 @@ bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
 
 void observe_station() {
     const data::QthRecord& q = data::Qth;
-    orbit::set_observer(q.latitude, q.longitude, q.height);
+    shell::set_observer(q.latitude, q.longitude, q.height);
     set_observer_record(q.call, sizeof q.call, q.latitude, q.longitude, q.height);
 }
 
 void observe_city(const data::CityRecord& city) {
-    orbit::set_observer(city.latitude, city.longitude, city.height);
+    shell::set_observer(city.latitude, city.longitude, city.height);
     set_observer_record(city.name, sizeof city.name, city.latitude, city.longitude, city.height);
 }
 
@@ -84,7 +85,7 @@ bool select_report_observer(data::SatRecord& rec) {
 void set_reference_year(const char* epoch_text) {
     const std::size_t len = std::strlen(epoch_text);
     const double year = len > 5 ? data::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
-    timecal::year_start_julian_day(year);
+    orbit::year_start_julian_day(year);
 }
 
 bool refuse_decayed() {

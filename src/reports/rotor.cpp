@@ -52,6 +52,18 @@ int rotor_point(int elevation, int azimuth) {
     return 0;
 }
 
+void fill_rotor_time(timecal::JulianDay jd) {
+    if (!RotorTableOn) return;
+    const timecal::CalendarFields cal = timecal::text_fields(jd);
+    RotorEntry& r = CurrentRotorEntry;
+    r.year = static_cast<std::uint16_t>(cal.year);
+    r.month = static_cast<std::uint8_t>(cal.month_index + 1);
+    r.day = static_cast<std::uint8_t>(cal.day);
+    r.hour = static_cast<std::uint8_t>(cal.hour);
+    r.minute = static_cast<std::uint8_t>(cal.minute);
+    r.second = static_cast<std::uint8_t>(cal.second);
+}
+
 void set_rotor_name(const char* name, std::size_t size) {
     std::memset(CurrentRotorEntry.name, 0, sizeof CurrentRotorEntry.name);
     for (std::size_t i = 0; i < sizeof CurrentRotorEntry.name && i < size && name[i] != 0; ++i)

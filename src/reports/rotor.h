@@ -8,6 +8,8 @@
 #include "reports/rotor_entry.h"
 #include "data/records.h"
 
+#include "time/julian.h"
+
 namespace reports {
 
 inline std::int16_t RotorInterrupt = 0;
@@ -31,6 +33,9 @@ int rotor_add_entry();
 // Call 4: the antenna turns there now. 0, or -1 when the link was lost.
 int rotor_point(int elevation, int azimuth);
 
+// While the rotor table is on: the entry's date and time fields as the date
+// text of the instant shows them.
+void fill_rotor_time(timecal::JulianDay jd);
 // The entry's fields from the satellite's look angles, frequency and phase.
 void set_rotor_name(const char* name, std::size_t size);
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly);

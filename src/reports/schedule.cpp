@@ -15,6 +15,7 @@
 #include "reports/state.h"
 #include "shell/run_state.h"
 #include "data/tables.h"
+#include "shell/screen_model.h"
 
 namespace reports {
 namespace {
@@ -65,14 +66,14 @@ void print_page_title(const data::SatRecord& rec) {
 // the search cannot go on.
 bool find_pass(const data::SatRecord& rec, SchedulePass& pass) {
     orbit::SearchStart = SatState.horizon_product < 0.0 ? ModelTime : ModelTime - 1.0 / mean_motion();
-    int status = orbit::find_crossing(rec);
+    int status = shell::find_crossing(rec);
     if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
         ModelTime = orbit::SearchStart;
         orbit::SearchResumed = 1;
         ModelStep = 0.0;
         orbit::prepare_elements(rec);
         orbit::propagate(orbit::Full, rec);
-        status = orbit::find_crossing(rec);
+        status = shell::find_crossing(rec);
     }
     if (!crossing_usable(status)) return false;
     pass.aos = ModelTime;
@@ -82,7 +83,7 @@ bool find_pass(const data::SatRecord& rec, SchedulePass& pass) {
     orbit::SearchStart = ModelTime;
     ModelStep = mean_motion() < 10.0 ? 0.01 : 0.001;
     orbit::propagate(orbit::Full, rec);
-    if (!crossing_usable(orbit::find_crossing(rec))) return false;
+    if (!crossing_usable(shell::find_crossing(rec))) return false;
     if (ModelTime < pass.aos) propagate_at(rec, pass.aos + LosFallback);
     pass.los = ModelTime;
     const double los_range = SatState.range;

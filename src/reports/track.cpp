@@ -17,6 +17,7 @@
 #include "reports/report_start.h"
 #include "reports/rotor.h"
 #include "shell/run_state.h"
+#include "shell/screen_model.h"
 #include "shell/startup.h"
 #include "data/tables.h"
 #include "time/julian.h"
@@ -65,13 +66,13 @@ bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search
         orbit::SearchStart = ModelTime;
         if (first_search) ModelTime += LeavePassFraction / mean_motion();
         else first_search = true;
-        int status = orbit::find_crossing(rec);
+        int status = shell::find_crossing(rec);
         if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
             ModelTime = orbit::SearchStart;
             orbit::SearchResumed = 1;
             orbit::prepare_elements(rec);
             orbit::propagate(orbit::Full, rec);
-            status = orbit::find_crossing(rec);
+            status = shell::find_crossing(rec);
         }
         if (!crossing_usable(status)) return false;
         pass_state = AosLine;
@@ -82,7 +83,7 @@ bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search
         orbit::SearchResumed = 1;
         orbit::prepare_elements(rec);
         orbit::propagate(orbit::Full, rec);
-        if (!crossing_usable(orbit::find_crossing(rec))) return false;
+        if (!crossing_usable(shell::find_crossing(rec))) return false;
         orbit::SearchDirection = 1;
         pass_state = LosLine;
     }
@@ -253,6 +254,7 @@ void run_track(const data::SatRecord& rec, int visual) {
         char date[20];
         std::int16_t st = 0;
         timecal::julian_to_text(ModelTime, date, st, 0);
+        fill_rotor_time(ModelTime);
         const char mark = (SatState.sun_elevation < -7.0 && SatState.eclipsed == 0) ? 'V' : ' ';
         const double shift = orbit::doppler(1, mode, rec.freqText);
         const double line_time = ModelTime;
@@ -276,9 +278,9 @@ void run_track(const data::SatRecord& rec, int visual) {
             double lst = 0.0, declination = 0.0, right_ascension = 0.0;
             orbit::visual_position(lst, declination, right_ascension);
             char ra_text[12], dec_text[12], lst_text[12];
-            timecal::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
-            timecal::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
-            timecal::format_sexagesimal(lst_text, lst, ScreenLineCount, 1);
+            shell::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
+            shell::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
+            shell::format_sexagesimal(lst_text, lst, ScreenLineCount, 1);
             std::snprintf(ReportLine, ReportLineSize, "%s   %3.0lf/%2.0lf   %3.0lf/%3.0lf    %s    %s    %s", date,
                           SatState.azimuth, SatState.elevation, SatState.subsat_longitude, SatState.subsat_latitude,
                           ra_text, dec_text, lst_text);

@@ -13,6 +13,7 @@
 #include "reports/state.h"
 #include "reports/track.h"
 #include "shell/run_state.h"
+#include "shell/screen_model.h"
 
 namespace shell {
 namespace {
@@ -57,7 +58,7 @@ void reset_function_state() {
     orbit::SkipRevolution = 0;
     reports::SubfunctionKey = 0;
     reports::RotorTableOn = false;
-    orbit::ReportKeyHook = reports::read_report_key;
+    shell::ReportKeyHook = reports::read_report_key;
 }
 
 void clear_printer_flag() { reports::PrinterOn = 0; }

@@ -15,6 +15,7 @@
 #include "shell/clock_lines.h"
 #include "shell/run_state.h"
 #include "data/tables.h"
+#include "shell/screen_model.h"
 #include "time/julian.h"
 
 namespace shell {
@@ -91,7 +92,7 @@ void advance_sweep(Menu& m) {
 }
 
 void sweep_satellite(Menu& m) {
-    orbit::ModelTime = timecal::julian_day_now();
+    orbit::ModelTime = shell::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::SatSlots) {  // only on the last page: start again at its first entry
         m.sweep_row = 0;
@@ -117,7 +118,7 @@ void sweep_satellite(Menu& m) {
 }
 
 void sweep_city(Menu& m) {
-    orbit::ModelTime = timecal::julian_day_now();
+    orbit::ModelTime = shell::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::CitySlots) {
         m.sweep_row = 0;
@@ -126,7 +127,7 @@ void sweep_city(Menu& m) {
     }
     const data::CityRecord& city = data::CityTable[i];
     if (!data::is_empty(city)) {
-        orbit::set_observer(city.latitude, city.longitude, city.height);
+        shell::set_observer(city.latitude, city.longitude, city.height);
         orbit::prepare_elements(*m.record);
         orbit::propagate(orbit::Fast, *m.record);
         std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;

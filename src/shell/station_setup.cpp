@@ -8,6 +8,7 @@
 #include "orbit/observer.h"
 #include "platform/clock.h"
 #include "data/tables.h"
+#include "shell/screen_model.h"
 
 namespace shell {
 
@@ -19,7 +20,7 @@ void set_up_station() {
     observe_from_station();
 }
 
-void observe_from_station() { orbit::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }
+void observe_from_station() { shell::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }
 
 void prepare_group_cities() { orbit::prepare_city_sites(); }
 

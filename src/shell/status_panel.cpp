@@ -16,6 +16,7 @@
 #include "shell/menu_functions.h"
 #include "shell/run_state.h"
 #include "data/tables.h"
+#include "shell/screen_model.h"
 #include "time/julian.h"
 
 namespace shell {
@@ -56,17 +57,14 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
     if (n >= 0.99 && n <= 1.01) {
         slot.los = GeoLos;
     } else {
-        // The menu holds RunState at 0, which would stop the search at its
-        // first step; the panel's search runs as a function would, and a key
+        // The panel's search is never stopped by the menu's RunState; a key
         // waiting while MenuBusy is set still ends it at once.
-        std::int16_t saved_code = MenuCode, saved_state = RunState;
-        MenuCode = 5;
-        RunState = 1;
+        orbit::SearchControl control = search_control();
+        control.stop_requested = nullptr;
         timecal::JulianDay now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
-        int status = orbit::next_pass(sat, now, pass, slot.aos_seconds, slot.los_seconds, now_seconds, 0);
-        MenuCode = saved_code;
-        RunState = saved_state;
+        const int status = orbit::next_pass(orbit::DefaultModel, sat, now, pass, slot.aos_seconds, slot.los_seconds,
+                                            now_seconds, control);
         if (status != orbit::PassSearchStopped) {
             slot.aos = pass.aos;
             slot.los = pass.los;
@@ -90,7 +88,7 @@ void show_time_to_go(int k, int row, int col) {
     std::int64_t t = platform::clock_seconds();
     std::int64_t value = t < slot.aos_seconds ? t - slot.aos_seconds : t - slot.los_seconds;
     char text[32];
-    timecal::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
+    shell::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
     platform::put_text_at(row + 2, col - 1, text + 1);
 }
 

@@ -1,5 +1,5 @@
-// Julian day <-> calendar, the two text forms, the clock as a JulianDay,
-// weekdays.
+// Julian day -> calendar and its date text, clock readings as a JulianDay,
+// year starts, weekdays.
 #include "time/julian.h"
 
 #include <climits>
@@ -8,10 +8,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "orbit/sidereal.h"
-#include "orbit/state.h"
-#include "platform/clock.h"
-#include "reports/rotor_entry.h"
 #include "data/date_text.h"
 #include "data/number_text.h"
 
@@ -35,14 +31,6 @@ int to_int(double v) {
     return static_cast<int>(v);
 }
 
-struct CalendarFields {
-    int year;
-    int month_index;  // 0-11
-    int day;
-    int hour;
-    int minute;
-    int second;
-};
 
 // Meeus' calendar algorithm, always Gregorian; t is jd + 0.5.
 CalendarFields calendar_fields(double t) {
@@ -75,13 +63,18 @@ CalendarFields calendar_fields(double t) {
 
 }  // namespace
 
-void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year) {
-    status = 1;
+CalendarFields text_fields(JulianDay jd) {
     const double t = jd + 0.5;
     CalendarFields cal = calendar_fields(t);
     // Within 0.43 ms before midnight the added 5e-09 day makes the hour 24:
     // that instant is written as the following midnight.
     if (cal.hour == 24) cal = calendar_fields(std::floor(t) + 1.0);
+    return cal;
+}
+
+void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year) {
+    status = 1;
+    const CalendarFields cal = text_fields(jd);
 
     char line[64];
     if (four_digit_year != 0)
@@ -97,21 +90,13 @@ void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_dig
     std::memcpy(text, line, n);
     text[n] = 0;
 
-    if (reports::RotorTableOn) {
-        reports::RotorEntry& r = reports::CurrentRotorEntry;
-        r.year = static_cast<std::uint16_t>(cal.year);
-        r.month = static_cast<std::uint8_t>(cal.month_index + 1);
-        r.day = static_cast<std::uint8_t>(cal.day);
-        r.hour = static_cast<std::uint8_t>(cal.hour);
-        r.minute = static_cast<std::uint8_t>(cal.minute);
-        r.second = static_cast<std::uint8_t>(cal.second);
-    }
     status = 0;
 }
 
-JulianDay julian_day_now() {
-    const std::int64_t seconds = platform::clock_seconds();
-    const std::tm f = platform::utc_fields(seconds);
+JulianDay julian_day_at(std::int64_t seconds) {
+    std::tm f{};
+    const time_t t = static_cast<time_t>(seconds);
+    gmtime_r(&t, &f);
     const int month = (f.tm_mon >= 0 && f.tm_mon <= static_cast<int>(MaxMonthIndex)) ? f.tm_mon : 0;
     char line[80];  // room for every int the fields could hold
     std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, data::MonthNames[month], f.tm_year + 1900,
@@ -123,14 +108,12 @@ JulianDay julian_day_now() {
     return jd;
 }
 
-JulianDay year_start_julian_day(double year) {
+bool year_start_julian_day(double year, JulianDay& jd) {
     char line[512];
     std::snprintf(line, sizeof line, "%4.0lf 000.000000", year);
     std::int16_t status = 1;
-    // A year that does not fit the form leaves the reference as it was.
-    data::text_to_julian(line, orbit::YearStartJulianDay, status, 1);
-    orbit::YearStartSiderealAngle = orbit::year_start_sidereal_angle(orbit::YearStartJulianDay);
-    return orbit::YearStartJulianDay;
+    data::text_to_julian(line, jd, status, 1);
+    return status == 0;
 }
 
 int day_of_week(JulianDay jd) {

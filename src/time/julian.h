@@ -1,5 +1,6 @@
 // Julian day and calendar: instants as JulianDay (UTC), their text forms,
-// the clock as a JulianDay, weekdays and sexagesimal texts.
+// weekdays and sexagesimal texts. (The text forms are read by
+// data::text_to_julian.)
 #pragma once
 
 #include <cstdint>
@@ -8,18 +9,34 @@ namespace timecal {
 
 using JulianDay = double;
 
+// Calendar fields of an instant as its date text shows them.
+struct CalendarFields {
+    int year;
+    int month_index;  // 0-11
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+// Within 0.43 ms before midnight the instant reads as the following midnight.
+CalendarFields text_fields(JulianDay jd);
+
 // Date form of jd into text (at least 17 bytes): DDMMMYYYY hhmmss with a
 // nonzero four_digit_year, DDMMMYY hhmmss otherwise. status is 1 on entry,
-// 0 on return. While reports::RotorTableOn is set the fields also go into
-// the rotor table entry.
+// 0 on return.
 void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year);
 
-JulianDay julian_day_now();
-// Sets and returns orbit::YearStartJulianDay, and orbit::YearStartSiderealAngle.
-JulianDay year_start_julian_day(double year);
+// The instant of a clock reading (seconds since 1970, UTC), through the date
+// text form as the classic clock conversion went.
+JulianDay julian_day_at(std::int64_t clock_seconds);
+
+// 0 January 00:00 UTC of a calendar year into jd; false (jd unchanged) for a
+// year the text form cannot hold.
+bool year_start_julian_day(double year, JulianDay& jd);
+
 int day_of_week(JulianDay jd);
-// sDD:MM:SS into text (at least 10 bytes); moves the cursor to (row, column)
-// unless shell::MenuCode is 9.
-void format_sexagesimal(char* text, double value, int row, int column);
+
+// sDD:MM:SS into text (at least 10 bytes).
+void format_sexagesimal(char* text, double value);
 
 }  // namespace timecal

@@ -3,21 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/screen.h"
-#include "shell/run_state.h"
 #include "time/julian.h"
 
 namespace timecal {
 
-namespace {
-
-// The visual observation report prints the text into its report line
-// instead of at a screen position.
-constexpr int VisualReportMenu = 9;
-
-}  // namespace
-
-void format_sexagesimal(char* text, double value, int row, int column) {
+void format_sexagesimal(char* text, double value) {
     char sign = '+';
     if (value < 0) {
         sign = '-';
@@ -35,7 +25,6 @@ void format_sexagesimal(char* text, double value, int row, int column) {
         std::snprintf(text, 10, "%c%02d:%02d:%02d", sign, static_cast<int>(d), static_cast<int>(m),
                       static_cast<int>(std::floor(value)));
     }
-    if (shell::MenuCode != VisualReportMenu) platform::set_cursor(row, column);
 }
 
 }  // namespace timecal

@@ -10,7 +10,6 @@
 
 #include "orbit/state.h"
 #include "orbit_test_support.h"
-#include "platform/clock.h"
 #include "data/tables.h"
 
 namespace {
@@ -19,17 +18,16 @@ using orbit::CurrentObserver;
 
 class ObserverTest : public ::testing::Test {
    protected:
-    void SetUp() override {
-        orbit::reset_orbit_state();
-        std::int64_t seconds = 0;
-        ASSERT_TRUE(platform::parse_clock_setting("2018-01-21T12:00:00Z", seconds));
-        platform::clock_use_virtual(seconds);
-    }
-    void TearDown() override { platform::clock_use_real(0, false); }
+    void SetUp() override { orbit::reset_orbit_state(); }
 };
 
+// The observer with the sidereal reference of 2018.
+double observe(double latitude, double west_longitude, double height) {
+    return orbit::set_observer_for_year(latitude, west_longitude, height, 2018.0);
+}
+
 TEST_F(ObserverTest, EquatorOnTheGreenwichMeridian) {
-    EXPECT_EQ(orbit::set_observer(0.0, 0.0, 0.0), 0.0);
+    EXPECT_EQ(observe(0.0, 0.0, 0.0), 0.0);
     EXPECT_EQ(CurrentObserver.location[0], 6378.166);
     EXPECT_EQ(CurrentObserver.location[1], 0.0);
     EXPECT_EQ(CurrentObserver.location[2], 0.0);
@@ -41,7 +39,7 @@ TEST_F(ObserverTest, PolesLieOnTheAxisAtThePolarRadius) {
         double latitude, z;
     } cases[] = {{90.0, 6378.166 * (1.0 - 0.0033528919)}, {-90.0, -6378.166 * (1.0 - 0.0033528919)}};
     for (const Case& c : cases) {
-        const double geocentric = orbit::set_observer(c.latitude, 30.0, 0.0);
+        const double geocentric = observe(c.latitude, 30.0, 0.0);
         EXPECT_EQ(geocentric, std::copysign(std::numbers::pi / 2, c.latitude));
         EXPECT_NEAR(CurrentObserver.location[0], 0.0, 1e-9);
         EXPECT_NEAR(CurrentObserver.location[1], 0.0, 1e-9);
@@ -51,20 +49,20 @@ TEST_F(ObserverTest, PolesLieOnTheAxisAtThePolarRadius) {
 }
 
 TEST_F(ObserverTest, WestLongitudesLieOnTheNegativeYSide) {
-    orbit::set_observer(45.0, 90.0, 0.0);
+    observe(45.0, 90.0, 0.0);
     // 90 * 0.01745329252 is a hair past pi/2: x is -2e-8 km, not 0.
     EXPECT_NEAR(CurrentObserver.location[0], 0.0, 1e-6);
     EXPECT_LT(CurrentObserver.location[1], -4000.0);
-    orbit::set_observer(45.0, 270.0, 0.0);  // 90 east
+    observe(45.0, 270.0, 0.0);  // 90 east
     EXPECT_GT(CurrentObserver.location[1], 4000.0);
-    orbit::set_observer(45.0, -90.0, 0.0);  // the same, written as a negative west longitude
+    observe(45.0, -90.0, 0.0);  // the same, written as a negative west longitude
     EXPECT_GT(CurrentObserver.location[1], 4000.0);
 }
 
 TEST_F(ObserverTest, HeightRaisesRadiusAndHorizonByItsKilometres) {
-    orbit::set_observer(52.0, 1.0, 0.0);
+    observe(52.0, 1.0, 0.0);
     const orbit::ObserverSite low = CurrentObserver;
-    orbit::set_observer(52.0, 1.0, 1000.0);
+    observe(52.0, 1.0, 1000.0);
     const double r0 = std::hypot(low.location[0], low.location[1], low.location[2]);
     const double r1 = std::hypot(CurrentObserver.location[0], CurrentObserver.location[1], CurrentObserver.location[2]);
     EXPECT_NEAR(r1 - r0, 1.0, 1e-9);
@@ -79,7 +77,7 @@ TEST_F(ObserverTest, LocationAgreesWithTheExactEllipsoid) {
     const double e2 = 2 * f - f * f;
     for (double lat = -85.0; lat <= 85.0; lat += 8.5) {
         for (double west : {0.0, 1.0, 75.5, 180.0, 290.0}) {
-            orbit::set_observer(lat, west, 0.0);
+            observe(lat, west, 0.0);
             const double phi = lat * std::numbers::pi / 180.0;
             const double lam = -west * std::numbers::pi / 180.0;
             const double n = a / std::sqrt(1 - e2 * std::sin(phi) * std::sin(phi));
@@ -88,14 +86,6 @@ TEST_F(ObserverTest, LocationAgreesWithTheExactEllipsoid) {
             EXPECT_NEAR(CurrentObserver.location[2], n * (1 - e2) * std::sin(phi), 0.1) << lat << " " << west;
         }
     }
-}
-
-TEST_F(ObserverTest, SetsTheSiderealReferenceForTheClocksYear) {
-    orbit::YearStartJulianDay = 0.0;
-    orbit::set_observer(52.0, 1.0, 0.0);
-    EXPECT_EQ(orbit::YearStartJulianDay, 2458118.5);  // 0 January 2018
-    EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.27670439846506834, 2e-7);
-    EXPECT_EQ(CurrentObserver.longitude, 1.0);
 }
 
 TEST_F(ObserverTest, CitySitesGetTheStationGeometryForTheirOwnPositions) {
@@ -113,7 +103,7 @@ TEST_F(ObserverTest, CitySitesGetTheStationGeometryForTheirOwnPositions) {
     data::GroupSites[5].latitude = 10.0;  // a free slot keeps what it holds
     orbit::prepare_city_sites();
     for (int k = 0; k < 3; ++k) {
-        orbit::set_observer(cities[k].latitude, cities[k].longitude, cities[k].height);
+        observe(cities[k].latitude, cities[k].longitude, cities[k].height);
         const data::GroupSite& s = data::GroupSites[k];
         // f/2 and (1 - f)^2 are computed here, written out for the station:
         // the two agree to the last few bits.

@@ -21,6 +21,30 @@
 
 namespace {
 
+using reports::fill_rotor_time;
+
+TEST(RotorEntry, TakesTheDateTextFieldsWhileTheRotorTableIsOn) {
+    reports::RotorTableOn = true;
+    reports::CurrentRotorEntry = {};
+    fill_rotor_time(2447162.5 - 1e-9);
+    const reports::RotorEntry& r = reports::CurrentRotorEntry;
+    EXPECT_EQ(r.year, 1988);
+    EXPECT_EQ(r.month, 1);
+    EXPECT_EQ(r.day, 2);
+    EXPECT_EQ(r.hour, 0);
+    EXPECT_EQ(r.minute, 0);
+    EXPECT_EQ(r.second, 0);
+    fill_rotor_time(2447161.5 + (13 * 3600 + 14 * 60 + 15) / 86400.0);
+    EXPECT_EQ(r.hour, 13);
+    EXPECT_EQ(r.minute, 14);
+    EXPECT_EQ(r.second, 15);
+    reports::RotorTableOn = false;
+    reports::CurrentRotorEntry = {};
+    fill_rotor_time(2447161.5);
+    EXPECT_EQ(r.year, 0) << "left alone while the table is off";
+}
+
+
 double jd_of(const char* text) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s", text);
@@ -167,9 +191,7 @@ TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
 TEST(RotorEntry, LayoutAndTableCapacity) {
     reports::reset_rotor_state();
     reports::RotorTableOn = true;
-    char text[20];
-    std::int16_t st = 0;
-    timecal::julian_to_text(jd_of("02JAN1987 012345"), text, st, 0);
+    reports::fill_rotor_time(jd_of("02JAN1987 012345"));
     reports::set_rotor_name("AO-13 LONG NAME", 16);
     reports::fill_rotor_position(44.5, 359.6, 145.8125, 3.14159265);
     reports::CurrentRotorEntry.hour |= 0x80;

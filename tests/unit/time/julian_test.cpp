@@ -9,10 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "orbit/observer.h"
 #include "orbit/sidereal.h"
 #include "orbit/state.h"
-#include "platform/clock.h"
-#include "reports/rotor_entry.h"
 
 namespace {
 
@@ -66,27 +65,6 @@ TEST(JulianToText, MidnightWindowReallyGivesHour24InTheClassicArithmetic) {
         const double f = t - std::floor(t);
         EXPECT_GE(std::floor((f + 5e-09) * 24.0), 24.0) << jd;
     }
-}
-
-TEST(JulianToText, FillsTheRotorEntryWhileTheRotorTableIsOn) {
-    reports::RotorTableOn = true;
-    reports::CurrentRotorEntry = {};
-    to_text(2447162.5 - 1e-9);
-    const reports::RotorEntry& r = reports::CurrentRotorEntry;
-    EXPECT_EQ(r.year, 1988);
-    EXPECT_EQ(r.month, 1);
-    EXPECT_EQ(r.day, 2);
-    EXPECT_EQ(r.hour, 0);
-    EXPECT_EQ(r.minute, 0);
-    EXPECT_EQ(r.second, 0);
-    to_text(2447161.5 + (13 * 3600 + 14 * 60 + 15) / 86400.0);
-    EXPECT_EQ(r.hour, 13);
-    EXPECT_EQ(r.minute, 14);
-    EXPECT_EQ(r.second, 15);
-    reports::RotorTableOn = false;
-    reports::CurrentRotorEntry = {};
-    to_text(2447161.5);
-    EXPECT_EQ(r.year, 0) << "left alone while the table is off";
 }
 
 TEST(JulianToText, EverySecondOfTwoDaysSurvivesTheRoundTrip) {
@@ -231,7 +209,7 @@ double revolution_difference(double a, double b) {
 
 TEST(YearStartJulianDay, Gives0JanuaryAndTheTrueSiderealAngle) {
     orbit::reset_orbit_state();
-    EXPECT_EQ(timecal::year_start_julian_day(1988.0), 2447160.5);
+    EXPECT_EQ(orbit::year_start_julian_day(1988.0), 2447160.5);
     EXPECT_EQ(orbit::YearStartJulianDay, 2447160.5);
     EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.2746937, 5e-8);  // not the classic 0.2768336
     for (const SiderealCase& c : YearStarts) {
@@ -239,7 +217,7 @@ TEST(YearStartJulianDay, Gives0JanuaryAndTheTrueSiderealAngle) {
         std::int16_t status = 1;
         timecal::julian_to_text(c.jd + 1.0, text, status, 1);  // 1 January
         const double year = std::atof(text + 5);
-        EXPECT_EQ(timecal::year_start_julian_day(year), c.jd);
+        EXPECT_EQ(orbit::year_start_julian_day(year), c.jd);
         EXPECT_NEAR(revolution_difference(orbit::YearStartSiderealAngle, c.gmst), 0.0, SiderealTolerance) << year;
     }
 }
@@ -249,28 +227,19 @@ TEST(YearStartJulianDay, SiderealAngleOfAnyInstantAgreesWithSkyfield) {
         char text[32];
         std::int16_t status = 1;
         timecal::julian_to_text(c.jd, text, status, 1);
-        timecal::year_start_julian_day(std::atof(text + 5));
+        orbit::year_start_julian_day(std::atof(text + 5));
         const double theta = orbit::sidereal_angle_at(c.jd, orbit::YearStartJulianDay, orbit::YearStartSiderealAngle);
         EXPECT_NEAR(revolution_difference(theta / 6.28318530718, c.gmst), 0.0, SiderealTolerance) << text;
     }
 }
 
 TEST(YearStartJulianDay, AYearOutsideTheFormKeepsTheReference) {
-    timecal::year_start_julian_day(1988.0);
+    orbit::year_start_julian_day(1988.0);
     for (double year : {std::nan(""), 1e30, -1e30}) {
-        EXPECT_EQ(timecal::year_start_julian_day(year), 2447160.5) << year;
+        EXPECT_EQ(orbit::year_start_julian_day(year), 2447160.5) << year;
         EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.2746937, 5e-8);
     }
 }
 
-TEST(JulianDayNow, ReadsThePlatformClock) {
-    std::int64_t seconds = 0;
-    ASSERT_TRUE(platform::parse_clock_setting("2018-01-21T12:00:00Z", seconds));
-    platform::clock_use_virtual(seconds);
-    EXPECT_NEAR(timecal::julian_day_now(), 2458140.0, 1e-9);
-    platform::clock_use_virtual(seconds + 86399);
-    EXPECT_NEAR(timecal::julian_day_now(), 2458140.0 + 86399.0 / 86400.0, 1e-9);
-    platform::clock_use_real(0, false);
-}
 
 }  // namespace

@@ -1,11 +1,9 @@
-// sDD:MM:SS texts and where they leave the cursor.
+// sDD:MM:SS texts.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/screen.h"
-#include "shell/run_state.h"
 #include "time/julian.h"
 
 namespace {
@@ -22,27 +20,11 @@ TEST(FormatSexagesimal, TruncatesEachField) {
         // Beyond two digits the width stays 9 characters.
         {100.0, "+**:**:**"},     {-360.0, "-**:**:**"},   {std::nan(""), "+**:**:**"},
     };
-    shell::MenuCode = 9;
     for (const Case& c : cases) {
         char text[10];
-        timecal::format_sexagesimal(text, c.value, 1, 1);
+        timecal::format_sexagesimal(text, c.value);
         EXPECT_EQ(std::string(text), c.text) << c.value;
     }
-    shell::MenuCode = 500;
-}
-
-TEST(FormatSexagesimal, MovesTheCursorExceptForTheVisualReport) {
-    platform::reset_screen();
-    char text[10];
-    shell::MenuCode = 1;
-    timecal::format_sexagesimal(text, 1.0, 7, 33);
-    EXPECT_EQ(platform::cursor_row(), 7);
-    EXPECT_EQ(platform::cursor_col(), 33);
-    shell::MenuCode = 9;
-    timecal::format_sexagesimal(text, 1.0, 3, 3);
-    EXPECT_EQ(platform::cursor_row(), 7);
-    EXPECT_EQ(platform::cursor_col(), 33);
-    shell::MenuCode = 500;
 }
 
 }  // namespace

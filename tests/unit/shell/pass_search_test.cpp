@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/run_state.h"
+#include "shell/screen_model.h"
 #include "data/tables.h"
 #include "../../support/fixture_sets.h"
 
@@ -54,10 +55,10 @@ protected:
         orbit::reset_orbit_state();
         shell::reset_run_state();
         shell::MenuCode = 5;  // nothing printed unless a test asks
-        orbit::ReportKeyHook = nullptr;
+        shell::ReportKeyHook = nullptr;
     }
     void TearDown() override {
-        orbit::ReportKeyHook = nullptr;
+        shell::ReportKeyHook = nullptr;
         platform::clear_keys();
         shell::reset_run_state();
         orbit::reset_orbit_state();
@@ -67,7 +68,7 @@ protected:
         data::Qth.latitude = o.latitude;
         data::Qth.longitude = o.longitude;
         data::Qth.height = o.height;
-        orbit::set_observer(o.latitude, o.longitude, o.height);
+        shell::set_observer(o.latitude, o.longitude, o.height);
     }
 
     // The model at t as a caller sets it up: elements prepared there, a
@@ -230,7 +231,7 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         ModelScan(rec).elevation(now);
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = orbit::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = shell::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
         if (status == orbit::PassFound && pass.aos < Now + days) {
             std::snprintf(text, sizeof text, "invented %.6f-%.6f", pass.aos, pass.los);
             c.errors.push_back(text);
@@ -242,7 +243,7 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         model.elevation(now);
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = orbit::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = shell::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
         const double own_los_elevation = orbit::SatState.elevation;
         if (status != orbit::PassFound || now_out != now || orbit::ModelTime != now) {
             std::snprintf(text, sizeof text, "status %d at %.6f", status, now);
@@ -383,7 +384,7 @@ TEST_P(NoPass, EndsWithItsReason) {
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(now, Now);
         EXPECT_EQ(orbit::ModelTime, Now);
@@ -459,7 +460,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
         shell::SlowMode = slow;
         shell::MenuBusy = tc.menu_busy;
         HookCalls = 0;
-        orbit::ReportKeyHook = tc.hook ? stop_key_handler : nullptr;
+        shell::ReportKeyHook = tc.hook ? stop_key_handler : nullptr;
         platform::clear_keys();
         platform::push_key('x');
         use_observer(Amsterdam);
@@ -467,7 +468,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 7, los_clock = 7;
-        const int status = orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(!platform::key_queue_empty(), tc.key_left);
         EXPECT_GE(HookCalls, tc.hook_calls);
@@ -509,7 +510,7 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
     orbit::SearchStart = start;
     orbit::ModelStep = 0.0123;
-    EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+    EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
     if (orbit::ModelTime < start) {
         // The predictor may place a rise search on the rise of the
         // revolution in progress, before the start; callers then search
@@ -520,7 +521,7 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
         orbit::prepare_elements(rec);
         orbit::propagate(orbit::Full, rec);
         orbit::ModelStep = 0.0123;
-        EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+        EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
     }
     EXPECT_EQ(orbit::ModelStep, 0.0123);
     EXPECT_EQ(orbit::SearchResumed, 0);
@@ -598,7 +599,7 @@ TEST_P(StartOnThePlane, IsTheCrossing) {
     orbit::SearchResumed = 0;
     orbit::ModelStep = 0.0123;
     orbit::SearchPropagations = 0;
-    EXPECT_EQ(orbit::find_crossing(rec), orbit::CrossingFound);
+    EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
     EXPECT_EQ(orbit::ModelTime, Now);
     EXPECT_EQ(orbit::SearchPropagations, 1u) << "only the look angles of the start";
     EXPECT_EQ(orbit::ModelStep, 0.0123);
@@ -624,7 +625,7 @@ TEST_F(PassSearch, NextPassPrintsTheTimesUnlessRealTimeMapOrGroup) {
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 0, los_clock = 0;
-        ASSERT_EQ(orbit::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12), orbit::PassFound);
+        ASSERT_EQ(shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12), orbit::PassFound);
         EXPECT_EQ(aos_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.aos - Now) * 86400.0)));
         EXPECT_EQ(los_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.los - Now) * 86400.0)));
         char row12[29] = {}, row13[29] = {}, row14[8] = {};
