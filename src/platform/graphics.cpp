@@ -168,6 +168,8 @@ bool snapshot_picture(const std::string& path) { return g.mode != video::Text &&
 
 }  // namespace
 
+bool (*GraphicsSnapshotHook)(const std::string& path) = nullptr;
+
 int set_video_mode(int mode) {
     GraphicsSnapshotHook = &snapshot_picture;
     if (mode != video::Text && mode != video::Cga && mode != video::Ega) return 0;

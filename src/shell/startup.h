@@ -29,6 +29,7 @@ void restore_ctrl_c_handling();
 extern void (*CtrlCPassOn)(unsigned char byte);
 
 // The cursor shape saved at start-up; editors show the cursor with it.
+void save_cursor_shape();
 void show_cursor();
 void hide_cursor();
 

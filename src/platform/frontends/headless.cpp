@@ -146,7 +146,7 @@ std::string text_snapshot() {
     return out;
 }
 
-bool (*GraphicsSnapshotHook)(const std::string& path) = nullptr;
+// GraphicsSnapshotHook is defined with the graphics it snapshots (graphics.cpp).
 
 namespace {
 
