@@ -71,8 +71,10 @@ struct TerminalSession {
 
 // Bytes dropped for a full ring, once there are any.
 void show_overruns(TerminalSession& t) {
+    // The count only grows while the port stays open; a lost port's last
+    // count stays on the screen.
     const std::uint32_t n = serial_overruns(TerminalPort);
-    if (n == t.overrunsShown) return;
+    if (n <= t.overrunsShown) return;
     t.overrunsShown = n;
     char text[16];
     std::snprintf(text, sizeof text, "OVR=%-5u", n > 99999 ? 99999u : static_cast<unsigned>(n));
