@@ -12,6 +12,7 @@
 #include "reports/schedule.h"
 #include "reports/state.h"
 #include "reports/track.h"
+#include "serial/terminal_emulator.h"
 #include "shell/run_state.h"
 #include "shell/screen_model.h"
 
@@ -27,6 +28,7 @@ std::array<MenuFunction, 20> menu_table() {
     t[1] = reports::track_report;    // B
     t[9] = reports::visual_report;   // J
     t[12] = editors::kep_editor_menu;  // M
+    t[19] = serial::terminal_emulator;  // T
     return t;
 }
 

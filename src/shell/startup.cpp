@@ -78,6 +78,7 @@ int run_program(int argc, char** argv) {
 
     // Shutdown.
     restore_ctrl_c_handling();
+    close_station_ports();
     platform::clear_screen();
     release_map_buffers_for_station();
     show_cursor();

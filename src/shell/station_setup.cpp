@@ -2,11 +2,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "maps/map_files.h"
 #include "maps/state.h"
 #include "orbit/observer.h"
 #include "platform/clock.h"
+#include "platform/screen.h"
+#include "serial/port_setting.h"
+#include "serial/serial_driver.h"
 #include "data/tables.h"
 #include "shell/screen_model.h"
 
@@ -18,6 +22,28 @@ void set_up_station() {
     data::Qth.timeZone[sizeof data::Qth.timeZone - 1] = 0;
     platform::set_time_zone(data::Qth.timeZone);
     observe_from_station();
+    program_station_ports();
+}
+
+namespace {
+
+template <std::size_t N>
+void program_station_port(char (&field)[N]) {
+    if (strncasecmp(field, "NONE", 4) == 0) return;
+    // The summary line starts a line of its own.
+    if (platform::cursor_col() != 1) platform::put_text("\r\n");
+    serial::program_port(field, N);
+}
+
+}  // namespace
+
+void program_station_ports() {
+    program_station_port(data::Qth.comPort0);
+    program_station_port(data::Qth.comPort1);
+}
+
+void close_station_ports() {
+    for (int i = 0; i < serial::DriverPorts; ++i) serial::serial_close(i);
 }
 
 void observe_from_station() { shell::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }

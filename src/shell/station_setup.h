@@ -6,6 +6,11 @@ namespace shell {
 
 // TZ from the station record, the station as current observer, the ports.
 void set_up_station();
+// Programs the station record's two ports (comPort0, comPort1) unless they
+// read "NONE"; a bad string is reported and the other port still programmed.
+void program_station_ports();
+// Removes the receive drivers at shutdown.
+void close_station_ports();
 void prepare_group_cities();
 // Graphics adapter from the station record and its map buffers; 0 or -1.
 int allocate_map_buffers_for_station();

@@ -1,0 +1,174 @@
+#include "serial/terminal_emulator.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/idle.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "reports/report_frame.h"
+#include "serial/port_setting.h"
+#include "serial/receive_ring.h"
+#include "serial/serial_driver.h"
+#include "serial/state.h"
+#include "shell/run_state.h"
+#include "shell/startup.h"
+
+namespace serial {
+namespace {
+
+// Typed strings stay shorter than the status line's start on row 25.
+constexpr std::size_t PortTextSize = 41;
+constexpr int TerminalBottom = 24;
+constexpr int LineFeedColumn = 23, EchoColumn = 30, OverrunColumn = 70;
+constexpr const char* StatusText = "LF=0,ECHO=0, Alt-X=quit,Alt-L = LFADD,alt-E =ECHO";
+
+void pass_ctrl_c(unsigned char byte) { serial_putc(byte, TerminalPort); }
+
+bool blank(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ') return false;
+    return true;
+}
+
+// Asks until a string programs a port; false when the answer is empty.
+bool ask_for_port(char* text) {
+    do {
+        platform::clear_screen();
+        platform::put_text_at(1, 1, "Program the port with a string such as COM1:9600,N,8,1");
+        platform::put_text_at(2, 1, "Input port programming string:?  ");
+        reports::read_input_line(text, static_cast<int>(PortTextSize));
+        platform::clear_screen();
+        if (blank(text)) return false;
+        shell::RunState = 1;
+        program_port(text);
+    } while (shell::RunState == 0);
+    return true;
+}
+
+// Writes on row 25 outside the terminal's window and comes back to where
+// the cursor was.
+void show_on_status_row(int column, const char* text) {
+    const int row = platform::cursor_row();
+    const int col = platform::cursor_col();
+    platform::full_window();
+    platform::put_text_at(25, column, text);
+    platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);
+    platform::set_cursor(row, col);
+}
+
+void show_flag(int column, int value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%1u", static_cast<unsigned>(value));
+    show_on_status_row(column, text);
+}
+
+struct TerminalSession {
+    bool addLineFeed = false;
+    std::uint32_t overrunsShown = 0;
+};
+
+// Bytes dropped for a full ring, once there are any.
+void show_overruns(TerminalSession& t) {
+    // The count only grows while the port stays open; a lost port's last
+    // count stays on the screen.
+    const std::uint32_t n = serial_overruns(TerminalPort);
+    if (n <= t.overrunsShown) return;
+    t.overrunsShown = n;
+    char text[16];
+    std::snprintf(text, sizeof text, "OVR=%-5u", n > 99999 ? 99999u : static_cast<unsigned>(n));
+    show_on_status_row(OverrunColumn, text);
+}
+
+void show_received(TerminalSession& t) {
+    // Bounded, so that keys are still answered while a flood arrives.
+    for (std::size_t n = 0; n < ReceiveRing::Size && serial_rx_ready(TerminalPort); ++n)
+        show_received_byte(serial_getc(TerminalPort), t.addLineFeed);
+    show_overruns(t);
+    std::string message;
+    if (serial_port_lost(TerminalPort, message)) {
+        platform::put_text("\r\n");
+        platform::put_text(message.c_str());
+        platform::put_text("\r\n");
+    }
+}
+
+// An extended key; true when it ends the emulator.
+bool extended_key(TerminalSession& t, int scan_code) {
+    switch (scan_code) {
+        case platform::scan::AltX:
+            EchoFlag = 0;
+            return true;
+        case platform::scan::AltE:
+            EchoFlag = EchoFlag == 1 ? 0 : 1;
+            show_flag(EchoColumn, EchoFlag);
+            return false;
+        case platform::scan::AltL:
+            t.addLineFeed = !t.addLineFeed;
+            show_flag(LineFeedColumn, t.addLineFeed ? 1 : 0);
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void show_received_byte(int byte, bool add_line_feed) {
+    const char c = static_cast<char>(byte & 0x7F);
+    switch (c) {
+        case 0x1A:
+        case 0x07:
+            return;
+        case 0x08: {
+            const int col = platform::cursor_col();
+            if (col == 1) return;
+            const int row = platform::cursor_row();
+            platform::set_cursor(row, col - 1);
+            platform::put_char(' ');
+            platform::set_cursor(row, col - 1);
+            return;
+        }
+        case 0x0D:
+            platform::put_char('\r');
+            if (add_line_feed) platform::put_char('\n');
+            return;
+        default:
+            platform::put_char(c);
+    }
+}
+
+void terminal_emulator() {
+    shell::show_cursor();
+    shell::CtrlCPassOn = pass_ctrl_c;
+    char text[PortTextSize] = {};
+    if (!ask_for_port(text)) return;
+
+    // The port the string named (the digit before its ':').
+    PortSetting setting;
+    parse_port_setting(text, sizeof text, setting);
+    platform::put_text_at(25, 1, text);
+    platform::put_text_at(25, 20, StatusText);
+    TerminalPort = static_cast<std::int16_t>(setting.portIndex);
+    EchoFlag = 0;
+    TerminalSession t;
+    platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);
+
+    while (true) {
+        show_received(t);
+        if (!platform::key_waiting()) {
+            platform::idle();
+            continue;
+        }
+        const int key = platform::read_key();
+        if (key != 0) {
+            serial_send(key, TerminalPort);
+        } else if (extended_key(t, platform::read_key())) {
+            platform::full_window();
+            return;
+        }
+    }
+}
+
+}  // namespace serial

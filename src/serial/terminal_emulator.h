@@ -1,0 +1,12 @@
+// Main-menu function T: a simple full-screen terminal on a serial port.
+#pragma once
+
+namespace serial {
+
+void terminal_emulator();
+
+// How a received byte shows on the screen (high bit cleared, ^Z and BEL
+// dropped, backspace, carriage return with the optional line feed).
+void show_received_byte(int byte, bool add_line_feed);
+
+}  // namespace serial
