@@ -12,5 +12,7 @@ int allocate_map_buffers_for_station();
 void release_map_buffers_for_station();
 // The station as the current observer again.
 void observe_from_station();
+// Programs the serial ports the station record names (those not "NONE").
+void program_station_ports();
 
 }  // namespace shell
