@@ -21,49 +21,62 @@ namespace editors {
 
 namespace {
 
-constexpr std::uint8_t PlainAttr = 0x07;    // colour 7 on 0
-constexpr std::uint8_t CurrentAttr = 0x70;  // colour 0 on 7
-
 // Epochs shown as dates: years 0 to 9999.
 constexpr double FirstShownEpoch = 1721058.5;  // 0 January of year 0
 constexpr double EndShownEpoch = 5373484.5;    // 1 January 10000
 
+// Rows 4 to 6 take every character, the frequency rows also ','; row 7 is
+// reached only through Enter on row 6.
+constexpr const char* Plain = ".-+";
+constexpr FormField Fields[] = {
+    {4, "Satellite Name:", FormValueWidth, nullptr, false},
+    {5, "Satellite ID:", FormValueWidth, nullptr, false},
+    {6, "Epoch:", FormValueWidth, nullptr, false},
+    {7, "", FormValueWidth, Plain, true},
+    {8, "Inclination:", FormValueWidth, Plain, false},
+    {9, "RAAN:", FormValueWidth, Plain, false},
+    {10, "Eccentricity:", FormValueWidth, Plain, false},
+    {11, "Arg of Peri:", FormValueWidth, Plain, false},
+    {12, "Mean Anomaly:", FormValueWidth, Plain, false},
+    {13, "Mean Motion:", FormValueWidth, Plain, false},
+    {14, "Drag (Ndot):", FormValueWidth, Plain, false},
+    {15, "Freq String(1):", FormValueWidth, ".-+,", false},
+    {16, "Freq String(2):", FormValueWidth, ".-+,", false},
+    {17, "Bahn Lat:", FormValueWidth, Plain, false},
+    {18, "Bahn Long:", FormValueWidth, Plain, false},
+    {19, "Orbit Rev:", FormValueWidth, Plain, false},
+    {FormModeRow, "Mode String:", FormModeWidth, Plain, false},
+    {21, "Stab. Type:", FormValueWidth, Plain, false},
+    {22, "Mode Type:", FormValueWidth, Plain, false},
+    {23, "Group(s):", FormValueWidth, Plain, false},
+};
+
+constexpr FormLayout Layout{Fields, 20, FormValueColumn, 0, 0, 0, FormBlankWidth};
+
+constexpr FormTexts Texts{form_text::Title, form_text::Subtitle, form_text::Help1, form_text::Help2};
+
+constexpr const char* NumberCharacters = "0123456789.-+eE";
+
 struct RowCheck {
     int row;
-    bool whole;  // whole number
-    double low, high;
-    bool high_included;
-    const char* message;
+    NumberCheck check;
 };
 
 // Numeric rows in screen order with their valid ranges.
 constexpr RowCheck NumericRows[] = {
-    {8, false, 0.0, 360.0, false, "error in inclination, try again"},
-    {9, false, 0.0, 360.0, false, "error in right ascension of ascending node (RAAN), try again"},
-    {10, false, 0.0, 1.0, false, "error in eccentricity, try again"},
-    {11, false, 0.0, 360.0, false, "error in argument of perigee, try again"},
-    {12, false, 0.0, 360.0, false, "error in Mean Anomaly, try again"},
-    {13, false, 0.5, 17.5, true, "error in Mean Motion, try again"},
-    {14, false, -0.1, 0.1, true, "error in drag, try again"},
-    {17, false, -90.0, 90.0, true, "error in Bahn lat., try again"},
-    {18, false, 0.0, 360.0, false, "error in Bahn long., try again"},
-    {19, true, 0.0, 2147483647.0, true, "error in revolution #, try again"},
-    {21, true, 0.0, 1.0, true, "error in stabilization type., try again"},
-    {22, true, 0.0, 1.0, true, "error in mode type., try again"},
+    {8, {NumberCharacters, false, 0.0, 360.0, false, "error in inclination, try again"}},
+    {9, {NumberCharacters, false, 0.0, 360.0, false, "error in right ascension of ascending node (RAAN), try again"}},
+    {10, {NumberCharacters, false, 0.0, 1.0, false, "error in eccentricity, try again"}},
+    {11, {NumberCharacters, false, 0.0, 360.0, false, "error in argument of perigee, try again"}},
+    {12, {NumberCharacters, false, 0.0, 360.0, false, "error in Mean Anomaly, try again"}},
+    {13, {NumberCharacters, false, 0.5, 17.5, true, "error in Mean Motion, try again"}},
+    {14, {NumberCharacters, false, -0.1, 0.1, true, "error in drag, try again"}},
+    {17, {NumberCharacters, false, -90.0, 90.0, true, "error in Bahn lat., try again"}},
+    {18, {NumberCharacters, false, 0.0, 360.0, false, "error in Bahn long., try again"}},
+    {19, {NumberCharacters, true, 0.0, 2147483647.0, true, "error in revolution #, try again"}},
+    {21, {NumberCharacters, true, 0.0, 1.0, true, "error in stabilization type., try again"}},
+    {22, {NumberCharacters, true, 0.0, 1.0, true, "error in mode type., try again"}},
 };
-
-std::string strip(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
-std::string first_chars(const std::string& text, std::size_t count) { return text.substr(0, count); }
-
-bool numeric_characters(const std::string& text) {
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-    return true;
-}
 
 template <std::size_t N>
 std::string field_text(const char (&field)[N]) {
@@ -105,100 +118,19 @@ std::string date_text(double epoch) {
     return date;
 }
 
-bool in_range(const RowCheck& check, double value) {
-    if (!(value >= check.low)) return false;
-    return check.high_included ? value <= check.high : value < check.high;
-}
-
 // ---- the screen ---------------------------------------------------------
 
-std::string centred(const char* text, int width) {
-    int length = static_cast<int>(std::strlen(text));
-    std::string line(static_cast<std::size_t>((width - length) / 2), ' ');
-    line += text;
-    line.resize(static_cast<std::size_t>(width), ' ');
-    return line;
-}
-
-void put_cells(int row, int col, const std::string& text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size() && col + static_cast<int>(i) <= platform::ScreenCols; ++i)
-        platform::write_cell(row, col + static_cast<int>(i), platform::Cell{static_cast<std::uint8_t>(text[i]), attr});
-}
-
-std::string read_row(int row) {
-    char text[platform::ScreenCols + 1];
-    platform::read_text(row, FormValueColumn, form_row_width(row), text);
-    return text;
-}
-
 struct Form {
+    FormScreen screen{Layout};
     data::SatRecord work{};
     int slot = 0;
-    int row = FormFirstRow;
-    int col = 0;  // value column from 0
     bool leave = false;
     bool written = false;
-    // A message written over a row stays until the next key; the row is then
-    // put back, so the message can never be read back as a field.
-    bool message_shown = false;
-    int message_row = 0;
-    std::array<platform::Cell, platform::ScreenCols> saved_row{};
 };
 
-void paint_row(const Form& form, int row) {
-    platform::recolor(row, FormValueColumn, form_row_width(row), row == form.row ? CurrentAttr : PlainAttr);
-}
-
-void place_cursor(const Form& form) { platform::set_cursor(form.row, FormValueColumn + form.col); }
-
-void make_current(Form& form, int row, int col) {
-    int old = form.row;
-    form.row = row;
-    form.col = std::min(col, form_row_width(row) - 1);
-    paint_row(form, old);
-    paint_row(form, row);
-    place_cursor(form);
-}
-
-void show_message(Form& form, int row, bool clear_line, const char* message) {
-    if (!form.message_shown) {
-        for (int c = 1; c <= platform::ScreenCols; ++c) form.saved_row[c - 1] = platform::read_cell(row, c);
-        form.message_row = row;
-        form.message_shown = true;
-    }
-    if (clear_line) put_cells(row, 1, std::string(platform::ScreenCols, ' '), PlainAttr);
-    put_cells(row, 1, message, PlainAttr);
-}
-
-void take_back_message(Form& form) {
-    if (!form.message_shown) return;
-    for (int c = 1; c <= platform::ScreenCols; ++c) platform::write_cell(form.message_row, c, form.saved_row[c - 1]);
-    form.message_shown = false;
-    paint_row(form, form.message_row);
-}
-
 void draw_values(Form& form) {
-    for (int row = FormFirstRow; row <= FormLastRow; ++row) {
-        put_cells(row, FormValueColumn, std::string(static_cast<std::size_t>(form_row_width(row)), ' '), PlainAttr);
-        std::string value = form_value_text(form.work, row);
-        put_cells(row, FormValueColumn, first_chars(value, static_cast<std::size_t>(form_row_width(row))), PlainAttr);
-    }
-    paint_row(form, form.row);
-}
-
-void draw_form(Form& form) {
-    platform::full_window();
-    platform::clear_screen();
-    platform::set_text_color(15);
-    platform::put_text_at(1, 1, centred(form_text::Title, 80).c_str());
-    platform::put_text_at(2, 1, centred(form_text::Subtitle, 80).c_str());
-    platform::set_text_color(7);
-    for (int row = FormFirstRow; row <= FormLastRow; ++row) platform::put_text_at(row, 20, form_label(row));
-    platform::set_text_color(14);
-    platform::put_text_at(24, 1, centred(form_text::Help1, 80).c_str());
-    platform::put_text_at(25, 1, centred(form_text::Help2, 79).c_str());
-    platform::set_text_color(7);
-    draw_values(form);
+    for (const FormField& f : Fields) form.screen.show_value(f.row, form_value_text(form.work, f.row));
+    form.screen.paint_row(form.screen.row());
 }
 
 void load_slot(Form& form, int slot) {
@@ -206,57 +138,28 @@ void load_slot(Form& form, int slot) {
     form.work = data::SatTable[static_cast<std::size_t>(slot)];
 }
 
-bool accepted_character(int row, int key) {
-    if (key < 32 || key == 127 || key > 255) return false;
-    if (row <= FormEpochRow) return true;
-    if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9')) return true;
-    if (key == ' ' || key == '.' || key == '-' || key == '+') return true;
-    return key == ',' && (row == 15 || row == 16);
-}
-
-int next_row(int row) { return row + 1 == FormDayRow ? row + 2 : row + 1; }
-int previous_row(int row) { return row - 1 == FormDayRow ? row - 2 : row - 1; }
-
-void type_character(Form& form, int key) {
-    if (!accepted_character(form.row, key)) return;
-    int column = FormValueColumn + form.col;
-    platform::Cell cell = platform::read_cell(form.row, column);
-    cell.ch = static_cast<std::uint8_t>(key);
-    platform::write_cell(form.row, column, cell);
-    if (form.col < form_row_width(form.row) - 1) ++form.col;
-    place_cursor(form);
-}
-
 void convert_epoch_row(Form& form) {
-    std::string text = strip(read_row(FormEpochRow));
+    std::string text = strip_blanks(form.screen.read_row(FormEpochRow));
     std::int16_t status = 1;
     timecal::JulianDay epoch = form.work.epoch;
     data::text_to_julian(text.data(), epoch, status, 0);
     if (status != 0) {
-        show_message(form, 23, true, form_text::DateError);
-        place_cursor(form);
+        form.screen.show_message(23, platform::ScreenCols, form_text::DateError, true);
+        form.screen.place_cursor();
         return;
     }
     form.work.epoch = epoch;
-    for (int row : {FormEpochRow, FormDayRow}) {
-        put_cells(row, FormValueColumn, std::string(static_cast<std::size_t>(form_row_width(row)), ' '), PlainAttr);
-        put_cells(row, FormValueColumn, form_value_text(form.work, row), PlainAttr);
-    }
-    make_current(form, next_row(FormEpochRow), 0);
+    for (int row : {FormEpochRow, FormDayRow}) form.screen.show_value(row, form_value_text(form.work, row));
+    form.screen.make_current(form.screen.next_row(FormEpochRow), 0);
 }
 
 void press_enter(Form& form) {
-    int width = std::max(FormBlankWidth, form_row_width(form.row));
-    for (int c = form.col; c < width; ++c) {
-        platform::Cell cell = platform::read_cell(form.row, FormValueColumn + c);
-        cell.ch = ' ';
-        platform::write_cell(form.row, FormValueColumn + c, cell);
-    }
-    if (form.row == FormEpochRow) {
+    form.screen.blank_rest();
+    if (form.screen.row() == FormEpochRow) {
         convert_epoch_row(form);
         return;
     }
-    make_current(form, form.row == FormLastRow ? FormLastRow : next_row(form.row), 0);
+    form.screen.enter_next();
 }
 
 void delete_satellite(Form& form) {
@@ -265,9 +168,9 @@ void delete_satellite(Form& form) {
     form.work.modeText[0] = 0;
     form.work.freqText[0] = 0;
     form.work.groups[0] = 0;
-    for (int row : {4, 5, 15, 16, 20}) put_cells(row, FormValueColumn, std::string(18, ' '), PlainAttr);
-    put_cells(23, FormValueColumn, std::string(8, ' '), PlainAttr);
-    make_current(form, FormFirstRow, 0);
+    for (int row : {4, 5, 15, 16, 20}) FormScreen::put_cells(row, FormValueColumn, std::string(18, ' '));
+    FormScreen::put_cells(23, FormValueColumn, std::string(8, ' '));
+    form.screen.make_current(FormFirstRow, 0);
 }
 
 // PgUp (step -1) and PgDn (+1): the next occupied slot, wrapping. With no
@@ -278,10 +181,9 @@ void step_slot(Form& form, int step) {
         slot = (slot + step + data::SatSlots) % data::SatSlots;
         if (!data::is_empty(data::SatTable[static_cast<std::size_t>(slot)])) {
             load_slot(form, slot);
-            form.row = FormFirstRow;
-            form.col = 0;
+            form.screen.set_current(FormFirstRow, 0);
             draw_values(form);
-            place_cursor(form);
+            form.screen.place_cursor();
             return;
         }
     }
@@ -289,17 +191,16 @@ void step_slot(Form& form, int step) {
 
 void write_form(Form& form) {
     form.leave = true;
-    FormRows rows;
-    for (int row = FormFirstRow; row <= FormLastRow; ++row) rows[static_cast<std::size_t>(row)] = read_row(row);
+    FormRows rows = form.screen.read_rows();
     FormCheck check = read_back_form(rows, form.work);
     if (check.row != 0) {
         form.leave = false;
         if (check.row == FormDayRow) {
-            show_message(form, 5, false, check.message);
-            place_cursor(form);
+            form.screen.show_message(5, 0, check.message, true);
+            form.screen.place_cursor();
         } else {
-            show_message(form, 23, true, check.message);
-            make_current(form, check.row, 0);
+            form.screen.show_message(23, platform::ScreenCols, check.message, true);
+            form.screen.make_current(check.row, 0);
         }
         return;
     }
@@ -320,44 +221,26 @@ void write_form(Form& form) {
 }
 
 void handle_extended(Form& form, int scan) {
-    switch (scan) {
-    case platform::scan::Left:
-        if (form.col > 0) --form.col;
-        break;
-    case platform::scan::Right:
-        if (form.col < form_row_width(form.row) - 1) ++form.col;
-        break;
-    case platform::scan::Up:
-        if (form.row > FormFirstRow) make_current(form, previous_row(form.row), form.col);
-        break;
-    case platform::scan::Down:
-        if (form.row < FormLastRow) make_current(form, next_row(form.row), form.col);
-        break;
-    case platform::scan::Home: make_current(form, FormFirstRow, 0); break;
-    case platform::scan::End: make_current(form, FormLastRow, 0); break;
-    case platform::scan::PgUp: step_slot(form, -1); break;
-    case platform::scan::PgDn: step_slot(form, +1); break;
-    case platform::scan::Del: form.leave = true; break;
-    case platform::scan::Ins: write_form(form); break;
-    default: break;
+    if (!form.screen.move(scan)) {
+        switch (scan) {
+        case platform::scan::PgUp: step_slot(form, -1); break;
+        case platform::scan::PgDn: step_slot(form, +1); break;
+        case platform::scan::Del: form.leave = true; break;
+        case platform::scan::Ins: write_form(form); break;
+        default: break;
+        }
     }
-    place_cursor(form);
+    form.screen.place_cursor();
 }
 
 void handle_key(Form& form, int key) {
-    take_back_message(form);
+    form.screen.take_back_message();
     if (key == 0) {
         handle_extended(form, platform::read_key());
         return;
     }
     if (key == platform::key::Backspace) {
-        if (form.col > 0) {
-            --form.col;
-            platform::Cell cell = platform::read_cell(form.row, FormValueColumn + form.col);
-            cell.ch = ' ';
-            platform::write_cell(form.row, FormValueColumn + form.col, cell);
-            place_cursor(form);
-        }
+        form.screen.backspace();
         return;
     }
     if (key == platform::key::Enter) {
@@ -368,7 +251,7 @@ void handle_key(Form& form, int key) {
         delete_satellite(form);
         return;
     }
-    type_character(form, key);
+    form.screen.type(key);
 }
 
 }  // namespace
@@ -376,14 +259,9 @@ void handle_key(Form& form, int key) {
 int form_row_width(int row) { return row == FormModeRow ? FormModeWidth : FormValueWidth; }
 
 const char* form_label(int row) {
-    static constexpr const char* Labels[] = {
-        "Satellite Name:", "Satellite ID:", "Epoch:",      "",           "Inclination:",    "RAAN:",
-        "Eccentricity:",   "Arg of Peri:",  "Mean Anomaly:", "Mean Motion:", "Drag (Ndot):", "Freq String(1):",
-        "Freq String(2):", "Bahn Lat:",     "Bahn Long:",  "Orbit Rev:", "Mode String:",    "Stab. Type:",
-        "Mode Type:",      "Group(s):",
-    };
-    if (row < FormFirstRow || row > FormLastRow) return "";
-    return Labels[row - FormFirstRow];
+    for (const FormField& f : Fields)
+        if (f.row == row) return f.label;
+    return "";
 }
 
 std::string form_value_text(const data::SatRecord& r, int row) {
@@ -435,10 +313,10 @@ std::string form_value_text(const data::SatRecord& r, int row) {
 
 FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
     data::SatRecord work = record;
-    auto row_text = [&](int row) { return strip(rows[static_cast<std::size_t>(row)]); };
-    data::set_field(work.name, strip(first_chars(rows[4], 15)).c_str());
-    data::set_field(work.satId, strip(first_chars(rows[5], 19)).c_str());
-    data::set_field(work.groups, strip(first_chars(rows[23], 7)).c_str());
+    auto row_text = [&](int row) { return strip_blanks(rows[static_cast<std::size_t>(row)]); };
+    data::set_field(work.name, strip_blanks(first_chars(rows[4], 15)).c_str());
+    data::set_field(work.satId, strip_blanks(first_chars(rows[5], 19)).c_str());
+    data::set_field(work.groups, strip_blanks(first_chars(rows[23], 7)).c_str());
 
     std::string epoch_text = row_text(FormDayRow);
     std::int16_t status = 1;
@@ -459,10 +337,8 @@ FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
     data::set_field(work.modeText, row_text(FormModeRow).c_str());
 
     for (const RowCheck& check : NumericRows) {
-        std::string text = row_text(check.row);
-        if (!numeric_characters(text)) return {check.row, check.message};
-        double value = check.whole ? static_cast<double>(data::integer_value(text.c_str())) : data::decimal_value(text.c_str());
-        if (!in_range(check, value)) return {check.row, check.message};
+        double value = 0.0;
+        if (!check_number(check.check, row_text(check.row), value)) return {check.row, check.check.message};
         switch (check.row) {
         case 8: work.inclination = value; break;
         case 9: work.raan = value; break;
@@ -486,9 +362,10 @@ FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
 bool edit_satellite_form(int& slot) {
     Form form;
     load_slot(form, slot);
-    draw_form(form);
+    form.screen.draw_frame(Texts);
+    draw_values(form);
     shell::show_cursor();
-    place_cursor(form);
+    form.screen.place_cursor();
     while (!form.leave) handle_key(form, platform::read_key());
     slot = form.slot;
     return form.written;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/records.h"
+#include "editors/form_engine.h"
 
 namespace editors {
 
@@ -27,8 +28,8 @@ constexpr const char* Subtitle = "Keplerian Data Editor";
 constexpr const char* Help1 = "Move by cursor, home and end keys. Hit Enter Key After New Epoch.";
 constexpr const char* Help2 = "Ins=write changes, Del=Quit,^D=delete sat, PGUP=Next Sat, PGDN=Previous Sat";
 constexpr const char* DateError = "error in date string, try again";
-constexpr const char* WriteFailed = "Could not write ";
-constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the changes are discarded.\nStrike a key";
+constexpr const char* WriteFailed = write_failure_text::Start;
+constexpr const char* WriteFailedEnd = write_failure_text::End;
 }  // namespace form_text
 
 // Width of a row's value field.
@@ -38,17 +39,9 @@ const char* form_label(int row);
 // The value text a row shows for a record (rows 4 to 23).
 std::string form_value_text(const data::SatRecord& record, int row);
 
-// Rows as read from the screen, indexed by screen row (4 to 23 used), each
-// over its field width.
-using FormRows = std::array<std::string, 26>;
-
-// Outcome of reading the form back: row 0 when every field is valid (the
-// record then holds the new values), else the first bad row and its message
-// (the record is unchanged).
-struct FormCheck {
-    int row = 0;
-    const char* message = nullptr;
-};
+// Reads the form's rows (4 to 23 used, FormRows of the form engine) back:
+// row 0 when every field is valid (the record then holds the new values),
+// else the first bad row and its message (the record is unchanged).
 FormCheck read_back_form(const FormRows& rows, data::SatRecord& record);
 
 // Screen side. The form for the slot, keys until Del or Ins; returns true

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "editors/city_editor.h"
 #include "editors/kep_editor_menu.h"
+#include "editors/station_editor.h"
 #include "maps/state.h"
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
@@ -28,6 +30,8 @@ std::array<MenuFunction, 20> menu_table() {
     t[1] = reports::track_report;    // B
     t[9] = reports::visual_report;   // J
     t[12] = editors::kep_editor_menu;  // M
+    t[13] = editors::station_editor;   // N
+    t[14] = editors::city_editor;      // O
     t[19] = serial::terminal_emulator;  // T
     return t;
 }

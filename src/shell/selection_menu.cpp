@@ -213,7 +213,8 @@ bool handle_key(Menu& m, int key) {
 void selection_menu(data::SatRecord* record, int kind) {
     Menu m{record, kind};
     draw_menu(m);
-    bool sweeping = !(m.cities() && (MenuCode == 5 || MenuCode == 6 || MenuCode == 11));
+    // A city menu without a satellite (an empty slot) has nothing to colour by.
+    bool sweeping = !(m.cities() && (MenuCode == 5 || MenuCode == 6 || MenuCode == 11 || data::is_empty(*record)));
     for (;;) {
         platform::set_cursor(1, 60);
         if (!platform::key_waiting()) {

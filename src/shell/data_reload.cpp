@@ -1,0 +1,45 @@
+#include "shell/data_reload.h"
+
+#include "data/tables.h"
+#include "maps/map_files.h"
+#include "maps/state.h"
+#include "shell/main_loop.h"
+#include "shell/menu_functions.h"
+#include "shell/startup.h"
+#include "shell/station_setup.h"
+
+namespace shell {
+namespace {
+
+// A reload puts the group letters back to the station's: the panel's
+// cached passes may belong to other satellites or another station now.
+void forget_panel_passes() {
+    clear_panel_pass_cache();
+    reset_panel_counter();
+}
+
+}  // namespace
+
+int reload_after_station_write() {
+    load_data_files();
+    data::build_group_lists();
+    set_up_station();
+    program_station_ports();
+    prepare_group_cities();
+    maps::MapOverlayDone = 0;
+    release_map_buffers_for_station();
+    if (allocate_map_buffers_for_station() != 0) return -1;
+    maps::load_map_images();
+    forget_panel_passes();
+    return 0;
+}
+
+void reload_after_city_write() {
+    load_data_files();
+    data::build_group_lists();
+    prepare_group_cities();
+    maps::MapOverlayDone = 0;
+    forget_panel_passes();
+}
+
+}  // namespace shell
