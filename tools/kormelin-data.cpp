@@ -289,7 +289,7 @@ bool read_hemisphere_angle(const std::string& option, const std::string& text, c
         error = option + " " + text + " is beyond " + bound + " degrees";
         return false;
     }
-    degrees = last == toward ? value : -value;
+    degrees = last == toward || value == 0.0 ? value : -value;  // 0S and 0E are +0, not -0
     return true;
 }
 
@@ -439,13 +439,15 @@ int init(int argc, char** argv) {
         if (data::write_file_atomically(path.c_str(), files[k].data(), files[k].size(), error) != 0)
             return fail("cannot write " + path + ": " + error);
     }
+    auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };
     const double east = q.longitude > 180.0 ? 360.0 - q.longitude : q.longitude;
     std::printf("%s: %s at %.4f%c %.4f%c (longitude %.4f counted west), %.0f m, time zone %s\n"
-                "%s, %s: the sample cities and element sets from %s\n"
-                "Start kormelin in %s.\n",
-                (dir / "qthfile").string().c_str(), text(q.call).c_str(), std::abs(q.latitude), q.latitude < 0 ? 'S' : 'N',
-                east, q.longitude > 180.0 ? 'E' : 'W', q.longitude, q.height, text(q.timeZone).c_str(),
-                (dir / "cityfile").string().c_str(), (dir / "kepfile").string().c_str(), samples.c_str(), r.dir.c_str());
+                "%s, %s: the sample cities and element sets from %s\n",
+                shown("qthfile").c_str(), text(q.call).c_str(), std::abs(q.latitude), q.latitude < 0 ? 'S' : 'N', east,
+                q.longitude > 180.0 ? 'E' : 'W', q.longitude, q.height, text(q.timeZone).c_str(),
+                shown("cityfile").c_str(), shown("kepfile").c_str(), samples.c_str());
+    if (r.dir == ".") std::printf("Start kormelin here.\n");
+    else std::printf("Start kormelin in %s.\n", r.dir.c_str());
     return 0;
 }
 
