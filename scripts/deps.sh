@@ -10,6 +10,7 @@ packages=(
   libhamlib-utils
   tmux xvfb xdotool imagemagick socat python3-skyfield
   clang libclang-rt-14-dev
+  dpkg-dev lintian man-db
 )
 
 missing=()

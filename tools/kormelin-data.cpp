@@ -4,17 +4,26 @@
 //   kormelin-data cities CITIES.csv CITYFILE
 //   kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE
 //   kormelin-data show qth|cities|sats FILE
+//   kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]
+//       a station file for the user's own position, with the sample cities
+//       and element sets beside it: kormelin starts in DIR at once.
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/records.h"
 #include "data/tables.h"
 #include "data/element_readers.h"
+#include "platform/data_dirs.h"
 
 namespace {
 
@@ -217,13 +226,229 @@ int show(const char* kind, const char* path) {
     return 0;
 }
 
+constexpr const char* Usage =
+    "usage: kormelin-data station STATION.txt QTHFILE\n"
+    "       kormelin-data cities CITIES.csv CITYFILE\n"
+    "       kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE\n"
+    "       kormelin-data show qth|cities|sats FILE\n"
+    "       kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: kormelin-data station STATION.txt QTHFILE\n"
-                 "       kormelin-data cities CITIES.csv CITYFILE\n"
-                 "       kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE\n"
-                 "       kormelin-data show qth|cities|sats FILE\n");
+    std::fputs(Usage, stderr);
     return 2;
+}
+
+// --- init ---------------------------------------------------------------
+
+// Status of a refused command line: the same as a usage error.
+constexpr int BadInput = 2;
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
+    return BadInput;
+}
+
+constexpr double MaxLatitude = 90.0;
+constexpr double MaxLongitude = 180.0;
+constexpr double LowestHeight = -1000.0;   // m; the Dead Sea shore is at -430
+constexpr double HighestHeight = 10000.0;  // m; above Everest
+constexpr std::size_t MaxCall = sizeof data::QthRecord::call - 1;
+constexpr std::size_t MaxZone = sizeof data::QthRecord::timeZone - 1;
+
+// Digits with at most one decimal point ("51.48", "0.5", "180"); no sign,
+// no exponent, so that the hemisphere letter alone gives the direction.
+bool read_unsigned_decimal(const std::string& text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    if (text.find('.') != text.rfind('.') || text == ".") return false;
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+// An angle with its hemisphere letter ("51.48N", "151.21E"). `toward` and
+// `away` are the letters of the positive and negative directions. Returns
+// the signed angle, or a refusal in `error`.
+bool read_hemisphere_angle(const std::string& option, const std::string& text, char toward, char away, double limit,
+                           double& degrees, std::string& error) {
+    const std::string example = option == "--lat" ? "51.48N or 33.87S" : "151.21E or 0.01W";
+    const char last = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    double value = 0.0;
+    if (read_unsigned_decimal(text, value) || (!text.empty() && (text[0] == '-' || text[0] == '+') &&
+                                                read_unsigned_decimal(text.substr(1), value))) {
+        error = option + " " + text + " needs a hemisphere letter, like " + example +
+                (option == "--lon" ? " (the station record counts longitude west; the letter says which way)" : "");
+        return false;
+    }
+    if ((last != toward && last != away) || !read_unsigned_decimal(text.substr(0, text.size() - 1), value)) {
+        error = option + " " + text + " is not an angle in degrees with a hemisphere letter, like " + example;
+        return false;
+    }
+    if (value > limit) {
+        char bound[16];
+        std::snprintf(bound, sizeof bound, "%.0f", limit);
+        error = option + " " + text + " is beyond " + bound + " degrees";
+        return false;
+    }
+    degrees = last == toward || value == 0.0 ? value : -value;  // 0S and 0E are +0, not -0
+    return true;
+}
+
+// Longitude counted west from 0 up to (not including) 360, as the station
+// record holds it: 0.01W is 0.01, 151.21E is 208.79.
+double west_longitude(double signed_west) { return signed_west < 0.0 ? 360.0 + signed_west : signed_west; }
+
+struct InitRequest {
+    std::string dir = ".";
+    std::string call, lat, lon, height, zone = "UTC";
+    bool force = false;
+};
+
+// Reads the command line after "init"; false with a refusal in `error`.
+bool read_init_arguments(int argc, char** argv, InitRequest& r, std::string& error) {
+    bool have_dir = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        std::string* target = a == "--call" ? &r.call : a == "--lat" ? &r.lat : a == "--lon" ? &r.lon
+                            : a == "--height" ? &r.height : a == "--tz" ? &r.zone : nullptr;
+        if (target) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            *target = argv[++i];
+        } else if (a == "--force") {
+            r.force = true;
+        } else if (!a.empty() && a[0] != '-' && !have_dir) {
+            r.dir = a;
+            have_dir = true;
+        } else {
+            error = "init does not take " + a;
+            return false;
+        }
+    }
+    for (const char* required : {"--call", "--lat", "--lon", "--height"}) {
+        const std::string name = required;
+        const std::string& v = name == "--call" ? r.call : name == "--lat" ? r.lat : name == "--lon" ? r.lon : r.height;
+        if (v.empty()) {
+            error = "init needs " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks every value and puts it into the station record; false with a
+// refusal in `error`, leaving nothing decided.
+bool fill_station(const InitRequest& r, data::QthRecord& q, std::string& error) {
+    for (char c : r.call) {
+        if (c < 32 || c > 126) {
+            error = "--call takes letters, digits and the usual signs, not control or non-ASCII characters";
+            return false;
+        }
+    }
+    if (r.call.size() > MaxCall) {
+        error = "--call " + r.call + " is " + std::to_string(r.call.size()) + " characters; the station record holds " +
+                std::to_string(MaxCall);
+        return false;
+    }
+    double latitude = 0.0, west = 0.0, height = 0.0;
+    if (!read_hemisphere_angle("--lat", r.lat, 'N', 'S', MaxLatitude, latitude, error)) return false;
+    if (!read_hemisphere_angle("--lon", r.lon, 'W', 'E', MaxLongitude, west, error)) return false;
+    const std::string h = !r.height.empty() && r.height[0] == '-' ? r.height.substr(1) : r.height;
+    if (!read_unsigned_decimal(h, height) || (height = h == r.height ? height : -height) < LowestHeight ||
+        height > HighestHeight) {
+        error = "--height " + r.height + " is not a height in metres above sea level from -1000 to 10000";
+        return false;
+    }
+    if (r.zone.empty() || r.zone.size() > MaxZone ||
+        r.zone.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-:,.<>") !=
+            std::string::npos) {
+        error = "--tz " + r.zone + " is not a time zone of at most 7 characters in the TZ form, like UTC, CET-1 or EST5EDT";
+        return false;
+    }
+    std::string zone = r.zone;
+    for (char& c : zone) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::memset(q.call, 0, sizeof q.call);
+    data::set_field(q.call, r.call.c_str());
+    q.latitude = latitude;
+    q.longitude = west_longitude(west);
+    q.height = height;
+    std::memset(q.timeZone, 0, sizeof q.timeZone);
+    data::set_field(q.timeZone, zone.c_str());
+    return true;
+}
+
+constexpr const char* InitFiles[3] = {"qthfile", "cityfile", "kepfile"};
+
+// The first of KORMELIN_DATA_DIR and the installed share/kormelin that
+// holds all three sample files; "" with the places in `looked` when none.
+std::string find_samples(std::string& looked) {
+    std::vector<std::string> places;
+    const std::string setting = platform::data_dir_setting();
+    if (!setting.empty()) places.push_back(setting);
+    const std::string installed = platform::installed_data_dir();
+    if (!installed.empty()) places.push_back(installed);
+    for (const std::string& dir : places) {
+        bool all = true;
+        std::error_code ec;
+        for (const char* name : InitFiles) all = all && std::filesystem::is_regular_file(dir + "/" + name, ec);
+        if (all) return dir;
+        looked += (looked.empty() ? "" : ", ") + dir + (dir == setting ? " (KORMELIN_DATA_DIR)" : "");
+    }
+    return {};
+}
+
+int init(int argc, char** argv) {
+    InitRequest r;
+    std::string error;
+    if (!read_init_arguments(argc, argv, r, error)) {
+        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
+        return BadInput;
+    }
+    std::string looked;
+    const std::string samples = find_samples(looked);
+    if (samples.empty()) {
+        return fail("no sample qthfile, cityfile and kepfile in " + (looked.empty() ? std::string("any place") : looked) +
+                    "; set KORMELIN_DATA_DIR to the directory that holds them");
+    }
+    std::vector<std::uint8_t> files[3];
+    for (int k = 0; k < 3; ++k) {
+        bool ok = false;
+        files[k] = read_all((samples + "/" + InitFiles[k]).c_str(), ok);
+        if (!ok) return fail("cannot read " + samples + "/" + InitFiles[k]);
+    }
+    if (files[0].size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
+    data::QthRecord q = data::decode_qth(files[0].data());
+    if (!fill_station(r, q, error)) return refuse(error);
+
+    std::error_code ec;
+    const std::filesystem::path dir(r.dir);
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+        return fail(r.dir + " is not a directory");
+    for (const char* name : InitFiles) {
+        if (!r.force && std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
+            return fail((dir / name).string() + " exists; give --force to overwrite it");
+    }
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return fail("cannot make " + r.dir + ": " + ec.message());
+
+    auto station = data::encode(q);
+    files[0].assign(station.begin(), station.end());
+    for (int k = 0; k < 3; ++k) {
+        const std::string path = (dir / InitFiles[k]).string();
+        if (data::write_file_atomically(path.c_str(), files[k].data(), files[k].size(), error) != 0)
+            return fail("cannot write " + path + ": " + error);
+    }
+    auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };
+    const double east = q.longitude > 180.0 ? 360.0 - q.longitude : q.longitude;
+    std::printf("%s: %s at %.4f%c %.4f%c (longitude %.4f counted west), %.0f m, time zone %s\n"
+                "%s, %s: the sample cities and element sets from %s\n",
+                shown("qthfile").c_str(), text(q.call).c_str(), std::abs(q.latitude), q.latitude < 0 ? 'S' : 'N', east,
+                q.longitude > 180.0 ? 'E' : 'W', q.longitude, q.height, text(q.timeZone).c_str(),
+                shown("cityfile").c_str(), shown("kepfile").c_str(), samples.c_str());
+    if (r.dir == ".") std::printf("Start kormelin here.\n");
+    else std::printf("Start kormelin in %s.\n", r.dir.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -235,5 +460,6 @@ int main(int argc, char** argv) {
     if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
     if (cmd == "satellites" && argc == 5) return build_satellites(argv[2], argv[3], argv[4]);
     if (cmd == "show" && argc == 4) return show(argv[2], argv[3]);
+    if (cmd == "init") return init(argc, argv);
     return usage();
 }

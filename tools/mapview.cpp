@@ -12,6 +12,9 @@
 //       shows that map screen through the front-end (KORMELIN_FRONTEND:
 //       window, terminal or headless) until Esc, then text mode until one
 //       more key, then prints the key codes up to Esc ("keys: 0 59 97 27").
+// With --held and --show the map files are looked up as the program does:
+// in DIRECTORY, then KORMELIN_DATA_DIR, then the installed share/kormelin;
+// a missing one prints "map not found" and the places looked in, status 1.
 #include <unistd.h>
 
 #include <array>
@@ -99,21 +102,34 @@ int view_file(const std::string& path, const std::string& out) {
 }
 
 // The map screen as the program sets it up, with the marks of the data
-// files of the current directory when they are there.
-int set_up_map_screen(bool ega) {
-    std::string message;
-    if (data::read_data_files(message) == 0) {
+// files of the current directory when they are there. 0, or the status of
+// load_map_images with its message.
+int set_up_map_screen(bool ega, std::string& message) {
+    std::string data_message;
+    if (data::read_data_files(data_message) == 0) {
         data::build_group_lists();
         orbit::prepare_city_sites();
     }
     maps::MapIsEga = ega ? 1 : 0;
-    if (maps::allocate_map_buffers(ega) != 0 || maps::load_map_images() != 0) return 1;
+    if (maps::allocate_map_buffers(ega) != 0) {
+        message = "not enough memory for the map images";
+        return 1;
+    }
+    if (const int status = maps::load_map_images(message); status != 0) return status;
     maps::show_map_screen();
     std::array<maps::OldText, 1> scratch{};
     data::SatRecord satellite{};
     std::strncpy(satellite.name, "SATELLITE", sizeof satellite.name - 1);
     maps::show_map_legend(scratch, satellite);
     return 0;
+}
+
+// The program's own words for a map that cannot be loaded, on the standard
+// output as the program prints them, and its exit status.
+int map_failure(const std::string& message) {
+    platform::stop_frontend();
+    std::printf("%s\n", message.c_str());
+    return 1;
 }
 
 int show(bool ega, const std::string& dir) {
@@ -126,7 +142,8 @@ int show(bool ega, const std::string& dir) {
         std::fprintf(stderr, "mapview: %s\n", error.c_str());
         return 1;
     }
-    if (set_up_map_screen(ega) != 0) return 1;
+    std::string message;
+    if (set_up_map_screen(ega, message) != 0) return map_failure(message);
     std::string keys = "keys:";
     for (;;) {
         const int k = platform::read_key();
@@ -152,7 +169,8 @@ int view_held(bool ega, const std::string& dir, std::string prefix) {
         std::perror(dir.c_str());
         return 1;
     }
-    if (set_up_map_screen(ega) != 0) return 1;
+    std::string message;
+    if (set_up_map_screen(ega, message) != 0) return map_failure(message);
     if (!platform::write_png((prefix + "-screen.png").c_str())) return 1;
     if (ega) {
         const auto& p = maps::EgaPlanes;

@@ -7,8 +7,8 @@
 
 #include "orbit/observer.h"
 #include "data/group_sites.h"
+#include "platform/data_dirs.h"
 #include "platform/graphics.h"
-#include "shell/startup.h"
 #include "data/tables.h"
 
 namespace maps {
@@ -27,7 +27,7 @@ constexpr const char* EgaHeading =
 // Reads up to `size` bytes of a map file; false when it cannot be opened.
 // A short file leaves the rest of the buffer as it was.
 bool read_map_file(const char* name, std::uint8_t* buffer, std::size_t size) {
-    std::FILE* file = std::fopen(name, "rb");
+    std::FILE* file = open_map_file(name);
     if (!file) return false;
     std::size_t got = std::fread(buffer, 1, size, file);
     (void)got;
@@ -35,9 +35,9 @@ bool read_map_file(const char* name, std::uint8_t* buffer, std::size_t size) {
     return true;
 }
 
-int map_not_found() {
-    shell::show_error(5, "map not found");
-    return -1;
+int map_not_found(const char* name, std::string& message) {
+    message = map_not_found_message(name);
+    return MapNotFound;
 }
 
 void or_site_plus(std::vector<std::uint8_t>& image, int row_bytes, MapPixel p) {
@@ -162,13 +162,45 @@ void release_map_buffers() {
     }
 }
 
+std::vector<std::string> map_directories() {
+    std::vector<std::string> dirs{""};
+    const std::string setting = platform::data_dir_setting();
+    if (!setting.empty()) dirs.push_back(setting);
+    const std::string installed = platform::installed_data_dir();
+    if (!installed.empty()) dirs.push_back(installed);
+    return dirs;
+}
+
+std::FILE* open_map_file(const char* name) {
+    for (const std::string& dir : map_directories()) {
+        const std::string path = dir.empty() ? std::string(name) : dir + "/" + name;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb")) return file;
+    }
+    return nullptr;
+}
+
+std::string map_not_found_message(const char* name) {
+    // The same places, in the same order, as map_directories.
+    std::string places = "the current directory";
+    const std::string setting = platform::data_dir_setting();
+    if (!setting.empty()) places += ", " + setting + " (KORMELIN_DATA_DIR)";
+    const std::string installed = platform::installed_data_dir();
+    if (!installed.empty()) places += ", " + installed;
+    return std::string("map not found\n") + name + " was looked for in " + places;
+}
+
 int load_map_images() {
+    std::string message;
+    return load_map_images(message);
+}
+
+int load_map_images(std::string& message) {
     if (MapIsEga) {
         constexpr const char* names[4] = {"qz0.map", "qz1.map", "qz2.map", "qz3.map"};
         for (int p = 0; p < 4; ++p) {
             auto& plane = EgaPlanes[static_cast<std::size_t>(p)];
             if (plane.size() < EgaPlaneSize) plane.assign(EgaPlaneSize, 0);
-            if (!read_map_file(names[p], plane.data(), EgaPlaneSize)) return map_not_found();
+            if (!read_map_file(names[p], plane.data(), EgaPlaneSize)) return map_not_found(names[p], message);
         }
         return 0;
     }
@@ -176,11 +208,11 @@ int load_map_images() {
         CgaZoomImage.size() < CgaZoomImageSize) {
         allocate_map_buffers(false);
     }
-    if (!read_map_file("qzmap.map", CgaFileImage.data(), CgaMapFileSize)) return map_not_found();
+    if (!read_map_file("qzmap.map", CgaFileImage.data(), CgaMapFileSize)) return map_not_found("qzmap.map", message);
     std::memcpy(CgaWorldImage.data() + 80, CgaFileImage.data() + 800, 12320);
     std::memcpy(CgaWorldImage.data(), CgaWorldImage.data() + 80, 80);
     std::memcpy(CgaWorldImage.data() + 12400, CgaWorldImage.data() + 12240, 160);
-    if (!read_map_file("qzzoom.map", CgaZoomImage.data(), CgaZoomFileSize)) return map_not_found();
+    if (!read_map_file("qzzoom.map", CgaZoomImage.data(), CgaZoomFileSize)) return map_not_found("qzzoom.map", message);
     std::memmove(CgaZoomImage.data() + 160, CgaZoomImage.data(), CgaZoomFileSize);
     std::memcpy(CgaZoomImage.data() + 57760, CgaZoomImage.data() + 57600, 80);
     return 0;

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "maps/projection.h"
 #include "maps/state.h"
@@ -28,9 +31,26 @@ constexpr int CgaZoomRowBytes = 160;
 int allocate_map_buffers(bool ega);
 void release_map_buffers();
 
-// Reads the map files of the current adapter into the buffers. A file that
-// cannot be opened is fatal ("map not found"); returns 0, or -1 if the
-// error handler returned.
+// The places a map file is looked for, in this order: the current
+// directory (""), KORMELIN_DATA_DIR when it is set, the installed
+// share/kormelin.
+std::vector<std::string> map_directories();
+
+// Opens a map file for reading ("rb") from the first place that has it;
+// nullptr when none has. The EGA zoom planes are opened through it too.
+std::FILE* open_map_file(const char* name);
+
+// The message for a map file that none of the places has: "map not found"
+// and, on a second line, the places looked in.
+std::string map_not_found_message(const char* name);
+
+// Status of load_map_images.
+constexpr int MapNotFound = -1;
+
+// Reads the map files of the current adapter into the buffers. Returns 0,
+// or MapNotFound with its message when a file cannot be opened; the caller
+// decides what follows (start-up ends the program with it).
+int load_map_images(std::string& message);
 int load_map_images();
 
 // Sets up the map screen (graphics mode, clip region, picture) and burns

@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "maps/map_files.h"
+#include "platform/data_dirs.h"
 #include "platform/frontend.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"

@@ -18,6 +18,7 @@
 #include "shell/screen_model.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "shell/startup.h"
 #include "data/tables.h"
 
 namespace {
@@ -198,6 +199,8 @@ TEST_F(MapFiles, EgaPlanesAreTheFiles) {
     EXPECT_EQ(maps::EgaLineImage.size(), 324u);
 }
 
+// The map code returns the status; start-up's load_map_files ends the
+// program with it.
 TEST_F(MapFiles, AMissingMapFileEndsTheProgram) {
     const std::string empty = MapDir + "/empty";
     mkdir(empty.c_str(), 0700);
@@ -205,9 +208,10 @@ TEST_F(MapFiles, AMissingMapFileEndsTheProgram) {
         EXPECT_EXIT(
             {
                 if (chdir(empty.c_str()) != 0) std::exit(9);
+                unsetenv("KORMELIN_DATA_DIR");
                 maps::MapIsEga = ega;
                 maps::allocate_map_buffers(ega);
-                maps::load_map_images();
+                shell::load_map_files();
                 std::exit(0);
             },
             ::testing::ExitedWithCode(1), "");
