@@ -2,13 +2,19 @@
 // without a screen, from the data files of the current directory. It writes
 // the lines the report's dump file would get, without the title lines.
 //
-//   kormelin-report schedule|track|visual --sat NUMBER|NAME [--city NUMBER|NAME]
+//   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
 //                   --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)
-//                   [-k kepfile] [-q qthfile] [-c cityfile]
+//                   [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]
+//
+// SATS is a number or name, a list of them (1,5,9) or "all"; several
+// satellites give one block each, in slot order, after "# <number> <name>".
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "data/date_text.h"
 #include "reports/batch.h"
@@ -18,9 +24,10 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: kormelin-report schedule|track|visual --sat NUMBER|NAME [--city NUMBER|NAME]\n"
+    "usage: kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]\n"
     "                       --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)\n"
-    "                       [-k kepfile] [-q qthfile] [-c cityfile]\n";
+    "                       [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]\n"
+    "       SATS: NUMBER|NAME, a list NUMBER,NAME,... or all\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "kormelin-report: %s\n%s", message.c_str(), Usage);
@@ -39,6 +46,41 @@ bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
     return true;
 }
 
+// The satellites a --sat list, "all" or a group letter names, in slot
+// order without repeats. False with the reason in error.
+bool satellites_named(const std::string& sat, const std::string& group, std::vector<int>& slots, std::string& error) {
+    std::vector<bool> chosen(data::SatSlots, false);
+    if (!group.empty()) {
+        if (group.size() != 1) {
+            error = "--group needs one letter";
+            return false;
+        }
+        for (int i = 0; i < data::SatSlots; ++i) {
+            const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
+            chosen[static_cast<std::size_t>(i)] = !data::is_empty(r) && data::in_group(r.groups, sizeof r.groups, group[0]);
+        }
+    } else if (sat == "all") {
+        for (int i = 0; i < data::SatSlots; ++i)
+            chosen[static_cast<std::size_t>(i)] = !data::is_empty(data::SatTable[static_cast<std::size_t>(i)]);
+    } else {
+        std::size_t from = 0;
+        while (from <= sat.size()) {
+            const std::size_t comma = std::min(sat.find(',', from), sat.size());
+            const int slot = reports::find_satellite(sat.substr(from, comma - from), error);
+            if (slot < 0) return false;
+            chosen[static_cast<std::size_t>(slot)] = true;
+            from = comma + 1;
+        }
+    }
+    for (int i = 0; i < data::SatSlots; ++i)
+        if (chosen[static_cast<std::size_t>(i)]) slots.push_back(i);
+    if (slots.empty()) {
+        error = "no satellite in group " + group;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +95,14 @@ int main(int argc, char** argv) {
         return 0;
     } else return usage_error("unknown report " + kind);
 
-    std::string sat, city, epoch, step, lines, days;
+    std::string sat, group, city, epoch, step, lines, days, jobs;
     for (int i = 2; i < argc; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return usage_error(opt + " needs a value");
         const std::string value = argv[++i];
         if (opt == "--sat") sat = value;
+        else if (opt == "--group") group = value;
+        else if (opt == "--jobs") jobs = value;
         else if (opt == "--city") city = value;
         else if (opt == "--epoch") epoch = value;
         else if (opt == "--step") step = value;
@@ -70,7 +114,7 @@ int main(int argc, char** argv) {
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("unknown option " + opt);
     }
-    if (sat.empty()) return usage_error("--sat is required");
+    if (sat.empty() == group.empty()) return usage_error("give either --sat or --group");
     if (epoch.empty()) return usage_error("--epoch is required");
     if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
     if (!step.empty() && request.report != reports::BatchReport::Track)
@@ -94,6 +138,13 @@ int main(int argc, char** argv) {
             return usage_error("--step needs minutes above 0 and at most 1440");
         request.step_minutes = number;
     }
+    int job_count = static_cast<int>(std::thread::hardware_concurrency());
+    if (job_count < 1) job_count = 1;
+    if (!jobs.empty()) {
+        if (!read_number(jobs, number) || number < 1.0 || number > 64.0 || number != static_cast<int>(number))
+            return usage_error("--jobs needs a whole number from 1 to 64");
+        job_count = static_cast<int>(number);
+    }
     char epoch_text[64] = {};
     if (epoch.size() >= 40) return usage_error("--epoch is not like 02JAN1987 012345");
     std::memcpy(epoch_text, epoch.data(), epoch.size());
@@ -107,12 +158,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     data::build_group_lists();
-    request.sat_index = reports::find_satellite(sat, error);
-    if (request.sat_index < 0) return usage_error(error);
     if (!city.empty()) {
         request.city_index = reports::find_city(city, error);
         if (request.city_index < 0) return usage_error(error);
     }
+    const bool several = !group.empty() || sat == "all" || sat.find(',') != std::string::npos;
+    if (several) {
+        std::vector<int> slots;
+        if (!satellites_named(sat, group, slots, error)) return usage_error(error);
+        const int rc = reports::run_batch_reports(request, slots, job_count, stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::perror("kormelin-report: writing the report");
+            return 1;
+        }
+        return rc;
+    }
+    request.sat_index = reports::find_satellite(sat, error);
+    if (request.sat_index < 0) return usage_error(error);
     if (reports::run_batch_report(request, stdout, error) != 0) {
         if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
         return 1;

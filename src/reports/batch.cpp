@@ -1,14 +1,23 @@
 #include "reports/batch.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
+#include "data/number_text.h"
+#include "orbit/observer.h"
+#include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
 #include "reports/report_frame.h"
 #include "reports/report_start.h"
 #include "reports/rotor_entry.h"
 #include "reports/schedule.h"
+#include "reports/schedule_passes.h"
 #include "reports/state.h"
 #include "reports/track.h"
 #include "shell/run_state.h"
@@ -67,7 +76,116 @@ int find_slot(const std::string& text, int slots, NameOf names, const char* what
     return -1;
 }
 
+// What one satellite's block holds: its lines, or why it has none (or fewer).
+struct Block {
+    std::string lines;
+    std::string problem;
+};
+
+// The reference year of the epoch's date text, as the screen report takes it.
+double epoch_year(double epoch) {
+    char text[20] = {};
+    std::int16_t st = 0;
+    timecal::julian_to_text(epoch, text, st, 1);
+    return data::decimal_value(text + 5, 4);
+}
+
+// The schedule of one satellite in a model of its own, with the limits of
+// the batch report (lines written, instants past epoch + days).
+Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
+    Block b;
+    if (rec.meanMotion > 0.99 && rec.meanMotion < 1.01) {
+        b.problem = "Satellite's mean motion is invalid for this algorithm";
+        return b;
+    }
+    double latitude = data::Qth.latitude, longitude = data::Qth.longitude, height = data::Qth.height;
+    if (request.city_index >= 0) {
+        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
+        latitude = city.latitude;
+        longitude = city.longitude;
+        height = city.height;
+    }
+    orbit::Model m;
+    orbit::set_observer(m, latitude, longitude, height, epoch_year(request.epoch));
+    m.time = request.epoch;
+    if (!start_schedule(m, rec)) {
+        b.problem = "Satellite is decayed";
+        return b;
+    }
+    const orbit::SearchControl none;
+    long left = request.lines;
+    const double end = request.days >= 0.0 ? request.epoch + request.days : 0.0;
+    for (;;) {
+        SchedulePass pass;
+        const int status = find_schedule_pass(m, rec, none, pass);
+        if (status == orbit::NeverRises) b.problem = "This satellite never rises for this observer";
+        if (status == orbit::SearchLimitReached) b.problem = "No horizon crossing found within the search limit";
+        if (status != orbit::CrossingFound) break;
+        if (pass.figure > SchedulePrintedThreshold) {
+            if (left == 0 || (end != 0.0 && pass.aos > end)) break;
+            m.time = pass.los;
+            b.lines += schedule_line_text(pass) + "\n";
+            if (left > 0 && --left == 0) break;
+        }
+        step_past_pass(m, rec);
+    }
+    return b;
+}
+
+// The track or visual report of one satellite through the screen report's
+// own code (one at a time: it works on the default model).
+Block track_block(const BatchRequest& request, int sat_index) {
+    Block b;
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&text, &size);
+    if (stream == nullptr) {
+        b.problem = "no memory for the report";
+        return b;
+    }
+    BatchRequest one = request;
+    one.sat_index = sat_index;
+    std::string error;
+    const int rc = run_batch_report(one, stream, error);
+    std::fclose(stream);
+    b.lines.assign(text, size);
+    std::free(text);
+    if (rc != 0) b.problem = error.empty() ? "stopped, see above" : error;
+    return b;
+}
+
 }  // namespace
+
+int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out) {
+    std::vector<Block> blocks(sat_indices.size());
+    if (request.report == BatchReport::Schedule) {
+        std::atomic<std::size_t> next{0};
+        auto worker = [&] {
+            for (std::size_t i = next++; i < sat_indices.size(); i = next++)
+                blocks[i] = schedule_block(request, data::SatTable[static_cast<std::size_t>(sat_indices[i])]);
+        };
+        const std::size_t threads = std::min<std::size_t>(jobs < 1 ? 1 : static_cast<std::size_t>(jobs), blocks.size());
+        std::vector<std::thread> pool;
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+        worker();
+        for (std::thread& t : pool) t.join();
+    } else {
+        for (std::size_t i = 0; i < sat_indices.size(); ++i) blocks[i] = track_block(request, sat_indices[i]);
+    }
+    int rc = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int slot = sat_indices[i];
+        const std::string name = field_text(data::SatTable[static_cast<std::size_t>(slot)].name, 16);
+        std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
+        std::fputs(blocks[i].lines.c_str(), out);
+        if (!blocks[i].problem.empty()) {
+            std::fflush(out);
+            std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(), blocks[i].problem.c_str());
+            rc = 1;
+        }
+    }
+    return rc;
+}
 
 int find_satellite(const std::string& text, std::string& error) {
     return find_slot(

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace reports {
 
@@ -24,6 +25,15 @@ struct BatchRequest {
 // reason in `error`) or stopped by a problem (decayed, no pass to be
 // found), whose reason has then gone to the error output (`error` empty).
 int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& error);
+
+// The same report for several satellites (slots 0-199, in the order
+// given), each block after a line "# <number> <name>" (number from 1).
+// Schedules run on `jobs` threads, each satellite in an orbit model of its
+// own; the output does not depend on `jobs`. Track and visual reports run
+// one satellite after the other. A satellite that cannot be reported has
+// its reason on the error output after its number, and the others go on.
+// 0 when every satellite was reported, else 1.
+int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out);
 
 // Slot of a satellite or city given by number (from 1) or by name (case
 // does not matter; a unique beginning of a name will do). -1 with the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "reports/schedule_passes.h"
 
 namespace reports {
 
@@ -14,17 +15,8 @@ void schedule();
 // satellite is decayed.
 int run_schedule(const data::SatRecord& rec, const char* epoch_text);
 
-// One pass as the line shows it.
-struct SchedulePass {
-    double aos = 0.0, max = 0.0, los = 0.0;  // JulianDay
-    double figure = 0.0;
-    int marker = 2;   // 2 elevation " EL", 1 coverage " * ", 0 distance
-    double azimuth = 0.0;
-    double orbit = 0.0;
-};
-
-// Composes the line of a pass in ReportLine, sending each piece to the
-// printer and dump file when on.
+// Composes the line of a pass in ReportLine and sends it to the printer and
+// dump file when on.
 void compose_schedule_line(const SchedulePass& pass);
 
 }  // namespace reports

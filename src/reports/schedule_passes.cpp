@@ -1,0 +1,120 @@
+#include "reports/schedule_passes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "orbit/elements.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "reports/report_frame.h"
+#include "time/julian.h"
+
+namespace reports {
+namespace {
+
+constexpr double EarthRadius = 6378.166;
+constexpr double EarthDiameter = 12756.332;
+constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
+constexpr double NextPassFraction = 0.025;   // of a period
+
+double mean_motion(const orbit::Model& m) { return m.elements.mean_motion; }
+
+void propagate_at(orbit::Model& m, const data::SatRecord& rec, double t) {
+    m.time = t;
+    m.step = 0.0;
+    orbit::propagate(m, orbit::Full, rec);
+}
+
+// A stop asked for during the search ends the report, even after a crossing.
+int checked(int status, const orbit::SearchControl& ctl) {
+    if (ctl.stop_requested && ctl.stop_requested()) return orbit::SearchStopped;
+    return status;
+}
+
+}  // namespace
+
+bool start_schedule(orbit::Model& m, const data::SatRecord& rec) {
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    if (orbit::is_decayed(m)) return false;
+    orbit::propagate(m, orbit::Full, rec);
+    m.search.direction = 1;
+    m.search.resumed = 0;
+    m.search.skip_revolution = 0;
+    return true;
+}
+
+int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
+                       SchedulePass& pass) {
+    orbit::SatStateRecord& st = m.state;
+    m.search.start = st.horizon_product < 0.0 ? m.time : m.time - 1.0 / mean_motion(m);
+    int status = orbit::find_crossing(m, rec, ctl);
+    if (status == orbit::CrossingFound && m.search.start > m.time) {
+        m.time = m.search.start;
+        m.search.resumed = 1;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        status = orbit::find_crossing(m, rec, ctl);
+    }
+    status = checked(status, ctl);
+    if (status != orbit::CrossingFound) return status;
+    pass.aos = m.time;
+    const double aos_range = st.range;
+    m.search.direction = -1;
+    m.search.start = m.time;
+    m.step = mean_motion(m) < 10.0 ? 0.01 : 0.001;
+    orbit::propagate(m, orbit::Full, rec);
+    status = checked(orbit::find_crossing(m, rec, ctl), ctl);
+    if (status != orbit::CrossingFound) return status;
+    if (m.time < pass.aos) propagate_at(m, rec, pass.aos + LosFallback);
+    pass.los = m.time;
+    const double los_range = st.range;
+    if (rec.eccentricity > 0.1 && mean_motion(m) < 10.0) {
+        const double count = st.orbit_count;
+        const double apogee = pass.los + (0.5 - (count - std::floor(count))) / mean_motion(m);
+        if (apogee >= pass.aos && apogee <= pass.los) {
+            propagate_at(m, rec, apogee);
+            pass.figure = EarthRadius * (std::cos(st.elevation * DegreesToRadians) * std::asin(st.range / st.radius) +
+                                         std::acos(EarthRadius / st.radius));
+            pass.marker = 0;
+        } else {
+            propagate_at(m, rec, los_range > aos_range ? pass.los : pass.aos);
+            pass.figure = std::acos(EarthRadius / st.radius) * EarthDiameter;
+            pass.marker = 1;
+        }
+    } else {
+        propagate_at(m, rec, (pass.aos + pass.los) / 2.0);
+        pass.figure = st.elevation;
+        pass.marker = 2;
+    }
+    pass.max = m.time;
+    pass.azimuth = st.azimuth;
+    pass.orbit = st.whole_orbits + rec.orbitRev;
+    return orbit::CrossingFound;
+}
+
+void step_past_pass(orbit::Model& m, const data::SatRecord& rec) {
+    m.step = NextPassFraction / mean_motion(m);
+    orbit::propagate(m, orbit::Full, rec);
+    m.search.direction = 1;
+    m.search.start = m.time;
+}
+
+std::string schedule_line_text(const SchedulePass& pass) {
+    char aos[20], max[20], los[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(pass.aos, aos, st, 0);
+    timecal::julian_to_text(pass.max, max, st, 0);
+    timecal::julian_to_text(pass.los, los, st, 0);
+    char los_date[8] = {};
+    std::memcpy(los_date, los, 7);
+    char line[160];
+    std::snprintf(line, sizeof line, " %s    %s     %s %s   %6.0lf%s  %6.0lf    %5.0lf", aos, max + 8, los + 8,
+                  los_date, pass.figure, pass.marker == 2 ? " EL" : (pass.marker == 1 ? " * " : "   "),
+                  pass.azimuth, pass.orbit);
+    return line;
+}
+
+}  // namespace reports
