@@ -225,9 +225,12 @@ private:
     int wake_write_ = -1;
 };
 
+// All made at the first use and never destroyed: a reader thread may still
+// run while the program exits, and the Ctrl-C handler must not allocate.
 DeviceUart& device(int index) {
-    static DeviceUart* devices[UartPorts] = {};
-    if (devices[index] == nullptr) devices[index] = new DeviceUart(index);
+    static DeviceUart* const devices[UartPorts] = {new DeviceUart(0), new DeviceUart(1), new DeviceUart(2),
+                                                   new DeviceUart(3), new DeviceUart(4), new DeviceUart(5),
+                                                   new DeviceUart(6), new DeviceUart(7)};
     return *devices[index];
 }
 

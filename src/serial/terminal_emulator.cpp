@@ -141,7 +141,6 @@ void show_received_byte(int byte, bool add_line_feed) {
 
 void terminal_emulator() {
     shell::show_cursor();
-    shell::CtrlCPassOn = pass_ctrl_c;
     char text[PortTextSize] = {};
     if (!ask_for_port(text)) return;
 
@@ -151,6 +150,9 @@ void terminal_emulator() {
     platform::put_text_at(25, 1, text);
     platform::put_text_at(25, 20, StatusText);
     TerminalPort = static_cast<std::int16_t>(setting.portIndex);
+    // From now on Ctrl-C goes out on the port (its device is set up, so the
+    // handler allocates nothing).
+    shell::CtrlCPassOn = pass_ctrl_c;
     EchoFlag = 0;
     TerminalSession t;
     platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);

@@ -1,7 +1,9 @@
 #include "platform/uart.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -140,6 +142,25 @@ TEST_F(UartDeviceTest, DeviceGoingAwayEndsTheReader) {
     EXPECT_FALSE(reason.empty());
     uart(0).close();
     EXPECT_FALSE(uart(0).is_open());
+}
+
+// A line that takes nothing more (the far end does not read) costs a
+// bounded wait per byte; the byte is then dropped instead of hanging the
+// program (or its Ctrl-C handler). The limit is far above the 250 ms wait so
+// that a busy machine does not fail it.
+TEST_F(UartDeviceTest, SendDoesNotHangOnAFullLine) {
+    std::string error;
+    ASSERT_EQ(uart(0).open(UartLine{}, nullptr, error), 0) << error;
+    const int fill = ::open(pty.slave_path().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fill, 0);
+    const std::string block(4096, 'f');
+    for (int i = 0; i < 1000 && ::write(fill, block.data(), block.size()) > 0; ++i) {
+    }
+    ::close(fill);
+    const auto start = std::chrono::steady_clock::now();
+    uart(0).send('x');
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(3));
 }
 
 TEST(UartDevice, DeviceThatCannotBeOpenedIsNamedWithTheReason) {

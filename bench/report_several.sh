@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# kormelin-report schedules of 200 satellites for 7 days from one station,
+# on one thread and on two: wall and CPU time of each, and the outputs
+# compared. Usage: bench/report_several.sh [BUILD_DIR] (a release build:
+# scripts/build.sh release).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head -n 600 "$here/../shared/fixtures/all.tle" >"$work/sats.tle"
+echo "name,groups" >"$work/groups.csv"
+"$build/tools/kormelin-data" satellites "$work/sats.tle" "$work/groups.csv" "$work/kepfile" >/dev/null
+cp "$build/run/qthfile" "$build/run/cityfile" "$work/"
+cd "$work"
+echo "satellites: $("$build/tools/kormelin-data" show sats kepfile | wc -l)"
+for jobs in 1 2; do
+  /usr/bin/time -f "jobs $jobs: wall %e s, user %U s, system %S s" \
+    "$build/tools/kormelin-report" schedule --sat all --epoch '21JAN2018 000000' --days 7 --jobs $jobs \
+    >"out$jobs.txt" 2>"err$jobs.txt" || true
+  tail -1 "err$jobs.txt"
+done
+cmp out1.txt out2.txt && echo "outputs identical ($(wc -l <out1.txt) lines)"
