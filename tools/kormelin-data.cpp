@@ -303,19 +303,30 @@ struct InitRequest {
     bool force = false;
 };
 
+struct InitOption {
+    const char* name;
+    std::string InitRequest::*value;
+    bool required;
+};
+constexpr InitOption InitOptions[] = {
+    {"--call", &InitRequest::call, true},     {"--lat", &InitRequest::lat, true}, {"--lon", &InitRequest::lon, true},
+    {"--height", &InitRequest::height, true}, {"--tz", &InitRequest::zone, false},
+};
+
 // Reads the command line after "init"; false with a refusal in `error`.
 bool read_init_arguments(int argc, char** argv, InitRequest& r, std::string& error) {
     bool have_dir = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        std::string* target = a == "--call" ? &r.call : a == "--lat" ? &r.lat : a == "--lon" ? &r.lon
-                            : a == "--height" ? &r.height : a == "--tz" ? &r.zone : nullptr;
-        if (target) {
+        const InitOption* option = nullptr;
+        for (const InitOption& o : InitOptions)
+            if (a == o.name) option = &o;
+        if (option) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
             }
-            *target = argv[++i];
+            r.*(option->value) = argv[++i];
         } else if (a == "--force") {
             r.force = true;
         } else if (!a.empty() && a[0] != '-' && !have_dir) {
@@ -326,15 +337,21 @@ bool read_init_arguments(int argc, char** argv, InitRequest& r, std::string& err
             return false;
         }
     }
-    for (const char* required : {"--call", "--lat", "--lon", "--height"}) {
-        const std::string name = required;
-        const std::string& v = name == "--call" ? r.call : name == "--lat" ? r.lat : name == "--lon" ? r.lon : r.height;
-        if (v.empty()) {
-            error = "init needs " + name;
+    for (const InitOption& o : InitOptions) {
+        if (o.required && (r.*(o.value)).empty()) {
+            error = std::string("init needs ") + o.name;
             return false;
         }
     }
     return true;
+}
+
+// Metres above sea level, a plain decimal number that may be negative.
+bool read_height(const std::string& text, double& metres) {
+    const bool below = !text.empty() && text[0] == '-';
+    if (!read_unsigned_decimal(below ? text.substr(1) : text, metres)) return false;
+    if (below && metres != 0.0) metres = -metres;
+    return metres >= LowestHeight && metres <= HighestHeight;
 }
 
 // Checks every value and puts it into the station record; false with a
@@ -354,9 +371,7 @@ bool fill_station(const InitRequest& r, data::QthRecord& q, std::string& error) 
     double latitude = 0.0, west = 0.0, height = 0.0;
     if (!read_hemisphere_angle("--lat", r.lat, 'N', 'S', MaxLatitude, latitude, error)) return false;
     if (!read_hemisphere_angle("--lon", r.lon, 'W', 'E', MaxLongitude, west, error)) return false;
-    const std::string h = !r.height.empty() && r.height[0] == '-' ? r.height.substr(1) : r.height;
-    if (!read_unsigned_decimal(h, height) || (height = h == r.height ? height : -height) < LowestHeight ||
-        height > HighestHeight) {
+    if (!read_height(r.height, height)) {
         error = "--height " + r.height + " is not a height in metres above sea level from -1000 to 10000";
         return false;
     }
