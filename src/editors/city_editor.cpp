@@ -1,6 +1,5 @@
 #include "editors/city_editor.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "data/tables.h"
@@ -49,22 +48,6 @@ constexpr RowCheck PositionRows[] = {
     {7, {NumberCharacters, false, 0.0, 360.0, false, city_text::Longitude}},
     {8, {NumberCharacters, false, -Infinity, Infinity, true, city_text::Height}},
 };
-
-template <std::size_t N>
-std::string field_text(const char (&field)[N]) {
-    return std::string(field, data::field_length(field));
-}
-
-std::string formatted(const char* format, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
-}
 
 struct Form {
     FormScreen screen{Layout};

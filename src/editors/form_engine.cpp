@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "data/element_readers.h"
@@ -30,6 +31,23 @@ std::string first_chars(const std::string& text, std::size_t count) { return tex
 
 std::string upper_cased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string formatted(const char* format, double value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string formatted_int(const char* format, long value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
     return text;
 }
 

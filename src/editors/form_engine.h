@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "data/records.h"
 #include "platform/screen.h"
 
 namespace editors {
@@ -64,6 +65,16 @@ bool check_number(const NumberCheck& check, const std::string& text, double& val
 std::string strip_blanks(std::string text);  // trailing blanks removed
 std::string first_chars(const std::string& text, std::size_t count);
 std::string upper_cased(std::string text);
+
+// Value texts: a record's text field (never read past its array), padded
+// with blanks to a width, and a number formatted with one printf format.
+template <std::size_t N>
+std::string field_text(const char (&field)[N]) {
+    return std::string(field, data::field_length(field));
+}
+std::string padded(std::string text, std::size_t width);
+std::string formatted(const char* format, double value);
+std::string formatted_int(const char* format, long value);
 // A line of `width` columns with the text centred in it.
 std::string centred(const char* text, int width);
 

@@ -78,23 +78,6 @@ constexpr RowCheck NumericRows[] = {
     {22, {NumberCharacters, true, 0.0, 1.0, true, "error in mode type., try again"}},
 };
 
-template <std::size_t N>
-std::string field_text(const char (&field)[N]) {
-    return std::string(field, data::field_length(field));
-}
-
-std::string formatted(const char* format, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string formatted_int(const char* format, long value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 // The epoch's year and day of year, as row 7 shows it.
 std::string day_of_year_text(double epoch) {
     if (!(epoch >= FirstShownEpoch && epoch < EndShownEpoch)) return "0000 000.00000000";

@@ -1,9 +1,7 @@
 #include "editors/station_editor.h"
 
-#include <cstdio>
 #include <limits>
 
-#include "data/element_readers.h"
 #include "data/tables.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
@@ -66,22 +64,6 @@ constexpr RowCheck PositionRows[] = {
 };
 constexpr NumberCheck LinesCheck{nullptr, true, 1.0, 999.0, true, station_text::LinesPerPage};
 constexpr NumberCheck ColorCheck{nullptr, true, 0.0, 15.0, true, station_text::Color};
-
-template <std::size_t N>
-std::string field_text(const char (&field)[N]) {
-    return std::string(field, data::field_length(field));
-}
-
-std::string formatted(const char* format, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string padded(std::string text, std::size_t width) {
-    if (text.size() < width) text.resize(width, ' ');
-    return text;
-}
 
 // A group letter as the form shows it: the "every record" group 0 as a blank.
 std::string group_text(char group) { return std::string(1, group == 0 ? ' ' : group); }
@@ -146,14 +128,13 @@ void handle_key(Form& form, int key) {
 }  // namespace
 
 std::string station_value_text(const data::QthRecord& r, int row) {
-    char text[64];
     switch (row) {
     case 5: return padded(field_text(r.call), 15);
     case 6: return formatted("%-10.6lf", r.latitude);
     case 7: return formatted("%-10.6lf", r.longitude);
     case 8: return formatted("%-7.1lf", r.height);
     case 9: return formatted("%-2.0lf", r.changeAngle);
-    case 10: std::snprintf(text, sizeof text, "%-3d", r.linesPerPage); return text;
+    case 10: return formatted_int("%-3ld", r.linesPerPage);
     case 11: return padded(field_text(r.timeZone), 7);
     case 12: return padded(field_text(r.comPort0), 19);
     case 13: return padded(field_text(r.comPort1), 19);
@@ -161,8 +142,8 @@ std::string station_value_text(const data::QthRecord& r, int row) {
     case 15: return padded(field_text(r.graphics), 3);
     case 16: return group_text(r.satGroup);
     case 17: return group_text(r.cityGroup);
-    case 18: std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(r.upColor)); return text;
-    case 19: std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(r.downColor)); return text;
+    case 18: return formatted_int("%ld", r.upColor);
+    case 19: return formatted_int("%ld", r.downColor);
     default: return "";
     }
 }
