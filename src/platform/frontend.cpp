@@ -17,6 +17,17 @@ constexpr int IdleMilliseconds = 20;
 Frontend* frontend() { return current; }
 void set_frontend(Frontend* f) { current = f; }
 
+namespace {
+void (*CloseHandler)() = nullptr;
+}  // namespace
+
+void set_close_handler(void (*handler)()) { CloseHandler = handler; }
+
+void frontend_closed() {
+    if (CloseHandler != nullptr) CloseHandler();
+    fatal_exit(0, "", false);
+}
+
 void stop_frontend() {
     if (current) current->shutdown();
 }

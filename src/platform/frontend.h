@@ -30,6 +30,11 @@ Frontend* frontend();
 void set_frontend(Frontend* f);  // tests
 void stop_frontend();
 
+// What happens when the user closes the program's window: the program's
+// start-up installs its shutdown here. Without one, the program ends.
+void set_close_handler(void (*handler)());
+[[noreturn]] void frontend_closed();
+
 // Ends the program after restoring the terminal: the message goes to the
 // chosen stream after the terminal is back to normal.
 [[noreturn]] void fatal_exit(int status, const char* message, bool to_stderr);

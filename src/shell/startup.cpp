@@ -25,6 +25,22 @@ namespace {
 
 constexpr int StartupPauseIterations = 40;  // about 0.8 s of idling
 
+void shut_down() {
+    restore_ctrl_c_handling();
+    close_station_ports();
+    platform::clear_screen();
+    release_map_buffers_for_station();
+    show_cursor();
+    platform::present();
+    platform::stop_frontend();
+}
+
+// The window was closed: the program ends as after Q in the menu.
+[[noreturn]] void close_program() {
+    shut_down();
+    std::exit(0);
+}
+
 }  // namespace
 
 bool parse_command_line(int argc, char** argv) {
@@ -78,16 +94,9 @@ int run_program(int argc, char** argv) {
     save_cursor_shape();
 
     // 12
+    platform::set_close_handler(close_program);
     main_loop();
-
-    // Shutdown.
-    restore_ctrl_c_handling();
-    close_station_ports();
-    platform::clear_screen();
-    release_map_buffers_for_station();
-    show_cursor();
-    platform::present();
-    platform::stop_frontend();
+    shut_down();
     return 0;
 }
 

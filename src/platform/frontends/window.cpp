@@ -50,9 +50,9 @@ public:
     SdlWindow& window() { return window_; }
 
 private:
-    // Closing the window ends the program, as switching the PC off would;
-    // the data files are always written whole, so nothing is half saved.
-    [[noreturn]] void closed() { fatal_exit(0, "", false); }
+    // Closing the window ends the program through the shutdown it installed
+    // (the data files are always written whole, so nothing is half saved).
+    [[noreturn]] void closed() { frontend_closed(); }
 
     SdlWindow window_;
     bool force_ = true;
