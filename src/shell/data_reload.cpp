@@ -23,13 +23,12 @@ void forget_panel_passes() {
 int reload_after_station_write() {
     load_data_files();
     data::build_group_lists();
-    set_up_station();
-    program_station_ports();
+    set_up_station();  // also programs the station's serial ports again
     prepare_group_cities();
     maps::MapOverlayDone = 0;
     release_map_buffers_for_station();
     if (allocate_map_buffers_for_station() != 0) return -1;
-    maps::load_map_images();
+    load_map_files();
     forget_panel_passes();
     return 0;
 }
