@@ -29,12 +29,12 @@ sleep 0.5
 tm send-keys -t k F1
 sleep 0.5
 xdotool key Escape
-for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q "Text mode again" && break; sleep 0.1; done
+for _ in $(seq 1 300); do tm capture-pane -p -t k | grep -q "Text mode again" && break; sleep 0.1; done
 sleep 0.3
 if xdotool search --classname '^mapview$' >/dev/null 2>&1; then echo "FAIL: window still open in text mode"; exit 1; fi
 tm capture-pane -p -t k | grep -q "Text mode again" || { echo "FAIL: terminal text screen not back"; exit 1; }
 tm send-keys -t k q
-for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q EXITED && break; sleep 0.1; done
+for _ in $(seq 1 300); do tm capture-pane -p -t k | grep -q EXITED && break; sleep 0.1; done
 tm capture-pane -p -t k | grep -qx "keys: 97 0 59 27" || { echo "FAIL: keys: $(tm capture-pane -p -t k | grep keys)"; exit 1; }
 tm capture-pane -p -t k | grep -q "EXITED=0" || { echo "FAIL: did not end cleanly"; exit 1; }
 echo "terminal with window: ok"

@@ -19,13 +19,22 @@ KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
 if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
-sleep 1
-import -window "$wid" shot.png
+# The window may be drawn some time after it appears on a busy machine:
+# take pictures until the map's land colour shows (at most 20 s).
+land_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$4" | awk '{print $1+0}' | head -1; }
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window "$wid" shot.png
+  n=$(land_pixels shot.png "" "" "$4"); [ "${n:-0}" -ge 50000 ] && break
+done
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
-sleep 1
-# text mode in the same window
-import -window "$wid" text.png
+# text mode in the same window (again drawn when the machine gets to it)
+for _ in $(seq 40); do
+  sleep 0.5
+  import -window "$wid" text.png
+  n=$(land_pixels text.png "" "" "$4"); [ -z "$n" ] && break
+done
 xdotool key q
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running after Esc"; kill "$pid"; exit 1; fi
@@ -35,7 +44,8 @@ SESSION
 FAILURES=0
 for adapter in cga ega; do
   rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
-  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter"; then
+  case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
+  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter" "$land"; then
     echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
   fi
   # F1 = 0 59, a = 97, PgUp = 0 73, Alt-X = 0 45, Ctrl-D = 4, Esc = 27
@@ -44,7 +54,6 @@ for adapter in cga ega; do
     echo "FAIL $adapter: keys were '$keys'"; FAILURES=$((FAILURES + 1))
   fi
   # The map's land colour covers a good part of the window.
-  case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
   count=$(convert "$WORK/shot.png" -format %c histogram:info:- | grep -i "#$land" | awk '{print $1+0}' | head -1)
   if [ -z "$count" ] || [ "$count" -lt 50000 ]; then
     echo "FAIL $adapter: land colour #$land on ${count:-0} pixels of the window"; FAILURES=$((FAILURES + 1))
