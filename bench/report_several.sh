@@ -5,7 +5,7 @@
 # scripts/build.sh release).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -n 600 "$here/../shared/fixtures/all.tle" >"$work/sats.tle"
