@@ -1,10 +1,12 @@
 #include "reports/report_frame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/date_text.h"
 #include "orbit/state.h"
@@ -12,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "reports/message_rows.h"
 #include "reports/rotor_entry.h"
 #include "reports/state.h"
 #include "shell/run_state.h"
@@ -285,11 +288,16 @@ void report_problem(const char* message) {
     const platform::SavedScreen saved = platform::save_screen();
     platform::full_window();
     platform::set_text_color(14);
-    platform::set_cursor(25, 1);
-    platform::clear_to_eol();
-    char line[81];
-    std::snprintf(line, sizeof line, "%.64s - strike a key", message);
-    platform::put_text_at(25, 1, line);
+    // The last row, or as many rows above it as the message needs, broken at
+    // words; never into the last column, which would scroll the screen.
+    const std::vector<std::string> rows =
+        message_rows(std::string(message) + " - strike a key", platform::ScreenCols - 1);
+    int row = std::max(1, platform::ScreenRows - static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size() && row <= platform::ScreenRows; ++i, ++row) {
+        platform::set_cursor(row, 1);
+        platform::clear_to_eol();
+        platform::put_text_at(row, 1, rows[i].c_str());
+    }
     wait_any_key();
     platform::restore_screen(saved);
 }
