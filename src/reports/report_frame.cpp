@@ -229,7 +229,7 @@ bool edit_epoch(char (&buffer)[19]) {
                 put_char_at(EditRow, 1, '-');
                 ++col;
             }
-        } else if (std::isalnum(k)) {
+        } else if (std::isalnum(k) || k == '.') {  // '.': the day-of-year form
             put_char_at(EditRow, col, static_cast<char>(k));
             buffer[col - 1] = static_cast<char>(k);
             if (col < LastLetterColumn) ++col;

@@ -65,6 +65,11 @@ expect_eq "printer message row 24" "$(snap_row noprinter 24 | sed 's/ *$//')" \
 expect_eq "printer message row 25" "$(snap_row noprinter 25 | sed 's/ *$//')" "file or directory - strike a key"
 expect_eq "printer message status" "$STATUS" 0
 
+# The day-of-year form that the error text shows can be typed: its point
+# is taken.
+run_kormelin "${START}<Home>1987 005.00110011<Enter>{wait:600 Q=RETURN}{snap doy}q{wait Q = Quit}q"
+expect_eq "day-of-year epoch" "$(snap_row doy 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "05JAN1987 000135"
+
 # T behind the epoch of the schedule is dropped; the epoch is taken.
 run_kormelin "${START}<Home>02JAN1987 012345T<Enter>{wait:600 Q=RETURN}{snap t}q{wait Q = Quit}q"
 expect_eq "T ignored" "$(snap_row t 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "02JAN1987 012345"
