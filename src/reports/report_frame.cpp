@@ -11,6 +11,7 @@
 #include "data/date_text.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
+#include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -492,7 +493,31 @@ void output_line_end() {
     if (DumpOn && DumpStream != nullptr) std::fputs("\n", DumpStream);
 }
 
+namespace {
+
+// Scrolling on the screen alone goes at a pace a person can read; output
+// for the printer, a dump file or a batch run is not held back.
+constexpr std::int64_t ScrollLineHundredths = 10;  // 10 lines a second
+std::int64_t LastScrolledLine = 0;                  // clock, in hundredths of a second
+
+std::int64_t clock_hundredths() {
+    const platform::ClockReading now = platform::clock_now();
+    return now.seconds * 100 + now.hundredths;
+}
+
+void pace_scrolling() {
+    if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
+    if (RunState != 2 && RunState != 9) return;
+    const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
+    // A key ends the wait at once; the report reads it next.
+    while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
+    LastScrolledLine = clock_hundredths();
+}
+
+}  // namespace
+
 void scroll_data_window() {
+    pace_scrolling();
     platform::set_cursor(DataBottom - DataTop + 1, 1);
     platform::put_char('\n');
     ScreenLineCount = DataBottom;

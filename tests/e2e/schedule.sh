@@ -70,6 +70,14 @@ expect_eq "printer message status" "$STATUS" 0
 run_kormelin "${START}<Home>1987 005.00110011<Enter>{wait:600 Q=RETURN}{snap doy}q{wait Q = Quit}q"
 expect_eq "day-of-year epoch" "$(snap_row doy 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "05JAN1987 000135"
 
+# Scroll (2) goes at a readable pace, about 10 lines a second: two seconds
+# move the schedule on by some 20 passes (a few days), not by years; a key
+# still stops it at once.
+run_kormelin "${START}<Enter>{wait:600 Q=RETURN}2{sleep 2}{snap scrolled}q{wait Q = Quit}q"
+expect_eq "scroll status" "$STATUS" 0
+scrolled_to=$(sed -n 3,24p "$SNAP/scrolled.txt" | grep -v '^ *$' | tail -1 | cut -c2-8)
+[[ "$scrolled_to" =~ ^2[2-9]JAN18$ ]] || fail "two seconds of scrolling reached [$scrolled_to], not a day from 22 to 29 January 2018"
+
 # T behind the epoch of the schedule is dropped; the epoch is taken.
 run_kormelin "${START}<Home>02JAN1987 012345T<Enter>{wait:600 Q=RETURN}{snap t}q{wait Q = Quit}q"
 expect_eq "T ignored" "$(snap_row t 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "02JAN1987 012345"
