@@ -37,8 +37,18 @@ tm capture-pane -p -e -t k | sed -n 17p | grep -q $'\e\\[31m' || fail "panel rul
 # Too small: a message until the terminal is large enough again.
 tm resize-window -t k -x 60 -y 20 2>/dev/null || tm resize-pane -t k -x 60 -y 20
 wait_for "at least 80 x 25" 5
+# A key typed meanwhile is dropped: S (SLOW) does not toggle unseen.
+tm send-keys -t k s
 tm resize-window -t k -x 80 -y 25 2>/dev/null || tm resize-pane -t k -x 80 -y 25
 wait_for "Q = Quit" 5
+slow_mark() { tm capture-pane -p -t k | sed -n 14p | cut -c1-4; }
+# Another S, then F1 whose prompt shows that both S were read: SLOW is on
+# only if the first was dropped.
+tm send-keys -t k s F1
+wait_for "Sat Grp? :" 5
+expect_eq "key typed while hidden" "$(slow_mark)" "SLOW"
+tm send-keys -t k G
+wait_for "GOES 16" 10
 
 tm send-keys -t k q
 wait_for "EXITED=0" 10
