@@ -10,12 +10,17 @@ start_program_in_tmux
 
 wait_for "Q = Quit" 20 || finish
 first=$(tm capture-pane -p -t k | head -1)
-sleep 2.2
-second=$(tm capture-pane -p -t k | head -1)
-[ "$first" != "$second" ] || fail "clock did not tick: [$first]"
+second=$first
+for _ in $(seq 1 50); do
+  second=$(tm capture-pane -p -t k | head -1)
+  [ "$first" != "$second" ] && break
+  sleep 0.1
+done
+[ "$first" != "$second" ] || fail "clock did not tick in 5 s: [$first]"
 
-# Idle CPU of the menu over 5 seconds, in hundredths of a core.
-pid=$(pgrep -f "^$KORMELIN_BIN" | head -1)
+# Idle CPU of the menu over 5 seconds, in hundredths of a core. The program
+# is the child of this pane's shell (not any kormelin of a parallel test).
+pid=$(pgrep -P "$(tm display-message -p -t k '#{pane_pid}')" | head -1)
 if [ -n "$pid" ]; then
   t0=$(awk '{print $14+$15}' "/proc/$pid/stat"); sleep 5; t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
   ticks=$(getconf CLK_TCK)
