@@ -183,7 +183,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
             bool amsat = result == data::MissingKeyword;
             console.show(name_of(set) + (amsat ? import_text::AmsatError : import_text::NasaError));
             if (is_key(console.read_key(), 'C')) {
-                if (!amsat) console.show("\n");
+                console.show("\n");  // the next message on a line of its own
                 continue;
             }
             // Quitting must not leave a half-merged table for the next

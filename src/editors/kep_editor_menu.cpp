@@ -96,7 +96,10 @@ bool write_table(int (*writer)(std::string&), const char* file_name) {
     return false;
 }
 
-// The format question of functions 2 to 5; returns data::FormatAmsat or data::FormatNasa.
+constexpr int FormatLeft = -1;  // Q or Esc at the format question
+
+// The format question of functions 2 to 5; returns data::FormatAmsat,
+// data::FormatNasa, or FormatLeft when the user goes back to the menu.
 int ask_format(bool complain) {
     for (;;) {
         platform::full_window();
@@ -107,6 +110,7 @@ int ask_format(bool complain) {
         int key = std::toupper(read_whole_key());
         if (key == 'A') return data::FormatAmsat;
         if (key == 'N') return data::FormatNasa;
+        if (key == 'Q' || key == platform::key::Escape) return FormatLeft;
         if (complain) {
             platform::clear_screen();
             platform::set_text_color(12);
@@ -125,14 +129,14 @@ void update_one_satellite() {
         if (!data::is_empty(chosen)) break;
     }
     int format = ask_format(true);
-    import_elements(format, 0);
+    if (format != FormatLeft) import_elements(format, 0);
     shell::hide_cursor();
 }
 
 void update_all_satellites(int mode) {
     ImportMode = mode;
     int format = ask_format(false);
-    import_elements(format, 1, 0, screen_console());
+    if (format != FormatLeft) import_elements(format, 1, 0, screen_console());
     shell::hide_cursor();
 }
 

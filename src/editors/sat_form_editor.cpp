@@ -21,9 +21,12 @@ namespace editors {
 
 namespace {
 
-// Epochs shown as dates: years 0 to 9999.
+// Epochs shown as dates: after 0 January of year 0, before 1 January 10000.
+// The others (an empty slot's 0.0) show as zeros on both epoch rows, in
+// forms that both read back as 0 January of year 0.
 constexpr double FirstShownEpoch = 1721058.5;  // 0 January of year 0
 constexpr double EndShownEpoch = 5373484.5;    // 1 January 10000
+bool shown_as_date(double epoch) { return epoch > FirstShownEpoch && epoch < EndShownEpoch; }
 
 // Rows 4 to 6 take every character, the frequency rows also ','; row 7 is
 // reached only through Enter on row 6.
@@ -80,7 +83,7 @@ constexpr RowCheck NumericRows[] = {
 
 // The epoch's year and day of year, as row 7 shows it.
 std::string day_of_year_text(double epoch) {
-    if (!(epoch >= FirstShownEpoch && epoch < EndShownEpoch)) return "0000 000.00000000";
+    if (!shown_as_date(epoch)) return "0000 000.00000000";
     char date[32];
     std::int16_t status = 1;
     timecal::julian_to_text(epoch, date, status, 1);
@@ -94,7 +97,7 @@ std::string day_of_year_text(double epoch) {
 }
 
 std::string date_text(double epoch) {
-    if (!(epoch >= FirstShownEpoch && epoch < EndShownEpoch)) return "";
+    if (!shown_as_date(epoch)) return "00JAN0000 000000";
     char date[32];
     std::int16_t status = 1;
     timecal::julian_to_text(epoch, date, status, 1);

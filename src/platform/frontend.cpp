@@ -52,4 +52,13 @@ void idle() {
     current->wait_input(IdleMilliseconds);
 }
 
+void pause_step() {
+    if (!current) {
+        usleep(IdleMilliseconds * 1000);
+        return;
+    }
+    current->present();
+    current->pass_time(IdleMilliseconds);
+}
+
 }  // namespace platform

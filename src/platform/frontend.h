@@ -17,6 +17,9 @@ public:
     virtual void poll_input() = 0;
     // The program is about to block in read_key with an empty queue.
     virtual void before_blocking_read() {}
+    // Let up to `milliseconds` pass while the program waits for no key (a
+    // pause, pacing); keys that arrive are queued.
+    virtual void pass_time(int milliseconds) { wait_input(milliseconds); }
     // Restore the real terminal; safe to call twice.
     virtual void shutdown() = 0;
     // Graphics mode changed (-1 text, 5 CGA, 16 EGA).

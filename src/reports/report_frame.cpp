@@ -1,17 +1,21 @@
 #include "reports/report_frame.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/date_text.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
+#include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "reports/message_rows.h"
 #include "reports/rotor_entry.h"
 #include "reports/state.h"
 #include "shell/run_state.h"
@@ -226,7 +230,7 @@ bool edit_epoch(char (&buffer)[19]) {
                 put_char_at(EditRow, 1, '-');
                 ++col;
             }
-        } else if (std::isalnum(k)) {
+        } else if (std::isalnum(k) || k == '.') {  // '.': the day-of-year form
             put_char_at(EditRow, col, static_cast<char>(k));
             buffer[col - 1] = static_cast<char>(k);
             if (col < LastLetterColumn) ++col;
@@ -285,11 +289,16 @@ void report_problem(const char* message) {
     const platform::SavedScreen saved = platform::save_screen();
     platform::full_window();
     platform::set_text_color(14);
-    platform::set_cursor(25, 1);
-    platform::clear_to_eol();
-    char line[81];
-    std::snprintf(line, sizeof line, "%.64s - strike a key", message);
-    platform::put_text_at(25, 1, line);
+    // The last row, or as many rows above it as the message needs, broken at
+    // words; never into the last column, which would scroll the screen.
+    const std::vector<std::string> rows =
+        message_rows(std::string(message) + " - strike a key", platform::ScreenCols - 1);
+    int row = std::max(1, platform::ScreenRows - static_cast<int>(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size() && row <= platform::ScreenRows; ++i, ++row) {
+        platform::set_cursor(row, 1);
+        platform::clear_to_eol();
+        platform::put_text_at(row, 1, rows[i].c_str());
+    }
     wait_any_key();
     platform::restore_screen(saved);
 }
@@ -484,7 +493,31 @@ void output_line_end() {
     if (DumpOn && DumpStream != nullptr) std::fputs("\n", DumpStream);
 }
 
+namespace {
+
+// Scrolling on the screen alone goes at a pace a person can read; output
+// for the printer, a dump file or a batch run is not held back.
+constexpr std::int64_t ScrollLineHundredths = 10;  // 10 lines a second
+std::int64_t LastScrolledLine = 0;                  // clock, in hundredths of a second
+
+std::int64_t clock_hundredths() {
+    const platform::ClockReading now = platform::clock_now();
+    return now.seconds * 100 + now.hundredths;
+}
+
+void pace_scrolling() {
+    if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
+    if (RunState != 2 && RunState != 9) return;
+    const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
+    // A key ends the wait at once; the report reads it next.
+    while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
+    LastScrolledLine = clock_hundredths();
+}
+
+}  // namespace
+
 void scroll_data_window() {
+    pace_scrolling();
     platform::set_cursor(DataBottom - DataTop + 1, 1);
     platform::put_char('\n');
     ScreenLineCount = DataBottom;

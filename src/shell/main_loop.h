@@ -17,7 +17,7 @@ struct PanelPass {
     double los = 0.0;  // JulianDay; 1e200 for a geostationary satellite
     std::int64_t aos_seconds = 0;
     std::int64_t los_seconds = 0;
-    bool never_rises = false;  // the orbit never comes above the station's horizon
+    bool never_rises = false;  // the orbit never comes above the station's horizon, or not within the search bound
 };
 inline std::array<PanelPass, 14> PanelPassCache{};
 void clear_panel_pass_cache();

@@ -76,7 +76,7 @@ int run_program(int argc, char** argv) {
     platform::put_text("Kormelin for Linux: satellite tracking and pass prediction\r\n");
     platform::put_text("Free software; orbital elements and maps from public sources.\r\n\r\n");
     platform::put_text("QRX I am reading data");
-    for (int i = 0; i < StartupPauseIterations; ++i) platform::idle();
+    for (int i = 0; i < StartupPauseIterations; ++i) platform::pause_step();
 
     // 4-5
     install_ctrl_c_handler();

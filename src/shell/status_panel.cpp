@@ -68,7 +68,10 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
         if (status != orbit::PassSearchStopped) {
             slot.aos = pass.aos;
             slot.los = pass.los;
-            slot.never_rises = status == orbit::PassNeverRises;
+            // No rise within the search bound (an orbit inside the earth)
+            // counts down to nothing either.
+            slot.never_rises = status == orbit::PassNeverRises ||
+                               (status == orbit::PassBeyondLimit && pass.aos == pass.los);
         }
     }
     Panel.last_second = platform::clock_seconds();

@@ -42,4 +42,14 @@ expect_eq "complaint" "$(snap_text typeaa 1 1 46)" "Type a A or an N!!!: Strike 
 expect_eq "complaint colour" "$(snap_fg typeaa 1 1)" C
 expect_eq "same epoch" "$(snap_text one 2 1 51)" "ISS (ZARYA) not updated, later elements in the file"
 expect_eq "one question" "$(snap_text one 4 1 26)" " Write changes (Y/N)? . . "
+
+# Q or Esc at the format question goes back to the editor menu, with the
+# satellite file untouched (functions 3 to 5, and 2 after its satellite).
+cp kepfile kepfile.before
+for keys in "3 q" "4 <Esc>" "5 Q" "2{wait Satellite Selection Menu}2<Enter> <Esc>"; do
+  run_kormelin "{wait Q = Quit}M{wait Enter Selection:}${keys% *}{wait NASA/NORAD}${keys#* }{wait Enter Selection:}{snap back}Q{wait Q = Quit}Q"
+  expect_eq "leave [$keys] status" "$STATUS" 0
+  expect_eq "leave [$keys] menu" "$(snap_text back 16 15 16)" "Enter Selection:"
+  cmp -s kepfile kepfile.before || fail "leaving [$keys] changed the satellite file"
+done
 finish

@@ -32,6 +32,20 @@ expect_eq "osnsat has values" "$(snap_text decayed 19 6 7 | tr -d ' ' | wc -c | 
 expect_eq "iridium 6 name stays" "$(snap_text decayed 18 16 9)" "IRIDIUM 6"
 expect_eq "iridium 6 no values" "$(snap_text decayed 19 16 7)" "       "
 
+# A member whose propagated orbit lies inside the earth (17.4 rev/day) never
+# crosses the horizon within the search bound: "NO PASS " as for a
+# satellite that can never rise, not an overflowing countdown.
+cat >inside.tle <<'TLE'
+INSIDE EARTH
+1 99991U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9999
+2 99991  51.6424  32.9776 0003646  28.7227  39.5332 17.40000000 95610
+TLE
+printf 'name,groups\nINSIDE EARTH,X\n' >inside.csv
+"$KORMELIN_BUILD/tools/kormelin-data" satellites inside.tle inside.csv kep_inside >/dev/null || fail "kormelin-data satellites"
+run_kormelin "{wait Q = Quit}<F1>{wait Sat Grp? :}X{sleep 3}{snap inside}q" -k kep_inside
+expect_eq "inside name" "$(snap_text inside 18 6 9)" "INSIDE EA"
+expect_eq "inside ttg" "$(snap_text inside 21 5 8)" "NO PASS "
+
 # An empty group shows the frame and the clock only.
 run_kormelin "{wait Q = Quit}<F1>{wait Sat Grp? :}z{sleep 2}{snap empty}q"
 expect_eq "empty group" "$(snap_text empty 18 5 70 | tr -d ' ')" ""

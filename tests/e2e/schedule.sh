@@ -56,6 +56,28 @@ run_kormelin "${START}F<Enter>{wait cannot be opened}{snap nodump} {wait:600 Q=R
 expect_eq "dump message" "$(snap_row nodump 25 | sed 's/ *$//')" "Dump file schedule.dmp cannot be opened: Is a directory - strike a key"
 rmdir schedule.dmp
 
+# A printer that cannot be opened: the message wraps at a word onto the row
+# above instead of being cut at the screen's edge.
+KORMELIN_PRINTER=/nonexistent/kormelin/printer/output.prn \
+  run_kormelin "${START}P<Enter>{wait strike a key}{snap noprinter} {wait:600 Q=RETURN}q{wait Q = Quit}q"
+expect_eq "printer message row 24" "$(snap_row noprinter 24 | sed 's/ *$//')" \
+  "Printer cannot be opened: /nonexistent/kormelin/printer/output.prn: No such"
+expect_eq "printer message row 25" "$(snap_row noprinter 25 | sed 's/ *$//')" "file or directory - strike a key"
+expect_eq "printer message status" "$STATUS" 0
+
+# The day-of-year form that the error text shows can be typed: its point
+# is taken.
+run_kormelin "${START}<Home>1987 005.00110011<Enter>{wait:600 Q=RETURN}{snap doy}q{wait Q = Quit}q"
+expect_eq "day-of-year epoch" "$(snap_row doy 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "05JAN1987 000135"
+
+# Scroll (2) goes at a readable pace, about 10 lines a second: two seconds
+# move the schedule on by some 20 passes (a few days), not by years; a key
+# still stops it at once.
+run_kormelin "${START}<Enter>{wait:600 Q=RETURN}2{sleep 2}{snap scrolled}q{wait Q = Quit}q"
+expect_eq "scroll status" "$STATUS" 0
+scrolled_to=$(sed -n 3,24p "$SNAP/scrolled.txt" | grep -v '^ *$' | tail -1 | cut -c2-8)
+[[ "$scrolled_to" =~ ^2[2-9]JAN18$ ]] || fail "two seconds of scrolling reached [$scrolled_to], not a day from 22 to 29 January 2018"
+
 # T behind the epoch of the schedule is dropped; the epoch is taken.
 run_kormelin "${START}<Home>02JAN1987 012345T<Enter>{wait:600 Q=RETURN}{snap t}q{wait Q = Quit}q"
 expect_eq "T ignored" "$(snap_row t 1 | sed 's/.*FROM EPOCH //;s/ *$//')" "02JAN1987 012345"

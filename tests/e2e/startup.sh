@@ -23,6 +23,16 @@ run_kormelin "q" -k nosuchfile
 expect_eq "missing sat status" "$STATUS" 1
 expect_eq "missing sat message" "$OUT" "$(printf '\nsatellite name file selected not found')"
 
+# With standard input not a terminal and no key script at all, the start-up
+# pause waits for no key: the usage line and the missing-file message still
+# come with their own statuses.
+env -u KORMELIN_KEYS -u KORMELIN_FRONTEND "$KORMELIN_BIN" -s x </dev/null >"$WORK/out" 2>"$WORK/err"
+expect_eq "no script: usage status" "$?" 0
+expect_eq "no script: usage" "$(cat "$WORK/out")" "$usage"
+env -u KORMELIN_KEYS -u KORMELIN_FRONTEND "$KORMELIN_BIN" -k nosuchfile </dev/null >"$WORK/out" 2>"$WORK/err"
+expect_eq "no script: missing file status" "$?" 1
+expect_eq "no script: missing file message" "$(cat "$WORK/out")" "$(printf '\nsatellite name file selected not found')"
+
 # The start-up text, then the menu; upper- and lower-case Q quit with 0.
 run_kormelin "{wait QRX I am reading data}{snap start}{wait Q = Quit}{snap menu}q"
 expect_eq "quit status" "$STATUS" 0

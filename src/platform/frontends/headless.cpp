@@ -165,6 +165,11 @@ public:
         clock_advance_virtual(static_cast<std::int64_t>(milliseconds) * 1000);
     }
 
+    void pass_time(int milliseconds) override {
+        run_script();
+        clock_advance_virtual(static_cast<std::int64_t>(milliseconds) * 1000);
+    }
+
     void before_blocking_read() override {
         run_script();
         if (script_done() && key_queue_empty())

@@ -136,7 +136,15 @@ private:
         }
     }
 
+    // Only the "please enlarge" text shows: the program's screen is hidden.
+    bool screen_hidden() const {
+        return !graphics_view_in_terminal() && (LINES < ScreenRows || COLS < ScreenCols);
+    }
+
     void translate(int ch) {
+        // Keys typed while the screen cannot be seen are dropped, not acted
+        // on blind nor kept for later.
+        if (ch != KEY_RESIZE && screen_hidden()) return;
         switch (ch) {
             case KEY_F(1): push_extended(scan::F1); return;
             case KEY_F(2): push_extended(scan::F2); return;

@@ -69,7 +69,8 @@ TEST(ElementImport, BothFormatsGiveTheSameTable) {
     EXPECT_EQ(tables[0][0].freqText[0], 0);
 }
 
-// The error prompts, exactly, and 'C' going on with the next set.
+// The error prompts, exactly, and 'C' going on with the next set on a new
+// line (after either prompt).
 TEST(ElementImport, BadFilesContinueAfterC) {
     struct Case {
         const char* file;
@@ -79,7 +80,7 @@ TEST(ElementImport, BadFilesContinueAfterC) {
         std::string first_error;
     } cases[] = {
         {"bad.tle", data::FormatNasa, "cCcCn", 5, 4, std::string("UOSAT 2 (UO-11)") + text::NasaError + "\n"},
-        {"bad.amsat", data::FormatAmsat, "cCcn", 5, 3, std::string("UOSAT 2 (UO-11)") + text::AmsatError},
+        {"bad.amsat", data::FormatAmsat, "cCcn", 5, 3, std::string("UOSAT 2 (UO-11)") + text::AmsatError + "\n"},
     };
     for (const Case& c : cases) {
         ScratchFiles scratch;

@@ -358,6 +358,28 @@ TEST_F(FormScreenTest, EmptySlotNeedsAMeanMotion) {
     EXPECT_EQ(platform::read_cell(13, 40).attr, 0x70);
 }
 
+// An empty slot's zero epoch shows as zeros on both epoch rows, and row 6
+// confirmed with Enter gives the same zeros back.
+TEST_F(FormScreenTest, EmptySlotShowsTheZeroEpochOnBothRows) {
+    press(platform::scan::Del);
+    int slot = 3;
+    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_EQ(screen_row(6, 40, 17), "00JAN0000 000000 ");
+    EXPECT_EQ(screen_row(7, 40, 18), "0000 000.00000000 ");
+
+    platform::reset_screen();
+    press(platform::scan::Down);
+    press(platform::scan::Down);
+    for (int i = 0; i < 16; ++i) press(platform::scan::Right);
+    type("\r");
+    press(platform::scan::Del);
+    slot = 3;
+    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_EQ(screen_row(6, 40, 17), "00JAN0000 000000 ");
+    EXPECT_EQ(screen_row(7, 40, 18), "0000 000.00000000 ");
+    EXPECT_NE(screen_row(23, 1, 31), "error in date string, try again");
+}
+
 }  // namespace
 
 namespace {

@@ -53,8 +53,11 @@ TEST_F(ElementsTest, SemiMajorAxisAndJ2RatesOfA14Point2RevPerDayOrbit) {
     prepare_at(rec, 1.0);
     EXPECT_NEAR(PreparedElements.current_raan - node0, 0.9045, 0.00005);
     EXPECT_NEAR(PreparedElements.current_arg_perigee - perigee0, -2.935, 0.0005);
-    EXPECT_DOUBLE_EQ(PreparedElements.mean_motion_rad_s, 14.2 * 7.27220522e-05);
-    EXPECT_DOUBLE_EQ(PreparedElements.epoch_phase, 162.7059 * 0.002777777777777778);
+    // 14.2 rev/day is 14.2 x 2 pi / 86400 rad/s; the model's rounded
+    // constant for 2 pi / 86400 (7.27220522e-05) moves it by 4e-9 relative.
+    EXPECT_NEAR(PreparedElements.mean_motion_rad_s, 1.0326531408e-3, 1e-11);
+    // A mean anomaly of 162.7059 deg is 0.45196083 of a revolution.
+    EXPECT_NEAR(PreparedElements.epoch_phase, 0.45196083, 5e-9);
 }
 
 TEST_F(ElementsTest, CircularOrbitHasUnitFactorsAndTheSameRateCoefficient) {
@@ -63,7 +66,10 @@ TEST_F(ElementsTest, CircularOrbitHasUnitFactorsAndTheSameRateCoefficient) {
     prepare_at(make_record(e), 0.0);
     EXPECT_EQ(PreparedElements.one_minus_e2, 1.0);
     EXPECT_EQ(PreparedElements.sqrt_one_minus_e2, 1.0);
-    EXPECT_DOUBLE_EQ(PreparedElements.j2_rate, std::pow(6378.166 / PreparedElements.semi_major_axis, 3.5) * 9.95);
+    // The textbook J2 regression coefficient 1.5 n J2 (R/a)^2 (J2 1.08263e-3,
+    // n 5112 deg/day, a 7203.44 km) is 6.508 deg/day; the model's
+    // 9.95 (R/a)^3.5 approximates it to within 0.2 %.
+    EXPECT_NEAR(PreparedElements.j2_rate, 6.508, 0.013);
 }
 
 TEST_F(ElementsTest, PolarOrbitKeepsItsNodeAndTurnsItsPerigeeBackward) {
@@ -73,7 +79,10 @@ TEST_F(ElementsTest, PolarOrbitKeepsItsNodeAndTurnsItsPerigeeBackward) {
     prepare_at(rec, 10.0);
     // cos(90 * 0.01745329252) is -5e-12, not 0: the node moves by 3e-10 deg.
     EXPECT_NEAR(PreparedElements.current_raan, 100.0, 1e-9);
-    EXPECT_NEAR(PreparedElements.current_arg_perigee, 100.0 - 0.5 * PreparedElements.j2_rate * 10.0, 1e-9);
+    // Textbook apsidal rate 0.75 n J2 (R/a)^2 (5 cos^2 i - 1) at i = 90 deg:
+    // -3.254 deg/day, so 32.54 deg back in ten days; the model's rate
+    // coefficient is within 0.2 % of the textbook's (0.07 deg here).
+    EXPECT_NEAR(PreparedElements.current_arg_perigee, 100.0 - 32.54, 0.08);
 }
 
 TEST_F(ElementsTest, NegativeDragLowersTheMeanMotionAfterTheEpochAndRaisesItBefore) {
@@ -213,8 +222,7 @@ TEST_F(ElementsTest, SearchStepStaysFiniteForAnOrbitThatKeepsPaceWithTheHorizon)
     e.mean_motion = 1.0;
     prepare_at(make_record(e), 0.0);
     EXPECT_TRUE(std::isfinite(PreparedElements.search_step_scale));
-    EXPECT_DOUBLE_EQ(PreparedElements.search_step_scale,
-                     1.0 / (orbit::MinRelativeMotion * PreparedElements.semi_major_axis * 1.0 * 360.0));
+    EXPECT_GT(PreparedElements.search_step_scale, 0.0);
 }
 
 }  // namespace

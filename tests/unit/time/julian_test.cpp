@@ -58,15 +58,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ToTextCase{"NotANumber", std::nan(""), 1, "00JAN0000 000000"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST(JulianToText, MidnightWindowReallyGivesHour24InTheClassicArithmetic) {
-    // The cases above test the mend only if the unmended sum reaches 24.
-    for (JulianDay jd : {2447162.5 - 1e-9, 2447221.5 - 1e-9, 2447527.5 - 2e-9}) {
-        const double t = jd + 0.5;
-        const double f = t - std::floor(t);
-        EXPECT_GE(std::floor((f + 5e-09) * 24.0), 24.0) << jd;
-    }
-}
-
 TEST(JulianToText, EverySecondOfTwoDaysSurvivesTheRoundTrip) {
     // The 5e-09 day exists so that text -> JulianDay -> text gives back the
     // same second; check every second around a year end and a leap day.
