@@ -163,6 +163,29 @@ TEST(ScheduleGrid, TheModeLetterFollowsThePhaseSchedule) {
     }
 }
 
+TEST(MultisatGrid, EachMemberKeepsItsOwnModeLetter) {
+    data::SatRecord scheduled = satellite("ISS (ZARYA)");
+    std::memset(scheduled.modeText, 0, sizeof scheduled.modeText);
+    std::memcpy(scheduled.modeText, "000B", 4);
+    data::SatRecord plain = scheduled;
+    std::memset(plain.modeText, 0, sizeof plain.modeText);
+    data::set_field(plain.name, "PLAIN");
+    use_tables(scheduled);
+    data::SatTable[1] = plain;
+    data::SatGroupList[1] = 1;
+    std::vector<std::string> rows;
+    ASSERT_EQ(run(reports::WindowReport::GroupGrid, 2, rows), 0);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string first = rows[0].substr(reports::GridLabelWidth, reports::GridSlots);
+    const std::string second = rows[1].substr(reports::GridLabelWidth, reports::GridSlots);
+    EXPECT_EQ(first.find_first_not_of("-B"), std::string::npos) << rows[0];
+    // Without a schedule of its own a member shows "*", not the letter of
+    // the member drawn before it.
+    EXPECT_EQ(second.find_first_not_of("-*"), std::string::npos) << rows[1];
+    EXPECT_EQ(first.find('B') != std::string::npos, second.find('*') != std::string::npos);
+    EXPECT_EQ(rows[1].substr(0, 7), "PLAIN  ");
+}
+
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
