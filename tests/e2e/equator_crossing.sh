@@ -45,6 +45,10 @@ run_kormelin "{wait Q = Quit}i{wait page key}1<Enter>{wait Edit date}<Enter>{wai
 expect_eq "step scrolls one row" "$(snap_row step1 23)" "$(snap_row page 24)"
 expect_eq "next step" "$(snap_row step2 23)" "$(snap_row step1 24)"
 
+# In scroll mode the lines go on; q ends the report at once.
+run_kormelin "{wait Q = Quit}i{wait page key}1<Enter>{wait Edit date}<Enter>{wait:600 Q=RETURN}2q{wait:600 Q = Quit}q"
+expect_eq "q in scroll mode" "$STATUS" 0
+
 # Printer pages of 10 lines: a title after every eighth line, no form feed.
 sed 's/^linesPerPage = .*/linesPerPage = 10/' "$KORMELIN_SOURCE/data/station.txt" >station.txt
 "$KORMELIN_BUILD/tools/kormelin-data" station station.txt qthfile

@@ -35,6 +35,10 @@ expect_eq "report = dump" "$(od -c report.txt)" "$(tail -n +3 mutwin.dmp | od -c
 "$REPORT" mutual --sat 1 --city 2 --partner 4 --epoch "$shown" --days 1 >days.txt
 expect_eq "days limit: windows starting within a day" "$(cut -c1-7 days.txt | sort -u | tr '\n' ' ')" "21JAN18 22JAN18 "
 
+# In scroll mode the lines go on; q ends the report at once.
+run_kormelin "${START}<Enter>{wait:600 Q=RETURN}2q{wait:600 Q = Quit}q"
+expect_eq "q in scroll mode" "$STATUS" 0
+
 # A printer page of 10 lines: form feed and title after every eighth line.
 sed 's/^linesPerPage = .*/linesPerPage = 10/' "$KORMELIN_SOURCE/data/station.txt" >station.txt
 "$KORMELIN_BUILD/tools/kormelin-data" station station.txt qthfile
