@@ -36,10 +36,6 @@ void new_screen_page_at(const char* sat_name, timecal::JulianDay instant) {
 
 SatName::SatName(const data::SatRecord& rec) { std::memcpy(text, rec.name, 16); }
 
-}  // namespace reports
-
-namespace reports {
-
 bool refuse_unusable(const orbit::Model& m, bool decay_test) {
     const double n = m.elements.mean_motion;
     if (!(n > 0.0) || !std::isfinite(n)) {

@@ -1,7 +1,7 @@
-// The explicit orbit models of the reports that hold their own: an
-// observer placed in a model with the epoch's sidereal reference, the run
-// control of a report's pass searches, and a screen page headed by the
-// instant the report has reached.
+// What the reports that hold their own orbit models share: an observer
+// placed in a model with the epoch's sidereal reference, a screen page
+// headed by the instant the report has reached, and the refusal of elements
+// the reports cannot step through.
 #pragma once
 
 #include "data/records.h"
@@ -27,10 +27,6 @@ struct SatName {
     char text[17] = {};
     explicit SatName(const data::SatRecord& rec);
 };
-
-}  // namespace reports
-
-namespace reports {
 
 // Refuses prepared elements the reports cannot step through: the decayed
 // message (mean motion above 19 rev/day) or, for a mean motion that is no
