@@ -1,10 +1,15 @@
-// kormelin-report: the schedule, track and visual observation reports
-// without a screen, from the data files of the current directory. It writes
-// the lines the report's dump file would get, without the title lines.
+// kormelin-report: the schedule, track, visual observation, mutual window
+// and equator crossing reports without a screen, from the data files of the
+// current directory. It writes the lines the report's dump file would get,
+// without the title lines; for the two grids the label and cells of each
+// screen row.
 //
 //   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
 //                   --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)
 //                   [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]
+//   kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]
+//                   | groupgrid [--group LETTER] [--city C], with --epoch, --lines or --days
+//                   and the file options as above
 //
 // SATS is a number or name, a list of them (1,5,9) or "all"; several
 // satellites give one block each, in slot order, after "# <number> <name>".
@@ -18,6 +23,7 @@
 
 #include "data/date_text.h"
 #include "reports/batch.h"
+#include "reports/batch_windows.h"
 #include "data/tables.h"
 #include "time/julian.h"
 
@@ -27,7 +33,10 @@ constexpr const char* Usage =
     "usage: kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]\n"
     "                       --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)\n"
     "                       [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]\n"
-    "       SATS: NUMBER|NAME, a list NUMBER,NAME,... or all\n";
+    "       SATS: NUMBER|NAME, a list NUMBER,NAME,... or all\n"
+    "       kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S\n"
+    "                       | grid --sat S [--city C] | groupgrid [--group LETTER] [--city C]\n"
+    "                       with --epoch, --lines or --days and the file options as above\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "kormelin-report: %s\n%s", message.c_str(), Usage);
@@ -81,10 +90,90 @@ bool satellites_named(const std::string& sat, const std::string& group, std::vec
     return true;
 }
 
+// The mutual window, equator crossing and grid subcommands.
+int window_report_main(reports::WindowReport report, int argc, char** argv) {
+    reports::WindowRequest request;
+    request.report = report;
+    const bool mutual = report == reports::WindowReport::Mutual;
+    const bool group_grid = report == reports::WindowReport::GroupGrid;
+    std::string sat, city, partner, group, epoch, lines, days;
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) return usage_error(opt + " needs a value");
+        const std::string value = argv[++i];
+        if (opt == "--sat" && !group_grid) sat = value;
+        else if (opt == "--city" && report != reports::WindowReport::Equator) city = value;
+        else if (opt == "--partner" && mutual) partner = value;
+        else if (opt == "--group" && group_grid) group = value;
+        else if (opt == "--epoch") epoch = value;
+        else if (opt == "--lines") lines = value;
+        else if (opt == "--days") days = value;
+        else if (opt == "-k" || opt == "-q" || opt == "-c") {
+            char(&field)[data::FileNameSize] =
+                opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
+            if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
+        } else return usage_error("option " + opt + " does not apply to " + argv[1]);
+    }
+    if (sat.empty() && !group_grid) return usage_error("--sat is required");
+    if (partner.empty() && mutual) return usage_error("--partner is required");
+    if (group_grid && !group.empty() && group.size() != 1) return usage_error("--group needs one group letter");
+    if (epoch.empty()) return usage_error("--epoch is required");
+    if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
+
+    double number = 0.0;
+    if (!lines.empty()) {
+        if (!read_number(lines, number) || number < 1.0 || number > 1e9 || number != static_cast<long>(number))
+            return usage_error("--lines needs a whole number of at least 1");
+        request.lines = static_cast<long>(number);
+    }
+    if (!days.empty()) {
+        if (!read_number(days, number) || number <= 0.0 || number > 36525.0)
+            return usage_error("--days needs a number of days above 0");
+        request.days = number;
+    }
+    char epoch_text[64] = {};
+    if (epoch.size() >= 40) return usage_error("--epoch is not like 02JAN1987 012345");
+    std::memcpy(epoch_text, epoch.data(), epoch.size());
+    std::int16_t status = 1;
+    data::text_to_julian(epoch_text, request.epoch, status, 0);
+    if (status != 0) return usage_error("--epoch is not like 02JAN1987 012345");
+    if (!group.empty()) request.group = group[0];
+
+    std::string error;
+    if (data::read_data_files(error) != 0) {
+        std::fprintf(stderr, "kormelin-report:%s", error.c_str());
+        return 1;
+    }
+    data::build_group_lists();
+    if (!group_grid) {
+        request.sat_index = reports::find_satellite(sat, error);
+        if (request.sat_index < 0) return usage_error(error);
+    }
+    if (!city.empty()) {
+        request.city_index = reports::find_city(city, error);
+        if (request.city_index < 0) return usage_error(error);
+    }
+    if (mutual) {
+        request.partner_index = reports::find_city(partner, error);
+        if (request.partner_index < 0) return usage_error(error);
+    }
+    if (reports::run_window_report(request, stdout, error) != 0) {
+        if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("kormelin-report: writing the report");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage_error("no report named");
+    if (reports::WindowReport window; reports::window_report_named(argv[1], window))
+        return window_report_main(window, argc, argv);
     reports::BatchRequest request;
     const std::string kind = argv[1];
     if (kind == "schedule") request.report = reports::BatchReport::Schedule;

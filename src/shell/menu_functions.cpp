@@ -11,6 +11,10 @@
 #include "platform/printer.h"
 #include "reports/report_frame.h"
 #include "reports/rotor_entry.h"
+#include "reports/equator_crossing.h"
+#include "reports/multisat_grid.h"
+#include "reports/mutual_window.h"
+#include "reports/satellite_grid.h"
 #include "reports/schedule.h"
 #include "reports/state.h"
 #include "reports/track.h"
@@ -28,7 +32,11 @@ std::array<MenuFunction, 20> menu_table() {
     std::array<MenuFunction, 20> t{};
     t[0] = reports::schedule;        // A
     t[1] = reports::track_report;    // B
+    t[2] = reports::mutual_window;   // C
+    t[8] = reports::equator_crossing_report;  // I
     t[9] = reports::visual_report;   // J
+    t[10] = reports::satellite_grid;  // K
+    t[11] = reports::multisat_grid;   // L
     t[12] = editors::kep_editor_menu;  // M
     t[13] = editors::station_editor;   // N
     t[14] = editors::city_editor;      // O

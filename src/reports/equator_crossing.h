@@ -1,0 +1,27 @@
+// Equator crossings and apogees (menu I): one line per revolution, the
+// apogee of an eccentric orbit or the ascending node of any other, with the
+// sub-satellite point, the argument of perigee, the longitude increment
+// from one revolution to the next and the period.
+#pragma once
+
+#include "data/records.h"
+#include "time/julian.h"
+
+namespace reports {
+
+// The menu function.
+void equator_crossing_report();
+
+// Above this eccentricity the report lists apogees, otherwise nodes.
+constexpr double ApogeeEccentricity = 0.1;
+
+// Mean anomaly (rad, [0, 2pi]) of the ascending node for an argument of
+// perigee (deg) and an eccentricity.
+double node_mean_anomaly(double arg_perigee, double eccentricity);
+
+// The event loop for rec from `epoch` (epoch_text its date text, whose year
+// gives the sidereal reference), seen from the station. Returns 0, or 1
+// when the elements give no revolution to follow.
+int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text);
+
+}  // namespace reports

@@ -1,0 +1,312 @@
+#include "reports/mutual_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/tables.h"
+#include "orbit/elements.h"
+#include "orbit/look_angles.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "reports/report_frame.h"
+#include "reports/report_model.h"
+#include "reports/report_start.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/screen_model.h"
+#include "shell/selection_menu.h"
+
+namespace reports {
+namespace {
+
+using shell::RunState;
+
+constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
+constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
+constexpr char Heading[] = "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
+
+enum WindowSearch { WindowFound, WindowStopped, NoWindow };
+
+// The two observers' pass sequences, advanced alternately: always the one
+// whose pass ended first, so every overlap is met once and in time order.
+struct WindowSearchState {
+    orbit::Model observer[2];
+    timecal::JulianDay aos[2] = {-1.0, -1.0};
+    timecal::JulianDay los[2] = {-1.0, -1.0};
+    timecal::JulianDay t0 = 0.0;
+    timecal::JulianDay lower_bound = 0.0;  // end of the last window reported
+    int k = 0;
+    // The step the next search starts with: the LOS search's step after a
+    // search that found no window, 0.0 after a window was evaluated.
+    double carried_step = 0.0;
+};
+
+double los_step(double n) { return n < 10.0 ? 0.01 : 0.001; }
+
+// Next pass of observer k from t0 into aos[k] and los[k]; false when the
+// report cannot go on (stopped, or no crossing to be found).
+bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    orbit::Model& m = s.observer[s.k];
+    m.time = s.t0;
+    m.step = s.carried_step;
+    m.search.direction = 1;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    const double n = m.elements.mean_motion;
+    m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / n;
+    if (!shell::SlowMode) {
+        m.search.resumed = 0;
+        m.search.skip_revolution = 0;
+    }
+    int status = orbit::find_crossing(m, rec, ctl);
+    if (status == orbit::CrossingFound && m.search.start > m.time) {
+        m.time = m.search.start;
+        m.search.resumed = 1;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        status = orbit::find_crossing(m, rec, ctl);
+    }
+    if (!crossing_usable(status)) return false;
+    m.search.direction = -1;
+    s.aos[s.k] = m.time;
+    m.search.start = m.time;
+    m.step = los_step(m.elements.mean_motion);
+    if (RunState == 0) return false;
+    orbit::propagate(m, orbit::Full, rec);
+    if (!crossing_usable(orbit::find_crossing(m, rec, ctl))) return false;
+    if (s.aos[s.k] > m.time) {
+        m.time = s.aos[s.k] + LosFallback;
+        m.step = 0.0;
+        orbit::propagate(m, orbit::Full, rec);
+    }
+    s.los[s.k] = m.time;
+    s.carried_step = m.step;
+    return true;
+}
+
+// The next window into S and E. Two observers that never see the
+// satellite together would make the alternation go on for ever: the search
+// ends when it has moved past its bound without a window.
+WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay& start,
+                         timecal::JulianDay& end) {
+    const orbit::SearchControl ctl = shell::search_control();
+    const timecal::JulianDay from = s.t0;
+    while (RunState != 0) {
+        if (!search_pass(s, rec, ctl)) return WindowStopped;
+        const double n = s.observer[s.k].elements.mean_motion;
+        const int j = 1 - s.k;
+        start = std::max(s.aos[j], s.aos[s.k]);
+        end = std::min(s.los[j], s.los[s.k]);
+        const bool found = start < end;
+        if (s.los[j] < s.los[s.k]) {
+            s.t0 = std::max({s.los[j], s.aos[s.k], s.lower_bound}) + NextSearchFraction / n;
+            s.k = j;
+        } else {
+            s.t0 = std::max(s.los[s.k] + NextSearchFraction / n, s.lower_bound);
+        }
+        if (found) return WindowFound;
+        const double limit = std::max(WindowSearchLimitDays, WindowSearchLimitRevolutions / n);
+        if (!(s.t0 - from <= limit)) {
+            report_problem("No mutual window found within the search limit");
+            RunState = 0;
+            return NoWindow;
+        }
+    }
+    return WindowStopped;
+}
+
+// Both observers at the first model's time advanced by its step: the range
+// sum and each observer's squint angle.
+void evaluate_at(orbit::Model (&o)[2], const data::SatRecord& rec, double& range_sum, double& q0, double& q1) {
+    orbit::propagate(o[0], orbit::Full, rec);
+    o[1].time = o[0].time;
+    o[1].step = 0.0;
+    orbit::propagate(o[1], orbit::Full, rec);
+    range_sum = o[0].state.range + o[1].state.range;
+    q0 = orbit::squint_angle(o[0], rec);
+    q1 = orbit::squint_angle(o[1], rec);
+}
+
+// Smallest squint sum and smallest range sum inside [S, E], sampled at S,
+// every inner step and E; the phase at each of these instants.
+void evaluate_window(orbit::Model (&o)[2], const data::SatRecord& rec, MutualWindow& w) {
+    for (orbit::Model& m : o) {
+        m.time = w.start;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+    }
+    double range_sum = 0.0, q0 = 0.0, q1 = 0.0;
+    evaluate_at(o, rec, range_sum, q0, q1);
+    const double phase = orbit::orbit_phase(o[0]);
+    w.ma0 = w.ph_s = w.ph_r = phase;
+    w.min_squint_time = w.min_range_time = w.start;
+    w.sq0 = q0;
+    w.sq1 = q1;
+    double min_squint = q0 + q1, min_range = range_sum;
+
+    const double step = o[0].elements.mean_motion < 10.0 ? WindowStepSlow : WindowStepFast;
+    while (o[0].time < w.end) {
+        o[0].step = step;
+        if (o[0].time + step > w.end) {
+            o[0].time = w.end;
+            o[0].step = 0.0;
+        }
+        evaluate_at(o, rec, range_sum, q0, q1);
+        if (q0 + q1 < min_squint) {
+            w.min_squint_time = o[0].time;
+            w.sq0 = q0;
+            w.sq1 = q1;
+            w.ph_s = orbit::orbit_phase(o[0]);
+            min_squint = q0 + q1;
+        }
+        if (range_sum < min_range) {
+            // The phase at this instant, as PH_S takes it at MinSQA.
+            w.min_range_time = o[0].time;
+            w.ph_r = orbit::orbit_phase(o[0]);
+            min_range = range_sum;
+        }
+    }
+    o[0].time = w.end;
+    o[0].step = 0.0;
+    orbit::propagate(o[0], orbit::Full, rec);
+    w.ma1 = orbit::orbit_phase(o[0]);
+}
+
+void date_text(timecal::JulianDay t, char (&text)[20]) {
+    std::int16_t st = 0;
+    timecal::julian_to_text(t, text, st, 0);
+}
+
+void print_page_title(const data::SatRecord& rec, int& printer_lines) {
+    if (!PrinterOn || printer_lines <= data::Qth.linesPerPage) return;
+    const SatName name(rec);
+    char observer[17] = {}, partner[17] = {};
+    std::memcpy(observer, ObserverName, 16);
+    std::memcpy(partner, PartnerName, 16);
+    char line[128];
+    std::snprintf(line, sizeof line, "\fMUT. WINDOW SAT: %s FOR %s AND %s\n\r", name.text, observer, partner);
+    platform::printer_write(line);
+    platform::printer_write(Heading);
+    platform::printer_write("\n\r");
+    printer_lines = 3;
+}
+
+void write_window_line(const data::SatRecord& rec, int& printer_lines) {
+    platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
+    platform::put_text(ReportLine);
+    if (PrinterOn) {
+        platform::printer_write(ReportLine);
+        platform::printer_write("\n\r");
+        ++printer_lines;
+    }
+    if (DumpOn && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", ReportLine);
+    ++ScreenLineCount;
+    if (ScreenLineCount > DataBottom && RunState != 2) prompt_in_full_window();
+    print_page_title(rec, printer_lines);
+    if ((ScreenLineCount > DataBottom && RunState == 2) || RunState == 7) scroll_data_window();
+}
+
+// The second observer, always a city; false when both are to be chosen
+// again. Enter without a number chooses no city here: the station is not
+// offered.
+bool select_partner(data::SatRecord& rec) {
+    shell::selection_menu(&rec, shell::SelectCity);
+    if (RunState == 0) return true;
+    const bool no_city = RunState == 2;
+    if (no_city) RunState = 1;
+    if (no_city || shell::WorkCity.name[0] == 0) {
+        platform::full_window();
+        platform::clear_screen();
+        platform::print("Please choose a valid city, press key to continue\n");
+        wait_any_key();
+        return false;
+    }
+    PartnerRecord = shell::WorkCity;
+    PartnerRecord.name[sizeof PartnerRecord.name - 1] = 0;
+    return true;
+}
+
+// A satellite with a usable slot whose mean motion is not that of a
+// geostationary one (whose common visibility never ends).
+bool select_window_satellite(data::SatRecord& rec) {
+    while (true) {
+        if (!select_report_satellite(rec, false)) return false;
+        if (!(rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
+        platform::full_window();
+        platform::clear_screen();
+        platform::print("Satellite's mean motion is invalid for this algorithm\n");
+        platform::print("Please choose a valid satellite, press key to try again\n");
+        wait_any_key();
+    }
+}
+
+}  // namespace
+
+void compose_window_line(const MutualWindow& w) {
+    char s[20], e[20], sqa[20], rng[20];
+    date_text(w.start, s);
+    date_text(w.end, e);
+    date_text(w.min_squint_time, sqa);
+    date_text(w.min_range_time, rng);
+    std::snprintf(ReportLine, ReportLineSize, "%s   %s  %4.0lf %4.0lf%4.0lf  %s  %s %4.0lf %4.0lf    %3.0lf    %3.0lf",
+                  s, e + 8, (w.end - w.start) * 1440.0, w.ma0, w.ma1, sqa + 8, rng + 8, w.sq0, w.sq1, w.ph_s,
+                  w.ph_r);
+}
+
+int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
+    RunState = 1;
+    ScreenLineCount = 1;
+    WindowSearchState s;
+    const double year = reference_year(epoch_text);
+    place_observer(s.observer[0], rec, ObserverRecord, year);
+    place_observer(s.observer[1], rec, PartnerRecord, year);
+    s.observer[0].time = epoch;
+    orbit::prepare_elements(s.observer[0], rec);
+    if (refuse_unusable(s.observer[0], true)) return 1;
+    s.t0 = epoch;
+
+    const SatName name(rec);
+    int printer_lines = 3;
+    timecal::JulianDay reached = epoch;
+    while (RunState != 0) {
+        if (ScreenLineCount == 1) new_screen_page_at(name.text, reached);
+        MutualWindow w;
+        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == 0) break;
+        if (!batch_allows(w.start)) break;
+        s.lower_bound = w.end;
+        evaluate_window(s.observer, rec, w);
+        s.carried_step = 0.0;
+        reached = w.end;
+        compose_window_line(w);
+        write_window_line(rec, printer_lines);
+        batch_count_line();
+    }
+    platform::full_window();
+    return 0;
+}
+
+void mutual_window() {
+    RunState = 1;
+    data::SatRecord rec{};
+    if (!select_window_satellite(rec)) return;
+    const std::int16_t sat_index = shell::SatIndex;
+    while (true) {
+        if (!select_report_observer(rec)) return;
+        if (select_partner(rec)) break;
+    }
+    if (RunState == 0) return;
+    shell::SatIndex = sat_index;
+    char epoch_text[20] = {};
+    std::int16_t status = 1;
+    timecal::JulianDay epoch = orbit::ModelTime;
+    enter_epoch(epoch, epoch_text, status);
+    if (RunState == 0 || status != 0) return;
+    run_mutual_window(rec, epoch, epoch_text);
+}
+
+}  // namespace reports

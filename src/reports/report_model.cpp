@@ -1,0 +1,58 @@
+#include "reports/report_model.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "data/number_text.h"
+#include "orbit/elements.h"
+#include "orbit/observer.h"
+#include "platform/screen.h"
+#include "reports/report_frame.h"
+#include "reports/state.h"
+
+namespace reports {
+
+double reference_year(const char* epoch_text) {
+    const std::size_t len = std::strlen(epoch_text);
+    return len > 5 ? data::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
+}
+
+void place_observer(orbit::Model& m, const data::SatRecord& rec, const data::CityRecord& who, double year) {
+    m = orbit::Model{};
+    m.station = &data::Qth;
+    orbit::set_observer(m, who.latitude, who.longitude, who.height, year);
+    orbit::set_attitude_vector(m, rec);
+}
+
+void new_screen_page_at(const char* sat_name, timecal::JulianDay instant) {
+    platform::full_window();
+    char text[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(instant, text, st, 1);
+    show_report_header(sat_name, text);
+    platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
+    ScreenLineCount = DataTop;
+}
+
+SatName::SatName(const data::SatRecord& rec) { std::memcpy(text, rec.name, 16); }
+
+bool refuse_unusable(const orbit::Model& m, bool decay_test) {
+    const double n = m.elements.mean_motion;
+    if (!(n > 0.0) || !std::isfinite(n)) {
+        report_problem("Satellite's mean motion is invalid for this algorithm");
+        return true;
+    }
+    if (!decay_test || !orbit::is_decayed(m)) return false;
+    if (BatchMode) {
+        report_problem("Satellite is decayed");
+        return true;
+    }
+    platform::full_window();
+    platform::clear_screen();
+    platform::print("Satellite is decayed\n");
+    platform::print("Algorithm will bomb, strike a key to continue\n");
+    wait_any_key();
+    return true;
+}
+
+}  // namespace reports

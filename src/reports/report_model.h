@@ -1,0 +1,36 @@
+// What the reports that hold their own orbit models share: an observer
+// placed in a model with the epoch's sidereal reference, a screen page
+// headed by the instant the report has reached, and the refusal of elements
+// the reports cannot step through.
+#pragma once
+
+#include "data/records.h"
+#include "orbit/state.h"
+#include "time/julian.h"
+
+namespace reports {
+
+// The calendar year in characters 6 to 9 of an epoch text (the text form
+// DDMMMYYYY hhmmss).
+double reference_year(const char* epoch_text);
+
+// A fresh model for the record: the station as home, the position of
+// `who` as observer with the sidereal reference of `year`, the attitude
+// vector of an attitude-stabilised satellite.
+void place_observer(orbit::Model& m, const data::SatRecord& rec, const data::CityRecord& who, double year);
+
+// Header of a new page showing `instant`, data window set, ScreenLineCount 3.
+void new_screen_page_at(const char* sat_name, timecal::JulianDay instant);
+
+// The record's name as a terminated text.
+struct SatName {
+    char text[17] = {};
+    explicit SatName(const data::SatRecord& rec);
+};
+
+// Refuses prepared elements the reports cannot step through: the decayed
+// message (mean motion above 19 rev/day) or, for a mean motion that is no
+// positive number, the invalid mean motion message. True when refused.
+bool refuse_unusable(const orbit::Model& m, bool decay_test);
+
+}  // namespace reports

@@ -1,0 +1,106 @@
+#include "reports/satellite_grid.h"
+
+#include <cstring>
+
+#include "orbit/elements.h"
+#include "orbit/propagation.h"
+#include "platform/screen.h"
+#include "reports/grid_cell.h"
+#include "reports/report_frame.h"
+#include "reports/report_model.h"
+#include "reports/report_start.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+
+namespace reports {
+namespace {
+
+using shell::RunState;
+
+constexpr int PromptColor = 7, RowColor = 2;
+
+void data_window() { platform::text_window(1, DataTop, platform::ScreenCols, DataBottom); }
+
+void scroll_grid() {
+    platform::set_cursor(DataBottom - DataTop + 1, platform::ScreenCols);
+    platform::put_char('\n');
+    ScreenLineCount = DataBottom;
+}
+
+// The page-end prompt of the grid: Enter a new page, 2 goes on scrolling
+// without prompts, 7 one row at a time, q or 0 ends.
+void grid_prompt() {
+    platform::full_window();
+    platform::set_text_color(PromptColor);
+    platform::put_text_at(25, 20, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
+    platform::set_text_color(RowColor);
+    data_window();
+    RunState = 5;
+    while (RunState == 5) read_report_key();
+    if (RunState == 1) ScreenLineCount = 1;
+    else if (RunState == 2 || RunState == 7) scroll_grid();
+}
+
+}  // namespace
+
+int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
+    RunState = 1;
+    GridSatellite g;
+    g.rec = rec;
+    place_observer(g.model, rec, ObserverRecord, reference_year(epoch_text));
+    timecal::JulianDay day = day_start_of(epoch);
+    g.model.time = day;
+    orbit::prepare_elements(g.model, rec);
+    if (refuse_unusable(g.model, false)) return 1;
+    orbit::propagate(g.model, orbit::Fast, rec);
+    ScreenLineCount = 1;
+    if (!BatchMode) {
+        platform::clear_screen();
+        data_window();
+    }
+
+    const SatName name(rec);
+    while (RunState != 0) {
+        if (ScreenLineCount == 1) new_screen_page_at(name.text, day);
+        if (!batch_allows(day)) break;
+        char label[20];
+        std::int16_t st = 0;
+        timecal::julian_to_text(day, label, st, 0);
+        label[GridLabelWidth] = 0;
+        if (!grid_row(g, day, false, label)) break;
+        batch_count_line();
+        day += 1.0;
+        g.model.time = day;
+        g.model.step = 0.0;
+        if (revolution_completed(g.model)) orbit::prepare_elements(g.model, rec);
+        orbit::propagate(g.model, orbit::Fast, rec);
+        ++ScreenLineCount;
+        if (ScreenLineCount > DataBottom && RunState != 0) {
+            if (BatchMode || RunState == 2) scroll_grid();
+            else grid_prompt();
+        }
+    }
+    platform::full_window();
+    platform::set_text_color(PromptColor);
+    return 0;
+}
+
+void satellite_grid() {
+    RunState = 1;
+    platform::clear_screen();
+    data::SatRecord rec{};
+    if (!select_report_satellite(rec, false)) return;
+    if (!select_report_observer(rec)) return;
+    char epoch_text[20] = {};
+    std::int16_t status = 1;
+    timecal::JulianDay epoch = orbit::ModelTime;
+    enter_epoch(epoch, epoch_text, status);
+    if (status != 0 || RunState == 0) {
+        platform::full_window();
+        platform::set_text_color(PromptColor);
+        return;
+    }
+    run_satellite_grid(rec, epoch, epoch_text);
+}
+
+}  // namespace reports
