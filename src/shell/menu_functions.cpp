@@ -12,6 +12,9 @@
 #include "reports/schedule.h"
 #include "reports/state.h"
 #include "reports/track.h"
+#include "realtime/multi_observer.h"
+#include "realtime/multi_satellite.h"
+#include "realtime/single_satellite.h"
 #include "shell/run_state.h"
 #include "shell/screen_model.h"
 
@@ -25,6 +28,9 @@ std::array<MenuFunction, 20> menu_table() {
     std::array<MenuFunction, 20> t{};
     t[0] = reports::schedule;        // A
     t[1] = reports::track_report;    // B
+    t[3] = realtime::single_satellite;  // D
+    t[5] = realtime::multi_satellite;   // F
+    t[7] = realtime::multi_observer;    // H
     t[9] = reports::visual_report;   // J
     t[12] = editors::kep_editor_menu;  // M
     return t;
