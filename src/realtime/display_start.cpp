@@ -14,14 +14,21 @@
 namespace realtime {
 namespace {
 
-// The offset in whole seconds; an epoch beyond the 32-bit range of seconds
-// (some 68 years away) is held at its end instead of wrapping.
+}  // namespace
+
+// Rounded, not truncated: two instants of whole seconds differ by a whole
+// number of seconds only up to the JulianDay's resolution (some 40 us), and
+// truncating that lost a second about every other time. An epoch beyond the
+// 32-bit range of seconds (some 68 years away) is held at its end instead of
+// wrapping.
 std::int32_t offset_seconds(timecal::JulianDay epoch, timecal::JulianDay now) {
-    const double s = std::trunc((epoch - now) * 86400.0);
+    const double s = std::round((epoch - now) * 86400.0);
     if (!(s > -2147483648.0)) return INT32_MIN;
     if (!(s < 2147483647.0)) return INT32_MAX;
     return static_cast<std::int32_t>(s);
 }
+
+namespace {
 
 void copy24(const std::string& clock, char (&text)[25]) {
     std::memset(text, 0, sizeof text);

@@ -37,9 +37,12 @@ constexpr double NeverSearched = 1e200;
 // RunState 1, ScreenLineCount 1, ModelStep 0.0 and offset 0; runs the epoch
 // entry. Unless the user quit (RunState 0): displayed = the clock after the
 // entry, ModelTime = its JulianDay, offset = (entered epoch - that JulianDay)
-// x 86400 s, truncated toward zero. status is the epoch entry's.
+// x 86400 s, rounded to whole seconds. status is the epoch entry's.
 void start_display(std::int64_t& displayed, std::int32_t& offset, char* epoch_text, std::int16_t& status,
                    char& mode_letter, PassWindows& windows);
+
+// (epoch - now) in whole seconds, rounded; held within 32 bits.
+std::int32_t offset_seconds(timecal::JulianDay epoch, timecal::JulianDay now);
 
 // The instant of a clock value (seconds since 1970, UTC) through the date
 // text form, as every display converts it.

@@ -319,8 +319,7 @@ bool start(SingleDisplay& d) {
     ScreenLineCount = 1;
     build_ascii_filter();
     const std::int64_t clock = platform::clock_seconds();
-    const double s = std::trunc((epoch - julian_day_of(clock)) * 86400.0);
-    TimeOffset = s > 2147483647.0 ? INT32_MAX : (s < -2147483648.0 ? INT32_MIN : static_cast<std::int32_t>(s));
+    TimeOffset = offset_seconds(epoch, julian_day_of(clock));
     new_instant(d);
     d.update_now = true;
     orbit::year_start_julian_day(calendar_year_of(d.t));
