@@ -53,29 +53,6 @@ std::string group_line(orbit::Model& m, const data::SatRecord& rec, const char* 
 
 std::string name_of(const data::SatRecord& rec) { return std::string(rec.name, strnlen(rec.name, 16)); }
 
-class FakeRotor : public platform::RotorLink {
-public:
-    bool reachable = true;
-    std::vector<std::pair<int, int>> points;  // azimuth, elevation
-    int clears = 0;
-    int connect(std::string& error) override {
-        if (reachable) return 0;
-        error = "connection refused";
-        return -1;
-    }
-    bool connected() const override { return reachable; }
-    int point(int azimuth, int elevation, std::string&) override {
-        points.emplace_back(azimuth, elevation);
-        return 0;
-    }
-    int clear_table(std::string&) override {
-        ++clears;
-        return 0;
-    }
-    int add_entry(const std::uint8_t*, std::string&) override { return 0; }
-    void disconnect() override {}
-};
-
 class GroupDisplays : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "orbit/look_angles.h"
 #include "platform/clock.h"
 #include "realtime/state.h"
+#include "reports/state.h"
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
 
@@ -230,6 +231,73 @@ TEST_F(SingleSatellite, PauseHoldsTheScreenUntilSpace) {
     // The q typed during the pause was discarded: the display went on after it.
     EXPECT_GE(platform::clock_seconds() - Jan21At1900, 11);
     EXPECT_LE(platform::clock_seconds() - instant_at(1, 1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+class SingleSatelliteRotor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        load_sample_tables();
+        platform::set_rotor_link(&rotor);
+        data::set_field(data::Qth.rotor, "Y,96");
+    }
+    void TearDown() override { platform::set_rotor_link(nullptr); }
+    FakeRotor rotor;
+};
+
+const std::string InPass = "{wait page key}1<Enter>{wait Edit date}<Home>21JAN2018 190500<Enter>{wait Subfunctions}";
+
+TEST_F(SingleSatelliteRotor, KeyAFollowsTheSatellite) {
+    run_display(realtime::single_satellite, 3, InPass + "a{wait A}{sleep 30}q");
+    EXPECT_EQ(screen_text_at(3, 77, 1), "A");
+    EXPECT_EQ(rotor.clears, 1);
+    ASSERT_GE(rotor.points.size(), 2u) << "ISS moves more than a degree in 30 s";
+    const orbit::Model m = station_model(data::SatTable[0], instant_at(1, 1));
+    EXPECT_NEAR(rotor.points.back().first, m.state.azimuth, 2.0);
+    EXPECT_NEAR(rotor.points.back().second, m.state.elevation, 2.0);
+}
+
+TEST_F(SingleSatelliteRotor, SecondAStopsTracking) {
+    run_display(realtime::single_satellite, 3, InPass + "a{wait A}{sleep 1}a{sleep 1}q");
+    EXPECT_EQ(screen_text_at(3, 77, 1), " ");
+    const std::size_t sent = rotor.points.size();
+    EXPECT_GE(sent, 1u);
+}
+
+TEST_F(SingleSatelliteRotor, UnreachableRotorIsReported) {
+    rotor.reachable = false;
+    run_display(realtime::single_satellite, 3, InPass + "a{wait Rotor Driver}{sleep 2}q");
+    EXPECT_EQ(screen_text_at(24, 1, 43), "Rotor Driver not loaded: connection refused");
+    EXPECT_EQ(screen_text_at(3, 77, 1), " ");
+    EXPECT_TRUE(rotor.points.empty());
+}
+
+TEST_F(SingleSatelliteRotor, LostLinkEndsTrackingWithAMessage) {
+    rotor.lose_after = 1;
+    run_display(realtime::single_satellite, 3, InPass + "a{wait A}{wait connection reset}{sleep 2}q");
+    EXPECT_EQ(rotor.points.size(), 1u);
+    EXPECT_EQ(screen_text_at(3, 77, 1), " ");
+    EXPECT_EQ(screen_text_at(24, 1, 40), "Rotor Driver not loaded: connection rese");
+}
+
+TEST_F(SingleSatelliteRotor, StationWithoutRotorIgnoresA) {
+    data::set_field(data::Qth.rotor, "N");
+    run_display(realtime::single_satellite, 3, InPass + "a{sleep 2}q");
+    EXPECT_EQ(screen_text_at(3, 77, 1), " ");
+    EXPECT_EQ(rotor.clears, 0);
+}
+
+// p switches no printer on in a real-time display but leaves the code c:
+// the state vector block.
+TEST_F(SingleSatelliteRotor, PrinterKeyTogglesTheStateVector) {
+    run_display(realtime::single_satellite, 3, InPass + "p{wait Rx (km)}{sleep 1}q");
+    EXPECT_EQ(screen_text_at(5, 23, 7), "Rx (km)");
+    EXPECT_EQ(reports::PrinterOn, 0);
 }
 
 }  // namespace
