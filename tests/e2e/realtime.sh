@@ -55,6 +55,7 @@ expect_eq "F local time" "$(snap_text f1 1 40 14)" "Local Time is "
 expect_eq "F next second" "$(snap_text f2 1 12 24)" "Sun Jan 21 19:00:01 2018"
 expect_eq "F line format" "$(snap_text f1 3 1 79 | sed 's/[0-9]/9/g;s/ *$//')" "ISS (ZARYA)    999/ -9  999/ 99    9999/999/    99/9/          9Hz   99   99"
 expect_eq "F countdown" "$(snap_text f1 17 1 31 | sed 's/[0-9]/9/g')" "99:99:99 to AOS of ISS (ZARYA) "
+expect_eq "F never rises" "$(grep -c -- '--- NO PASS ---  LAPAN-A2 (IO-86' "$SNAP/f1.txt")" 1
 expect_eq "F subfunctions" "$(snap_text f1 25 39 17)" "Subfunctions(a,q)"
 
 # H: the station's line and one line per group city; d does nothing, the
