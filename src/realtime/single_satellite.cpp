@@ -160,13 +160,13 @@ void draw_countdown(const SingleDisplay& d) {
         platform::put_text_at(NextPassRow, 40, "--- GEO ---");
         return;
     }
+    if (d.window.never_rises) {
+        platform::put_text_at(NextPassRow, 40, "- NO PASS -");
+        return;
+    }
     if (d.window.los >= NeverSearched) {
         // Not searched (at most 1.1 rev/day): there is no pass to count down to.
         platform::put_text_at(NextPassRow, 40, "- NO SEARCH -");
-        return;
-    }
-    if (d.window.never_rises) {
-        platform::put_text_at(NextPassRow, 40, "- NO PASS -");
         return;
     }
     char text[16];

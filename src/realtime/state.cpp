@@ -1,5 +1,9 @@
 #include "realtime/state.h"
 
+#include <string>
+
+#include "realtime/data_log.h"
+
 namespace realtime {
 
 void build_ascii_filter() {
@@ -13,6 +17,8 @@ void reset_realtime_state() {
     TimeStep = 1;
     DisplayFlags = {};
     AsciiFilter.fill(0);
+    std::string error;
+    close_data_log(error);
 }
 
 }  // namespace realtime

@@ -31,7 +31,8 @@ inline std::array<std::uint8_t, 128> AsciiFilter{};
 // other code becomes 0.
 void build_ascii_filter();
 
-// Puts every value above back to its start-up value.
+// Puts every value above back to its start-up value and ends a data log
+// left open.
 void reset_realtime_state();
 
 }  // namespace realtime

@@ -211,6 +211,7 @@ TEST_F(SingleSatellite, GeostationaryAndUnsearchedSatellites) {
         {"GOES 16", 0.0, "--- GEO ---"},
         {"GOES 16", 1.05, "- NO SEARCH -"},
         {"GOES 16", 0.5, "- NO SEARCH -"},
+        {"LAPAN-A2 (IO-86", 0.0, "- NO PASS -"},
     };
     for (const Case& c : cases) {
         load_sample_tables();
