@@ -77,7 +77,8 @@ int close_data_log(std::string& error) {
     if (log.file == nullptr) return 0;
     const bool written = write_block(log, log.fill, error);
     const bool closed = std::fclose(log.file) == 0;
-    if (written && !closed) error = std::string("Data log ") + LogFileName + " cannot be closed: " + std::strerror(errno);
+    if (written && !closed)
+        error = std::string("Data log ") + LogFileName + " cannot be closed: " + std::strerror(errno);
     release(log);
     return written && closed ? 0 : -1;
 }

@@ -6,15 +6,13 @@
 
 #include "orbit/state.h"
 #include "platform/clock.h"
+#include "realtime/state.h"
 #include "reports/report_frame.h"
 #include "reports/state.h"
-#include "realtime/state.h"
 #include "shell/run_state.h"
 
 namespace realtime {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Rounded, not truncated: two instants of whole seconds differ by a whole
 // number of seconds only up to the JulianDay's resolution (some 40 us), and

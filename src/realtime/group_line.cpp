@@ -16,11 +16,21 @@ GroupLine evaluate_group_line(orbit::Model& m, const data::SatRecord& rec, char&
     const char visible = orbit::visible(m) ? 'V' : ' ';
     const double shift = orbit::doppler(m, 1, mode_letter, rec.freqText);
     const orbit::SatStateRecord& s = m.state;
-    return GroupLine{s.azimuth,  s.elevation,        s.subsat_longitude,
-                     s.subsat_latitude, s.range,      phase,
-                     mode_letter, squint,             static_cast<unsigned>(s.eclipsed),
-                     visible,    shift,               s.earth_size,
-                     s.sse_angle};
+    GroupLine line{};
+    line.azimuth = s.azimuth;
+    line.elevation = s.elevation;
+    line.longitude = s.subsat_longitude;
+    line.latitude = s.subsat_latitude;
+    line.range = s.range;
+    line.phase = phase;
+    line.mode = mode_letter;
+    line.squint = squint;
+    line.eclipsed = static_cast<unsigned>(s.eclipsed);
+    line.visible = visible;
+    line.doppler = shift;
+    line.earth_size = s.earth_size;
+    line.sse_angle = s.sse_angle;
+    return line;
 }
 
 std::string format_group_line(const GroupLine& l, const char* name, std::size_t name_size) {
@@ -28,8 +38,8 @@ std::string format_group_line(const GroupLine& l, const char* name, std::size_t 
     char text[160];
     std::snprintf(text, sizeof text,
                   "%-15.*s%3.0lf/%3.0lf  %3.0lf/%3.0lf  %6.0lf/%3.0lf/%c %4.0lf/%1u/%c    %6.0lf%s  %3.0lf  %3.0lf", n,
-                  name, l.azimuth, l.elevation, l.longitude, l.latitude, l.range, l.phase, l.mode, l.squint,
-                  l.eclipsed, l.visible, l.doppler, "Hz", l.earth_size, l.sse_angle);
+                  name, l.azimuth, l.elevation, l.longitude, l.latitude, l.range, l.phase, l.mode, l.squint, l.eclipsed,
+                  l.visible, l.doppler, "Hz", l.earth_size, l.sse_angle);
     return text;
 }
 

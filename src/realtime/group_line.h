@@ -11,16 +11,16 @@
 namespace realtime {
 
 struct GroupLine {
-    double azimuth, elevation;              // deg
-    double longitude, latitude;             // deg, sub-satellite point (west, north)
-    double range;                           // km
-    double phase;                           // 0-256 per revolution
-    char mode;                              // transponder mode letter
-    double squint;                          // deg
+    double azimuth, elevation;   // deg
+    double longitude, latitude;  // deg, sub-satellite point (west, north)
+    double range;                // km
+    double phase;                // 0-256 per revolution
+    char mode;                   // transponder mode letter
+    double squint;               // deg
     unsigned eclipsed;
-    char visible;                           // 'V' or blank
-    double doppler;                         // Hz
-    double earth_size, sse_angle;           // deg
+    char visible;                  // 'V' or blank
+    double doppler;                // Hz
+    double earth_size, sse_angle;  // deg
 };
 
 // After a full propagation of m: sub-satellite point, squint, sun and

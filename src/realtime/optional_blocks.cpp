@@ -9,7 +9,6 @@
 #include "orbit/look_angles.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
-#include "shell/startup.h"
 #include "realtime/data_log.h"
 #include "realtime/display_message.h"
 #include "realtime/log_serial.h"
@@ -17,6 +16,7 @@
 #include "reports/report_frame.h"
 #include "shell/screen_model.h"
 #include "shell/selection_menu.h"
+#include "shell/startup.h"
 
 namespace realtime {
 namespace {
@@ -60,8 +60,10 @@ void elements_headings() {
         const char *a, *b, *c, *d;
     };
     static constexpr Label labels[] = {
-        {16, "Mean Motion", "r/d", "Mean Anomaly", "deg"}, {17, "Inclination", "deg", "SMA", "km"},
-        {18, "RAAN", "deg", "Apogee", "km"},               {19, "eccentricity", "", "Perigee", "km"},
+        {16, "Mean Motion", "r/d", "Mean Anomaly", "deg"},
+        {17, "Inclination", "deg", "SMA", "km"},
+        {18, "RAAN", "deg", "Apogee", "km"},
+        {19, "eccentricity", "", "Perigee", "km"},
         {20, "Arg P", "deg", "drag", "r/d/d"},
     };
     for (const Label& l : labels) {
@@ -164,8 +166,10 @@ void switch_logging() {
 template <typename F>
 void toggle(bool& flag, F on, void (*off)()) {
     flag = !flag;
-    if (flag) on();
-    else off();
+    if (flag)
+        on();
+    else
+        off();
 }
 
 }  // namespace

@@ -242,8 +242,10 @@ void step_satellite(int step) {
 void pause_display() {
     while (true) {
         const int k = platform::read_key();
-        if (k == 0) platform::read_key();
-        else if (k == ' ') return;
+        if (k == 0)
+            platform::read_key();
+        else if (k == ' ')
+            return;
     }
 }
 

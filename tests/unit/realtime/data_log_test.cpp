@@ -5,6 +5,7 @@
 #include "realtime/data_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <deque>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "display_session.h"
@@ -42,7 +42,7 @@ std::vector<unsigned char> file_bytes(const char* path) {
 }
 
 class DataLogTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         load_sample_tables();
         dir = fs::temp_directory_path() / ("kormelin_log_" + std::to_string(::getpid()));
@@ -81,8 +81,8 @@ TEST_F(DataLogTest, LoggingPortOfTheSecondPortSetting) {
 TEST_F(DataLogTest, AsciiFilterDropsBitSevenAndZeroesControlCodes) {
     struct Case {
         int received, stored;
-    } cases[] = {{0x8D, 13}, {27, 0}, {0x41, 0x41}, {0xC1, 0x41}, {8, 8}, {9, 9}, {10, 10}, {11, 11}, {12, 12},
-                 {13, 13}, {7, 0}, {14, 0}, {31, 0}, {32, 32}, {126, 126}, {127, 0}, {0xFF, 0}, {0, 0}};
+    } cases[] = {{0x8D, 13}, {27, 0}, {0x41, 0x41}, {0xC1, 0x41}, {8, 8},   {9, 9},     {10, 10}, {11, 11},  {12, 12},
+                 {13, 13},   {7, 0},  {14, 0},      {31, 0},      {32, 32}, {126, 126}, {127, 0}, {0xFF, 0}, {0, 0}};
     std::string error;
     ASSERT_EQ(realtime::open_data_log(1, false, error), 0) << error;
     for (const Case& c : cases) Received[1].push_back(c.received);
@@ -90,7 +90,8 @@ TEST_F(DataLogTest, AsciiFilterDropsBitSevenAndZeroesControlCodes) {
     ASSERT_EQ(realtime::close_data_log(error), 0);
     const auto bytes = file_bytes(realtime::LogFileName);
     ASSERT_EQ(bytes.size(), std::size(cases));
-    for (std::size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(bytes[i], cases[i].stored) << "received " << cases[i].received;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(bytes[i], cases[i].stored) << "received " << cases[i].received;
 }
 
 TEST_F(DataLogTest, BinaryLoggingKeepsEveryByte) {
@@ -155,7 +156,8 @@ const std::string StartD = "{wait page key}1<Enter>{wait Edit date}<Enter>{wait 
 
 TEST_F(DataLogTest, OnAndOffAtOnceCreatesAnEmptyFile) {
     data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
-    run_display(realtime::single_satellite, MenuD, StartD + "G{wait Binary or Ascii}<Enter>{sleep 1}{wait G}G{sleep 1}q");
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait Binary or Ascii}<Enter>{sleep 1}{wait G}G{sleep 1}q");
     ASSERT_TRUE(fs::exists(realtime::LogFileName));
     EXPECT_EQ(fs::file_size(realtime::LogFileName), 0u);
     EXPECT_EQ(EchoOffCalls, 1);
@@ -184,7 +186,8 @@ TEST_F(DataLogTest, NoSecondPortIgnoresG) {
 TEST_F(DataLogTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff) {
     data::set_field(data::Qth.comPort1, "COM1:9600,N,8,1");
     fs::create_directory(realtime::LogFileName);
-    run_display(realtime::single_satellite, MenuD, StartD + "G{wait Binary or Ascii}b<Enter>{wait cannot be opened}{sleep 1}q");
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait Binary or Ascii}b<Enter>{wait cannot be opened}{sleep 1}q");
     EXPECT_EQ(screen_text_at(24, 1, 34), "Data log tmpdata. cannot be opened");
     EXPECT_EQ(screen_text_at(3, 78, 1), " ");
     EXPECT_FALSE(realtime::DisplayFlags.logging);

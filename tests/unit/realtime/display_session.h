@@ -39,7 +39,7 @@ orbit::Model station_model(const data::SatRecord& rec, std::int64_t seconds);
 // A rotator that records what it is sent; unreachable on request, or lost
 // after a number of pointings.
 class FakeRotor : public platform::RotorLink {
-public:
+   public:
     bool reachable = true;
     std::vector<std::pair<int, int>> points;  // azimuth, elevation
     int clears = 0;

@@ -2,9 +2,6 @@
 // the headless front-end: a line of each against the orbit model called
 // directly, colours, the countdown list and the rotor in priority and
 // single mode through a fake rotor link.
-#include "realtime/multi_observer.h"
-#include "realtime/multi_satellite.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +14,8 @@
 #include "orbit/observer.h"
 #include "platform/clock.h"
 #include "platform/rotor_link.h"
+#include "realtime/multi_observer.h"
+#include "realtime/multi_satellite.h"
 #include "realtime/state.h"
 #include "reports/rotor.h"
 #include "shell/run_state.h"
@@ -54,7 +53,7 @@ std::string group_line(orbit::Model& m, const data::SatRecord& rec, const char* 
 std::string name_of(const data::SatRecord& rec) { return std::string(rec.name, strnlen(rec.name, 16)); }
 
 class GroupDisplays : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         load_sample_tables();
         platform::set_rotor_link(&rotor);
@@ -64,7 +63,8 @@ protected:
 };
 
 TEST_F(GroupDisplays, SatelliteLineIsTheModelsAtTheDisplayedInstant) {
-    run_display(realtime::multi_satellite, MenuF, "{wait Edit date}<Home>21JAN2018 190500<Enter>{wait Subfunctions}{sleep 3}q");
+    run_display(realtime::multi_satellite, MenuF,
+                "{wait Edit date}<Home>21JAN2018 190500<Enter>{wait Subfunctions}{sleep 3}q");
     const std::int64_t t = instant_at(1, 12);
     EXPECT_GE(t, Jan21At1900 + 300 + 2);
     EXPECT_EQ(instant_at(1, 54), t) << "local time of the station (UTC)";
@@ -89,7 +89,8 @@ TEST_F(GroupDisplays, SatelliteLineIsTheModelsAtTheDisplayedInstant) {
 
 TEST_F(GroupDisplays, FixedTextsAndCountdownList) {
     run_display(realtime::multi_satellite, MenuF, "{wait Edit date}<Enter>{wait to AOS}{sleep 2}q");
-    EXPECT_EQ(screen_text_at(2, 1, 80), " Satellite      Az/El   Lng/Lat   Range/Ph/Md   PA/E/V       Dop.    ES  SSE    ");
+    EXPECT_EQ(screen_text_at(2, 1, 80),
+              " Satellite      Az/El   Lng/Lat   Range/Ph/Md   PA/E/V       Dop.    ES  SSE    ");
     EXPECT_EQ(platform::cell_background(platform::read_cell(2, 80).attr), 7);
     EXPECT_EQ(screen_text_at(25, 39, 17), "Subfunctions(a,q)");
     // ISS is the first member: the countdown leads to an instant at which it
@@ -235,7 +236,8 @@ TEST_F(GroupDisplays, ObserverLinesAreTheModelsAtTheDisplayedInstant) {
 
 TEST_F(GroupDisplays, ObserverDisplayWithAnEmptyCityGroup) {
     data::CityGroup = 'Q';
-    run_display(realtime::multi_observer, MenuH, "{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunction}{sleep 1}q");
+    run_display(realtime::multi_observer, MenuH,
+                "{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunction}{sleep 1}q");
     EXPECT_EQ(screen_text_at(4, 1, 5), "G0KRM");
     EXPECT_EQ(screen_text_at(5, 1, 80), std::string(80, ' '));
 }

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "display_session.h"
@@ -26,7 +25,7 @@ constexpr int MenuD = 3;
 const std::string Select = "{wait page key}1<Enter>{wait Edit date}";
 
 class SingleSatellite : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { load_sample_tables(); }
     const data::SatRecord& iss() { return data::SatTable[static_cast<std::size_t>(satellite_slot("ISS (ZARYA)"))]; }
 };
@@ -40,7 +39,8 @@ std::string format(const char* f, auto... args) {
 // Every changing number of rows 3, 9, 10 and 22, to the last printed digit,
 // during a pass (so that the look angles are shown in yellow).
 TEST_F(SingleSatellite, NumbersAreTheModelsAtTheDisplayedInstant) {
-    run_display(realtime::single_satellite, MenuD, Select + "<Home>21JAN2018 190500<Enter>{wait Subfunctions}{sleep 3}q");
+    run_display(realtime::single_satellite, MenuD,
+                Select + "<Home>21JAN2018 190500<Enter>{wait Subfunctions}{sleep 3}q");
     const std::int64_t t = instant_at(1, 1);
     EXPECT_GE(t, Jan21At1900 + 5 * 60 + 2) << "the display ran on with the clock";
     EXPECT_LE(t, Jan21At1900 + 5 * 60 + 4);
@@ -55,9 +55,9 @@ TEST_F(SingleSatellite, NumbersAreTheModelsAtTheDisplayedInstant) {
     const double beacon = orbit::doppler(m, 0, letter, rec.freqText);
     const orbit::SatStateRecord& s = m.state;
     const double phase = orbit::orbit_phase(m) - 0.5 > 0.0 ? orbit::orbit_phase(m) - 0.5 : 0.0;
-    const std::string row3 = format("%7.3lf   %7.3lf   %9.3lf   %7.3lf  %7.3lf     %c   %3.0lf %3.0lf",
-                                    s.subsat_latitude, s.subsat_longitude, s.radius - 6378.166, s.earth_size,
-                                    s.sse_angle, letter, phase, squint);
+    const std::string row3 =
+        format("%7.3lf   %7.3lf   %9.3lf   %7.3lf  %7.3lf     %c   %3.0lf %3.0lf", s.subsat_latitude,
+               s.subsat_longitude, s.radius - 6378.166, s.earth_size, s.sse_angle, letter, phase, squint);
     EXPECT_EQ(screen_text_at(3, 12, static_cast<int>(row3.size())), row3);
     const std::string row9 = format("%7.3lf   %7.3lf %c%9.3lf  %9.5lf", s.azimuth, s.elevation,
                                     orbit::visible(m) ? 'V' : ' ', s.range, s.range_rate);
@@ -219,7 +219,8 @@ TEST_F(SingleSatellite, GeostationaryAndUnsearchedSatellites) {
         ASSERT_GE(slot, 0);
         if (c.mean_motion > 0.0) data::SatTable[static_cast<std::size_t>(slot)].meanMotion = c.mean_motion;
         run_display(realtime::single_satellite, MenuD,
-                    "{wait page key}" + std::to_string(slot + 1) + "<Enter>{wait Edit date}<Enter>{wait Subfunctions}s{sleep 2}q");
+                    "{wait page key}" + std::to_string(slot + 1) +
+                        "<Enter>{wait Edit date}<Enter>{wait Subfunctions}s{sleep 2}q");
         EXPECT_EQ(screen_text_at(12, 40, static_cast<int>(std::strlen(c.row12))), c.row12) << c.mean_motion;
         EXPECT_EQ(screen_text_at(13, 40, 9), std::string(9, ' ')) << c.mean_motion;
     }
@@ -241,7 +242,7 @@ namespace {
 using namespace testing_support;
 
 class SingleSatelliteRotor : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         load_sample_tables();
         platform::set_rotor_link(&rotor);
