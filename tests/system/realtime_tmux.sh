@@ -18,10 +18,11 @@ cpu_percent() {
   echo $(( (t1 - t0) * 10000 / (ticks * $1) ))
 }
 # The limit holds for release builds with room; the sanitizers cost more.
-# q is seen within one 20 ms idle step; the terminal's round trip (tmux,
-# redraw of the menu, polling the pane) comes on top and varies with the
-# machine's load.
-limit=200 ms_limit=250
+# q is seen within one 20 ms idle step; the terminal's round trip comes on
+# top: send-keys, the menu's redraw, and capture-pane, which alone takes
+# some 80 ms on a loaded machine. The limit catches a display that waits
+# for its next update (a second, or a minute) before reading keys.
+limit=200 ms_limit=500
 case "$KORMELIN_BIN" in *asan*) limit=1000 ms_limit=1000 ;; esac
 
 # ms_until TEXT: milliseconds until the terminal shows TEXT.
