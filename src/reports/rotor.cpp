@@ -80,9 +80,11 @@ void fill_rotor_position(double elevation, double azimuth, double frequency_mhz,
     CurrentRotorEntry.phase = static_cast<std::uint8_t>(phase < 0.0 ? 0 : (phase > 255.0 ? 255 : phase));
 }
 
-int point_rotor() {
-    const double az = orbit::SatState.azimuth;
-    const double el = orbit::SatState.elevation;
+int point_rotor() { return point_rotor(orbit::SatState); }
+
+int point_rotor(const orbit::SatStateRecord& state) {
+    const double az = state.azimuth;
+    const double el = state.elevation;
     if (!(std::fabs(az - LastRotorAzimuth) > 1.0 || std::fabs(el - LastRotorElevation) > 1.0)) return 0;
     const int elevation = el < 0.0 ? 0 : static_cast<int>(el);
     const int azimuth = static_cast<int>(az);

@@ -7,6 +7,7 @@
 
 #include "reports/rotor_entry.h"
 #include "data/records.h"
+#include "orbit/state.h"
 
 #include "time/julian.h"
 
@@ -44,6 +45,8 @@ void fill_rotor_position(double elevation, double azimuth, double frequency_mhz,
 // 1 degree. 0 sent or nothing to send; -1 the link was lost: the caller
 // switches rotor tracking off (RotorLinkMessage says why).
 int point_rotor();
+// The same for the satellite of another model's state.
+int point_rotor(const orbit::SatStateRecord& state);
 
 void reset_rotor_state();
 

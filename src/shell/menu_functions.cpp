@@ -19,6 +19,9 @@
 #include "reports/state.h"
 #include "reports/track.h"
 #include "serial/terminal_emulator.h"
+#include "realtime/multi_observer.h"
+#include "realtime/multi_satellite.h"
+#include "realtime/single_satellite.h"
 #include "shell/run_state.h"
 #include "shell/screen_model.h"
 
@@ -33,6 +36,9 @@ std::array<MenuFunction, 20> menu_table() {
     t[0] = reports::schedule;        // A
     t[1] = reports::track_report;    // B
     t[2] = reports::mutual_window;   // C
+    t[3] = realtime::single_satellite;  // D
+    t[5] = realtime::multi_satellite;   // F
+    t[7] = realtime::multi_observer;    // H
     t[8] = reports::equator_crossing_report;  // I
     t[9] = reports::visual_report;   // J
     t[10] = reports::satellite_grid;  // K

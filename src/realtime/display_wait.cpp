@@ -1,0 +1,31 @@
+#include "realtime/display_wait.h"
+
+#include "platform/clock.h"
+#include "platform/idle.h"
+#include "platform/keyboard.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/screen_model.h"
+
+namespace realtime {
+
+bool wait_for_update(const std::function<bool()>& due) {
+    while (!due()) {
+        if (platform::key_waiting() || shell::RunState == 0) return false;
+        platform::idle();
+    }
+    return true;
+}
+
+orbit::SearchControl display_search_control() {
+    orbit::SearchControl c = shell::search_control();
+    c.key_waiting = [] { return reports::SubfunctionKey == 0 && platform::key_waiting(); };
+    return c;
+}
+
+std::int64_t clock_milliseconds() {
+    const platform::ClockReading now = platform::clock_now();
+    return now.seconds * 1000 + now.hundredths * 10;
+}
+
+}  // namespace realtime

@@ -1,0 +1,46 @@
+#include "realtime/group_line.h"
+
+#include <cstdio>
+
+#include "orbit/look_angles.h"
+
+namespace realtime {
+
+GroupLine evaluate_group_line(orbit::Model& m, const data::SatRecord& rec, char& mode_letter) {
+    orbit::satellite_subpoint(m);
+    const double squint = orbit::squint_angle(m, rec);
+    orbit::sun_and_eclipse(m, rec);
+    const double phase = orbit::orbit_phase(m);
+    int warning = 0;
+    orbit::mode_letter(m, phase, rec, mode_letter, warning);
+    const char visible = orbit::visible(m) ? 'V' : ' ';
+    const double shift = orbit::doppler(m, 1, mode_letter, rec.freqText);
+    const orbit::SatStateRecord& s = m.state;
+    GroupLine line{};
+    line.azimuth = s.azimuth;
+    line.elevation = s.elevation;
+    line.longitude = s.subsat_longitude;
+    line.latitude = s.subsat_latitude;
+    line.range = s.range;
+    line.phase = phase;
+    line.mode = mode_letter;
+    line.squint = squint;
+    line.eclipsed = static_cast<unsigned>(s.eclipsed);
+    line.visible = visible;
+    line.doppler = shift;
+    line.earth_size = s.earth_size;
+    line.sse_angle = s.sse_angle;
+    return line;
+}
+
+std::string format_group_line(const GroupLine& l, const char* name, std::size_t name_size) {
+    const int n = static_cast<int>(name_size);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%-15.*s%3.0lf/%3.0lf  %3.0lf/%3.0lf  %6.0lf/%3.0lf/%c %4.0lf/%1u/%c    %6.0lf%s  %3.0lf  %3.0lf", n,
+                  name, l.azimuth, l.elevation, l.longitude, l.latitude, l.range, l.phase, l.mode, l.squint, l.eclipsed,
+                  l.visible, l.doppler, "Hz", l.earth_size, l.sse_angle);
+    return text;
+}
+
+}  // namespace realtime

@@ -1,0 +1,21 @@
+// The receive side of the serial driver as the data log reads it. Tests put
+// a fake here.
+#pragma once
+
+#include "serial/serial_driver.h"
+#include "serial/state.h"
+
+namespace realtime {
+
+struct LogSerialPort {
+    bool (*rx_ready)(int port) = nullptr;  // a received byte is waiting on port 0 or 1
+    int (*getc)(int port) = nullptr;       // the next received byte, 0-255
+    void (*echo_off)() = nullptr;          // received bytes are no longer shown on the screen
+};
+
+// The serial driver's: the terminal's local echo is the only echo it has.
+inline LogSerialPort LogSerial{[](int port) { return serial::serial_rx_ready(port) != 0; },
+                               [](int port) { return serial::serial_getc(port); },
+                               [] { serial::EchoFlag = 0; }};
+
+}  // namespace realtime

@@ -1,0 +1,10 @@
+// Menu function H: one satellite followed in real time from the home
+// station (a full line) and from every city of the current city group (a
+// short line each), once per displayed second.
+#pragma once
+
+namespace realtime {
+
+void multi_observer();
+
+}  // namespace realtime

@@ -1,0 +1,200 @@
+#include "realtime/multi_satellite.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "data/tables.h"
+#include "orbit/elements.h"
+#include "orbit/look_angles.h"
+#include "orbit/observer.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "realtime/countdown_list.h"
+#include "realtime/display_start.h"
+#include "realtime/display_wait.h"
+#include "realtime/group_line.h"
+#include "realtime/rotor_tracking.h"
+#include "realtime/state.h"
+#include "realtime/subfunction_keys.h"
+#include "reports/report_frame.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/screen_model.h"
+#include "shell/selection_menu.h"
+
+namespace realtime {
+namespace {
+
+using reports::ScreenLineCount;
+using reports::SubfunctionKey;
+using shell::RunState;
+
+// One member of the group: its own model (observer, attitude and elements
+// kept from refresh to refresh) and its transponder mode.
+struct Member {
+    orbit::Model model{};
+    char mode_letter = ' ';
+};
+
+struct MultiDisplay {
+    std::array<Member, GroupSlots> members{};
+    PassWindows windows{};
+    GroupRotor rotor{};
+    bool rotor_taken = false;
+    bool blink = false;
+    std::int64_t blink_time = 0;
+    std::int64_t t = 0;
+    std::int64_t last_refresh_ms = 0;
+};
+
+const data::SatRecord* member_record(int k) {
+    const int index = data::SatGroupList[static_cast<std::size_t>(k)];
+    if (index < 0 || index >= data::SatSlots) return nullptr;
+    const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(index)];
+    return data::is_empty(rec) ? nullptr : &rec;
+}
+
+void prepare_members(MultiDisplay& d) {
+    const data::QthRecord& q = data::Qth;
+    const double year = calendar_year_of(d.t);
+    for (int k = 0; k < GroupSlots; ++k) {
+        const data::SatRecord* rec = member_record(k);
+        if (rec == nullptr) continue;
+        orbit::Model& m = d.members[static_cast<std::size_t>(k)].model;
+        m = orbit::Model{};
+        m.station = &data::Qth;
+        orbit::set_observer(m, q.latitude, q.longitude, q.height, year);
+        orbit::set_attitude_vector(m, *rec);
+    }
+}
+
+void draw_fixed_layout() {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::clear_screen();
+    platform::put_text_at(2, 1, " Satellite      Az/El   Lng/Lat   Range/Ph/Md   PA/E/V       Dop.    ES  SSE   ");
+    platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
+    platform::put_text_at(3, 1, "QRX! Searching for AOS and LOS times ALL birds");
+    platform::put_text_at(25, 39, "Subfunctions(a,q)");
+    ScreenLineCount = 3;
+}
+
+void draw_clock_lines(std::int64_t t) {
+    char text[25];
+    utc_text(t, text);
+    platform::print_at(1, 1, "GMT/UTC is %s", text);
+    local_text(t, text);
+    platform::print_at(1, 40, "Local Time is %s", text);
+}
+
+int line_colour(MultiDisplay& d, double elevation, int row) {
+    const bool selected = d.rotor.mode == RotorSingle && row == d.rotor.selected_row;
+    if (elevation > 0.5) {
+        const bool followed = (d.rotor.mode == RotorPriority && !d.rotor_taken) || selected;
+        return followed ? 13 : 14;
+    }
+    if (elevation > -0.5) {
+        if (d.t > d.blink_time) {
+            d.blink = !d.blink;
+            d.blink_time = d.t;
+        }
+        return d.blink ? 12 : 4;
+    }
+    return selected ? 2 : 7;
+}
+
+void search_next_pass(MultiDisplay& d, int k, const data::SatRecord& rec) {
+    orbit::Model& m = d.members[static_cast<std::size_t>(k)].model;
+    PassWindow& w = d.windows[static_cast<std::size_t>(k)];
+    if (!(w.los < m.time)) return;
+    if (std::fabs(m.elements.mean_motion - 1.0) <= 0.01) {
+        w.los = NeverSearched;
+        return;
+    }
+    timecal::JulianDay now = m.time;
+    orbit::PassPair pass{w.aos, w.los};
+    const int status = orbit::next_pass(m, rec, now, pass, w.aos_clock, w.los_clock, d.t, display_search_control());
+    if (status == orbit::PassSearchStopped) return;
+    w.aos = pass.aos;
+    w.los = pass.los;
+    w.never_rises = status == orbit::PassNeverRises;
+}
+
+void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row) {
+    Member& member = d.members[static_cast<std::size_t>(k)];
+    orbit::Model& m = member.model;
+    m.time = orbit::ModelTime;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    GroupLine line = evaluate_group_line(m, rec, member.mode_letter);
+    const double el = m.state.elevation;
+    platform::set_text_color(line_colour(d, el, row));
+    platform::put_text_at(row, 1, format_group_line(line, rec.name, sizeof rec.name).c_str());
+    const bool follow = (d.rotor.mode == RotorPriority && !d.rotor_taken && el > 0.0) ||
+                        (d.rotor.mode == RotorSingle && row == d.rotor.selected_row);
+    if (follow) {
+        if (!point_rotor_at(m.state)) {
+            d.rotor.mode = RotorOff;
+            platform::put_text_at(25, 70, "    ");
+        }
+        d.rotor_taken = true;
+    }
+    search_next_pass(d, k, rec);
+}
+
+void refresh(MultiDisplay& d) {
+    d.last_refresh_ms = clock_milliseconds();
+    if (ScreenLineCount == 1) draw_fixed_layout();
+    d.t = displayed_now();
+    draw_clock_lines(d.t);
+    orbit::ModelTime = julian_day_of(d.t);
+    int row = FirstSatelliteRow;
+    for (int k = 0; k < GroupSlots && RunState != 0; ++k) {
+        const data::SatRecord* rec = member_record(k);
+        if (rec == nullptr) continue;
+        refresh_member(d, k, *rec, row);
+        ++row;
+    }
+    platform::set_text_color(7);
+    draw_countdown_list(d.windows, d.t);
+}
+
+}  // namespace
+
+void multi_satellite() {
+    data::build_group_lists();
+    MultiDisplay d;
+    std::int64_t displayed = 0;
+    char epoch_text[20] = {};
+    std::int16_t status = 1;
+    char mode_letter = ' ';
+    start_display(displayed, TimeOffset, epoch_text, status, mode_letter, d.windows);
+    if (RunState == 0) return;
+    d.t = displayed_now();
+    d.blink_time = d.t;
+    orbit::year_start_julian_day(calendar_year_of(d.t));
+    orbit::ModelStep = 0.0;
+    platform::full_window();
+    prepare_members(d);
+    while (RunState != 0) {
+        refresh(d);
+        if (RunState == 0) break;
+        // The values change with the displayed second; the screen is
+        // refreshed at the front-end's pace, and a key ends the wait.
+        wait_for_update([&d] { return clock_milliseconds() - d.last_refresh_ms >= FastRefreshMilliseconds; });
+        if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
+        if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
+        d.rotor_taken = false;
+    }
+    shell::SatIndex = GroupSlots;
+    d.rotor.mode = RotorOff;
+    platform::set_text_color(7);
+}
+
+}  // namespace realtime

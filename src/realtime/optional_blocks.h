@@ -1,0 +1,22 @@
+// The optional blocks of the single-satellite display: state vectors (key
+// c), updated elements (i), R.A./Dec (r), the time step (d) and the data
+// log (G). Each switches with its key; while on, its headings belong to the
+// fixed layout and its values are rewritten at every update.
+#pragma once
+
+#include "data/records.h"
+
+namespace realtime {
+
+// Acts on the code c, d, G, i or r; false for any other code.
+bool act_on_block_key(int code);
+// Headings of the switched-on blocks (part of the fixed layout).
+void draw_block_headings();
+// Values of the switched-on blocks for the default model's state.
+void draw_block_values(const data::SatRecord& rec);
+// Once per update while logging is on.
+void log_transfer();
+// Ends logging if it is on (key G, leaving the display, a new satellite).
+void end_logging();
+
+}  // namespace realtime

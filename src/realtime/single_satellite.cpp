@@ -1,0 +1,360 @@
+#include "realtime/single_satellite.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/tables.h"
+#include "orbit/elements.h"
+#include "orbit/look_angles.h"
+#include "orbit/observer.h"
+#include "orbit/pass_search.h"
+#include "orbit/propagation.h"
+#include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "realtime/display_start.h"
+#include "realtime/display_wait.h"
+#include "realtime/optional_blocks.h"
+#include "realtime/rotor_tracking.h"
+#include "realtime/state.h"
+#include "reports/report_frame.h"
+#include "reports/report_start.h"
+#include "reports/state.h"
+#include "shell/run_state.h"
+#include "shell/screen_model.h"
+#include "shell/selection_menu.h"
+
+namespace realtime {
+namespace {
+
+using orbit::ModelTime;
+using orbit::SatState;
+using reports::ScreenLineCount;
+using reports::SubfunctionKey;
+using shell::RunState;
+
+constexpr int NextPassRow = 12;
+constexpr double SecondsToHours = 0.0002777777778;
+constexpr double SearchedMeanMotion = 1.1;  // rev/day: slower satellites are never searched
+
+// One run of the display.
+struct SingleDisplay {
+    data::SatRecord rec{};
+    std::int64_t previous_update = 0;     // clock seconds of the last update
+    std::int64_t previous_update_ms = 0;  // the same in milliseconds (fast refresh)
+    std::int64_t t = 0;                   // displayed instant
+    PassWindow window{};
+    char mode_letter = ' ';
+    int warning = 0;
+    double squint = 0.0;
+    double beacon = 0.0;
+    bool update_now = true;  // the next update comes without waiting
+};
+
+void reset_window(PassWindow& w) {
+    w = PassWindow{};
+    w.aos = 0.0;
+    w.los = -9999.0;
+}
+
+double mean_motion() { return orbit::PreparedElements.mean_motion; }
+
+// Satellite menu until a slot with a name is chosen; false when the user quit.
+bool choose_satellite(data::SatRecord& rec) { return reports::select_report_satellite(rec, false); }
+
+void set_model_time(SingleDisplay& d) { ModelTime = julian_day_of(d.t); }
+
+void prepare_and_propagate(const data::SatRecord& rec) {
+    orbit::prepare_elements(rec);
+    orbit::propagate(orbit::Full, rec);
+}
+
+void draw_fixed_layout(const SingleDisplay& d) {
+    platform::full_window();
+    platform::set_text_color(7);
+    platform::clear_screen();
+    ScreenLineCount = 3;
+    const data::QthRecord& q = data::Qth;
+    platform::put_text_at(1, 61, "Time step: ");
+    platform::put_text_at(2, 12, "Latitude Longitude  Altitude     Esize    SSE ang   Mode  Ph  PA");
+    platform::print_at(3, 1, "%.16s", d.rec.name);
+    platform::print_at(4, 1, "%.12s", q.call);
+    platform::print_at(4, 12, "%7.3lf   %7.3lf  %9.3lf", q.latitude, q.longitude, q.height * 0.001);
+    platform::print_at(8, 13, "Azimuth Elevation      Range   Velocity\n");
+    platform::print_at(9, 1, "%.16s:\nsun:", d.rec.name);
+    platform::print_at(22, 37, "Beacon:\n");
+    platform::put_text_at(25, 31, "Subfunctions(a,G,c,r,s,d,i,S,q,->,<-)");
+    if (DisplayFlags.next_pass) platform::print_at(11, 1, "Next pass at %.12s\nAOS:\nLOS:\nDuration\n", q.call);
+    draw_block_headings();
+    platform::print_at(1, 72, "%ld", static_cast<long>(TimeStep));
+}
+
+// The next pass when the block is on and the shown one has ended.
+void find_next_pass(SingleDisplay& d) {
+    if (!DisplayFlags.next_pass || !(ModelTime > d.window.los)) return;
+    if (mean_motion() > SearchedMeanMotion) {
+        timecal::JulianDay now = ModelTime;
+        orbit::PassPair pass{d.window.aos, d.window.los};
+        const int status = orbit::next_pass(orbit::DefaultModel, d.rec, now, pass, d.window.aos_clock,
+                                            d.window.los_clock, d.t, display_search_control());
+        if (status == orbit::PassFound) shell::show_pass_times(d.window.aos_clock, d.window.los_clock, NextPassRow);
+        if (status != orbit::PassSearchStopped) {
+            d.window.aos = pass.aos;
+            d.window.los = pass.los;
+            d.window.never_rises = status == orbit::PassNeverRises;
+        }
+        ModelTime = now;
+    } else {
+        d.window.los = NeverSearched;
+    }
+    orbit::prepare_elements(d.rec);
+}
+
+bool update_due(SingleDisplay& d) {
+    if (d.update_now) return true;
+    if (TimeStep <= 0) return clock_milliseconds() - d.previous_update_ms >= FastRefreshMilliseconds;
+    return platform::clock_seconds() - d.previous_update >= TimeStep;
+}
+
+void new_instant(SingleDisplay& d) {
+    const std::int64_t clock = platform::clock_seconds();
+    d.t = clock + TimeOffset;
+    d.previous_update = clock;
+    d.previous_update_ms = clock_milliseconds();
+    d.update_now = false;
+    set_model_time(d);
+}
+
+void draw_time_line(const SingleDisplay& d) {
+    char text[25];
+    utc_text(d.t, text);
+    platform::print_at(1, 1, "%s", text);
+    platform::put_text(" UTC");
+    // The station record keeps its own spelling of the zone.
+    char zone[4] = {};
+    for (int i = 0; i < 3; ++i)
+        zone[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(data::Qth.timeZone[i])));
+    if (std::strncmp(zone, "GMT", 3) == 0) return;
+    local_text(d.t, text);
+    platform::print("   %s", text);
+    platform::print(" %s", zone);
+}
+
+void evaluate(SingleDisplay& d) {
+    const data::SatRecord& rec = d.rec;
+    prepare_and_propagate(rec);
+    orbit::satellite_subpoint();
+    orbit::sun_and_eclipse(rec);
+    orbit::mode_letter(orbit::orbit_phase(), rec, d.mode_letter, d.warning);
+    d.squint = orbit::squint_angle(rec);
+    d.beacon = orbit::doppler(0, d.mode_letter, rec.freqText);
+}
+
+void draw_countdown(const SingleDisplay& d) {
+    if (!DisplayFlags.next_pass) return;
+    if (std::fabs(mean_motion() - 1.0) <= 0.01) {
+        platform::put_text_at(NextPassRow, 40, "--- GEO ---");
+        return;
+    }
+    if (d.window.never_rises) {
+        platform::put_text_at(NextPassRow, 40, "- NO PASS -");
+        return;
+    }
+    if (d.window.los >= NeverSearched) {
+        // Not searched (at most 1.1 rev/day): there is no pass to count down to.
+        platform::put_text_at(NextPassRow, 40, "- NO SEARCH -");
+        return;
+    }
+    char text[16];
+    shell::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours, NextPassRow, 40);
+    platform::print("%s", text);
+    shell::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours, NextPassRow + 1,
+                              40);
+    platform::print("%s", text);
+}
+
+void draw_values(SingleDisplay& d) {
+    const orbit::SatStateRecord& s = SatState;
+    draw_time_line(d);
+    char line[128];
+    const double phase = orbit::orbit_phase() - 0.5;
+    std::snprintf(line, sizeof line, "%7.3lf   %7.3lf   %9.3lf   %7.3lf  %7.3lf     %c   %3.0lf %3.0lf",
+                  s.subsat_latitude, s.subsat_longitude, orbit::height(), s.earth_size, s.sse_angle, d.mode_letter,
+                  phase > 0.0 ? phase : 0.0, d.squint);
+    platform::put_text_at(3, 12, line);
+    if (d.warning != 0) {
+        platform::set_text_color(d.warning == 1 ? 14 : 12);
+        platform::print_at(3, 65, "%c", d.mode_letter);
+        platform::set_text_color(7);
+    }
+    if (s.elevation > 0.0) platform::set_text_color(14);
+    platform::print_at(9, 13, "%7.3lf   %7.3lf %c%9.3lf  %9.5lf", s.azimuth, s.elevation, orbit::visible() ? 'V' : ' ',
+                       s.range, s.range_rate);
+    platform::set_text_color(7);
+    platform::print_at(10, 13, "%7.3lf   %7.3lf", s.sun_azimuth, s.sun_elevation);
+    draw_countdown(d);
+    platform::print_at(22, 45, "%9.4lf", d.beacon);
+    draw_block_values(d.rec);
+}
+
+void stop_rotor() {
+    DisplayFlags.rotor = false;
+    platform::put_text_at(3, 77, " ");
+}
+
+void switch_rotor() {
+    if (DisplayFlags.rotor) {
+        stop_rotor();
+        return;
+    }
+    if (!start_rotor_tracking()) return;
+    DisplayFlags.rotor = true;
+    platform::put_text_at(3, 77, "A");
+}
+
+void switch_next_pass(SingleDisplay& d) {
+    d.window.los = -9999.0;
+    DisplayFlags.next_pass = !DisplayFlags.next_pass;
+    if (DisplayFlags.next_pass) {
+        platform::print_at(11, 1, "Next pass at %.12s\nAOS:\nLOS:\nDuration\n", data::Qth.call);
+        return;
+    }
+    platform::set_cursor(11, 1);
+    const std::string blank(70, ' ');
+    for (int i = 0; i < 4; ++i) platform::print("%s\n", blank.c_str());
+}
+
+// The next (step +1) or previous (-1) slot with a name, wrapping round.
+void step_satellite(int step) {
+    int i = shell::SatIndex;
+    for (int n = 0; n < data::SatSlots; ++n) {
+        i = (i + step + data::SatSlots) % data::SatSlots;
+        if (!data::is_empty(data::SatTable[static_cast<std::size_t>(i)])) break;
+    }
+    shell::SatIndex = static_cast<std::int16_t>(i);
+    RunState = 7;
+}
+
+void pause_display() {
+    while (true) {
+        const int k = platform::read_key();
+        if (k == 0)
+            platform::read_key();
+        else if (k == ' ')
+            return;
+    }
+}
+
+void reload(SingleDisplay& d) {
+    d.rec = data::SatTable[static_cast<std::size_t>(shell::SatIndex)];
+    orbit::set_attitude_vector(d.rec);
+    prepare_and_propagate(d.rec);
+    SubfunctionKey = 0;
+    ScreenLineCount = 1;
+    RunState = 1;
+    reset_window(d.window);
+    DisplayFlags.rotor = false;
+    end_logging();
+}
+
+// Acts on SubfunctionKey; false when the display is to end at once.
+bool act_on_key(SingleDisplay& d) {
+    const int code = SubfunctionKey;
+    SubfunctionKey = 0;
+    bool reload_now = RunState == 7;
+    switch (code) {
+        case 's':
+            switch_next_pass(d);
+            break;
+        case 'a':
+            switch_rotor();
+            break;
+        case 'S': {
+            data::SatRecord chosen{};
+            if (!choose_satellite(chosen)) {
+                end_logging();
+                return false;
+            }
+            reload_now = true;
+            break;
+        }
+        case platform::scan::Right:
+            step_satellite(1);
+            reload_now = true;
+            break;
+        case platform::scan::Left:
+            step_satellite(-1);
+            reload_now = true;
+            break;
+        case ' ':
+            pause_display();
+            break;
+        default:
+            act_on_block_key(code);
+            break;
+    }
+    if (reload_now) reload(d);
+    // What the key changed is shown at once, not after the time step.
+    if (RunState != 0) d.update_now = true;
+    return true;
+}
+
+bool start(SingleDisplay& d) {
+    if (!choose_satellite(d.rec)) return false;
+    timecal::JulianDay epoch = 0.0;
+    char epoch_text[20] = {};
+    std::int16_t status = 1;
+    reports::enter_epoch(epoch, epoch_text, status);
+    if (RunState == 0) return false;
+    TimeStep = 1;
+    d.mode_letter = ' ';
+    DisplayFlags = {};
+    reset_window(d.window);
+    orbit::ModelStep = 0.0;
+    orbit::AttitudeVector = {};
+    SubfunctionKey = 0;
+    RunState = 1;
+    ScreenLineCount = 1;
+    build_ascii_filter();
+    const std::int64_t clock = platform::clock_seconds();
+    TimeOffset = offset_seconds(epoch, julian_day_of(clock));
+    new_instant(d);
+    d.update_now = true;
+    orbit::year_start_julian_day(calendar_year_of(d.t));
+    set_model_time(d);
+    orbit::set_attitude_vector(d.rec);
+    prepare_and_propagate(d.rec);
+    return true;
+}
+
+}  // namespace
+
+void single_satellite() {
+    SingleDisplay d;
+    if (!start(d)) return;
+    while (RunState != 0) {
+        if (ScreenLineCount == 1) draw_fixed_layout(d);
+        find_next_pass(d);
+        if (RunState == 0) break;
+        const bool due = wait_for_update([&d] { return update_due(d); });
+        if (due) {
+            new_instant(d);
+            evaluate(d);
+            draw_values(d);
+            log_transfer();
+        }
+        // A code left by a key read during the search is acted on first.
+        if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
+        if (due && DisplayFlags.rotor && SatState.elevation > -5.0 && !point_rotor_at(SatState)) stop_rotor();
+        if (SubfunctionKey != 0 && !act_on_key(d)) return;
+    }
+    end_logging();
+    DisplayFlags.rotor = false;
+    DisplayFlags.logging = false;
+}
+
+}  // namespace realtime

@@ -1,0 +1,10 @@
+// Menu function D: one satellite followed in real time on the text screen,
+// with the next-pass block, rotor tracking, satellite changes, pause and
+// the optional blocks.
+#pragma once
+
+namespace realtime {
+
+void single_satellite();
+
+}  // namespace realtime

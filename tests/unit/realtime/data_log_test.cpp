@@ -1,0 +1,196 @@
+// The data log: bytes of the logging port into "tmpdata." in whole
+// 1024-byte blocks, the ASCII filter, and the log switched on and off from
+// the single-satellite display, with a file that cannot be opened or
+// written.
+#include "realtime/data_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "display_session.h"
+#include "realtime/log_serial.h"
+#include "realtime/single_satellite.h"
+#include "realtime/state.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// The fake receive queues of the two ports.
+std::deque<int> Received[2];
+bool fake_ready(int port) { return !Received[port].empty(); }
+int fake_getc(int port) {
+    const int b = Received[port].front();
+    Received[port].pop_front();
+    return b;
+}
+int EchoOffCalls = 0;
+void fake_echo_off() { ++EchoOffCalls; }
+
+std::vector<unsigned char> file_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DataLogTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        load_sample_tables();
+        dir = fs::temp_directory_path() / ("kormelin_log_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        old = fs::current_path();
+        fs::current_path(dir);
+        Received[0].clear();
+        Received[1].clear();
+        EchoOffCalls = 0;
+        realtime::LogSerial = {fake_ready, fake_getc, fake_echo_off};
+        realtime::build_ascii_filter();
+    }
+    void TearDown() override {
+        std::string error;
+        realtime::close_data_log(error);
+        realtime::LogSerial = {};
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    fs::path dir, old;
+};
+
+TEST_F(DataLogTest, LoggingPortOfTheSecondPortSetting) {
+    struct Case {
+        const char* setting;
+        int port;
+    } cases[] = {{"COM1:9600,N,8,1", 0}, {"COM2:2400,e,7,1", 1}, {"NONE", -1}, {"none", -1}, {"NoNe", -1}};
+    for (const Case& c : cases) {
+        char field[20] = {};
+        std::strncpy(field, c.setting, sizeof field - 1);
+        EXPECT_EQ(realtime::logging_port(field, sizeof field), c.port) << c.setting;
+    }
+}
+
+TEST_F(DataLogTest, AsciiFilterDropsBitSevenAndZeroesControlCodes) {
+    struct Case {
+        int received, stored;
+    } cases[] = {{0x8D, 13}, {27, 0}, {0x41, 0x41}, {0xC1, 0x41}, {8, 8},   {9, 9},     {10, 10}, {11, 11},  {12, 12},
+                 {13, 13},   {7, 0},  {14, 0},      {31, 0},      {32, 32}, {126, 126}, {127, 0}, {0xFF, 0}, {0, 0}};
+    std::string error;
+    ASSERT_EQ(realtime::open_data_log(1, false, error), 0) << error;
+    for (const Case& c : cases) Received[1].push_back(c.received);
+    ASSERT_EQ(realtime::transfer_data_log(error), 0);
+    ASSERT_EQ(realtime::close_data_log(error), 0);
+    const auto bytes = file_bytes(realtime::LogFileName);
+    ASSERT_EQ(bytes.size(), std::size(cases));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        EXPECT_EQ(bytes[i], cases[i].stored) << "received " << cases[i].received;
+}
+
+TEST_F(DataLogTest, BinaryLoggingKeepsEveryByte) {
+    std::string error;
+    ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+    for (int b = 0; b < 256; ++b) Received[0].push_back(b);
+    Received[1].push_back('x');  // the other port is not logged
+    ASSERT_EQ(realtime::transfer_data_log(error), 0);
+    ASSERT_EQ(realtime::close_data_log(error), 0);
+    const auto bytes = file_bytes(realtime::LogFileName);
+    ASSERT_EQ(bytes.size(), 256u);
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(bytes[static_cast<std::size_t>(b)], b);
+    EXPECT_EQ(Received[1].size(), 1u);
+}
+
+// A buffer filled exactly is written at once as one block; bytes beyond the
+// block wait in the queue for the next update.
+TEST_F(DataLogTest, WholeBlocksOnly) {
+    struct Case {
+        std::size_t received, written_after_one, queued_after_one;
+    } cases[] = {{1023, 0, 0}, {1024, 1024, 0}, {1500, 1024, 476}, {2048, 1024, 1024}};
+    for (const Case& c : cases) {
+        fs::remove(realtime::LogFileName);
+        std::string error;
+        ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+        Received[0].assign(c.received, 'a');
+        ASSERT_EQ(realtime::transfer_data_log(error), 0);
+        EXPECT_EQ(fs::file_size(realtime::LogFileName), c.written_after_one) << c.received;
+        EXPECT_EQ(realtime::LogState.fill, c.received < 1024 ? c.received : 0u) << c.received;
+        EXPECT_EQ(Received[0].size(), c.queued_after_one) << c.received;
+        ASSERT_EQ(realtime::close_data_log(error), 0);
+        EXPECT_EQ(fs::file_size(realtime::LogFileName), c.received - c.queued_after_one) << c.received;
+        Received[0].clear();
+    }
+}
+
+TEST_F(DataLogTest, EveryStartAppends) {
+    std::string error;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+        Received[0].assign(3, 'a' + run);
+        realtime::transfer_data_log(error);
+        ASSERT_EQ(realtime::close_data_log(error), 0);
+    }
+    const auto bytes = file_bytes(realtime::LogFileName);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "aaabbb");
+}
+
+TEST_F(DataLogTest, AWriteErrorEndsLoggingAndKeepsTheFileClosed) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::create_symlink("/dev/full", realtime::LogFileName);
+    std::string error;
+    ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+    Received[0].assign(1024, 'a');
+    EXPECT_EQ(realtime::transfer_data_log(error), -1);
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    EXPECT_FALSE(realtime::data_log_open());
+}
+
+constexpr int MenuD = 3;
+const std::string StartD = "{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunctions}";
+
+TEST_F(DataLogTest, OnAndOffAtOnceCreatesAnEmptyFile) {
+    data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait Binary or Ascii}<Enter>{sleep 1}{wait G}G{sleep 1}q");
+    ASSERT_TRUE(fs::exists(realtime::LogFileName));
+    EXPECT_EQ(fs::file_size(realtime::LogFileName), 0u);
+    EXPECT_EQ(EchoOffCalls, 1);
+    EXPECT_EQ(screen_text_at(3, 78, 1), " ");
+    EXPECT_EQ(screen_text_at(24, 1, 70), std::string(70, ' '));
+}
+
+TEST_F(DataLogTest, DisplayLogsWhatArrivesAndWritesTheRestAtTheEnd) {
+    data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
+    for (int i = 0; i < 1030; ++i) Received[1].push_back(i % 2 == 0 ? 0x8D : 27);
+    run_display(realtime::single_satellite, MenuD, StartD + "G{wait Binary or Ascii}a<Enter>{sleep 3}q");
+    const auto bytes = file_bytes(realtime::LogFileName);
+    ASSERT_EQ(bytes.size(), 1030u) << "one block during the run, the rest when the display ended";
+    EXPECT_EQ(bytes[0], 13);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_FALSE(realtime::DisplayFlags.logging);
+}
+
+TEST_F(DataLogTest, NoSecondPortIgnoresG) {
+    data::set_field(data::Qth.comPort1, "NONE");
+    run_display(realtime::single_satellite, MenuD, StartD + "G{sleep 1}q");
+    EXPECT_FALSE(fs::exists(realtime::LogFileName));
+    EXPECT_EQ(screen_text_at(24, 1, 17), std::string(17, ' '));
+}
+
+TEST_F(DataLogTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff) {
+    data::set_field(data::Qth.comPort1, "COM1:9600,N,8,1");
+    fs::create_directory(realtime::LogFileName);
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait Binary or Ascii}b<Enter>{wait cannot be opened}{sleep 1}q");
+    EXPECT_EQ(screen_text_at(24, 1, 34), "Data log tmpdata. cannot be opened");
+    EXPECT_EQ(screen_text_at(3, 78, 1), " ");
+    EXPECT_FALSE(realtime::DisplayFlags.logging);
+}
+
+}  // namespace
