@@ -188,7 +188,7 @@ bool edit_city() {
 
 void city_editor() {
     for (;;) {
-        shell::RunState = 1;
+        shell::RunState = shell::RunGoing;
         // The cities are coloured by the first satellite of the group; with
         // an empty group there is nothing to colour them by.
         data::SatRecord satellite{};
@@ -201,7 +201,7 @@ void city_editor() {
         }
         shell::hide_cursor();
         shell::selection_menu(&satellite, shell::SelectCity);
-        if (shell::RunState == 0) {
+        if (shell::RunState == shell::RunStop) {
             shell::hide_cursor();
             return;
         }

@@ -125,7 +125,7 @@ void update_one_satellite() {
     data::SatRecord chosen{};
     for (;;) {
         shell::selection_menu(&chosen, shell::SelectSatellite);
-        if (shell::RunState == 0) return;
+        if (shell::RunState == shell::RunStop) return;
         if (!data::is_empty(chosen)) break;
     }
     int format = ask_format(true);
@@ -183,10 +183,10 @@ void swap_positions() {
     read_whole_key();
     data::SatRecord chosen{};
     shell::selection_menu(&chosen, shell::SelectSatellite);
-    if (shell::RunState == 0) return;
+    if (shell::RunState == shell::RunStop) return;
     int first = shell::SatIndex;
     shell::selection_menu(&chosen, shell::SelectSatellite);
-    if (shell::RunState == 0) return;
+    if (shell::RunState == shell::RunStop) return;
     swap_slots(first, shell::SatIndex);
     KepfileChanged = true;
     if (write_table(data::write_sat_file, data::SatFileName)) reload_tables();
@@ -210,7 +210,7 @@ int run_choice(int key) {
     case '8': swap_positions(); break;
     case 'Q':
     case 'q':
-        shell::RunState = 0;
+        shell::RunState = shell::RunStop;
         return MenuLeaving;
     case 0: platform::read_key(); return MenuWaiting;
     default: return MenuWaiting;
@@ -265,7 +265,7 @@ void swap_slots(int first, int second) {
 void kep_editor_menu() {
     // The main menu leaves RunState 0; the selection menus of functions 2
     // and 8 read 0 as "quit", so the first function would end at once.
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     draw_menu();
     int state = MenuWaiting;
     for (;;) {
@@ -283,7 +283,7 @@ void kep_editor_menu() {
             shell::reset_panel_counter();
         }
         if (state == MenuLeaving) break;
-        shell::RunState = 1;
+        shell::RunState = shell::RunGoing;
         draw_menu();
         state = MenuWaiting;
     }

@@ -359,13 +359,13 @@ bool edit_satellite_form(int& slot) {
 
 void satellite_form_editor() {
     for (;;) {
-        shell::RunState = 1;
+        shell::RunState = shell::RunGoing;
         platform::full_window();
         platform::clear_screen();
         shell::hide_cursor();
         data::SatRecord chosen{};
         shell::selection_menu(&chosen, shell::SelectSatellite);
-        if (shell::RunState == 0) {
+        if (shell::RunState == shell::RunStop) {
             shell::MenuBusy = false;
             return;
         }

@@ -25,7 +25,7 @@ void draw_countdown_list(const PassWindows& windows, std::int64_t t) {
     bool right = false;
     for (int k = 0; k < GroupSlots; ++k) {
         const int index = data::SatGroupList[static_cast<std::size_t>(k)];
-        if (index < 0 || index >= data::SatSlots || shell::RunState == 0) continue;
+        if (index < 0 || index >= data::SatSlots || shell::RunState == shell::RunStop) continue;
         const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(index)];
         if (data::is_empty(rec)) continue;
         const PassWindow& w = windows[static_cast<std::size_t>(k)];

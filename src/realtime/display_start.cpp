@@ -39,13 +39,13 @@ void start_display(std::int64_t& displayed, std::int32_t& offset, char* epoch_te
                    char& mode_letter, PassWindows& windows) {
     windows.fill(PassWindow{});
     mode_letter = ' ';
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     reports::ScreenLineCount = 1;
     orbit::ModelStep = 0.0;
     offset = 0;
     timecal::JulianDay epoch = 0.0;
     reports::enter_epoch(epoch, epoch_text, status);
-    if (shell::RunState == 0) return;
+    if (shell::RunState == shell::RunStop) return;
     displayed = platform::clock_seconds();
     orbit::ModelTime = julian_day_of(displayed);
     offset = offset_seconds(epoch, orbit::ModelTime);

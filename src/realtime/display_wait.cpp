@@ -11,7 +11,7 @@ namespace realtime {
 
 bool wait_for_update(const std::function<bool()>& due) {
     while (!due()) {
-        if (platform::key_waiting() || shell::RunState == 0) return false;
+        if (platform::key_waiting() || shell::RunState == shell::RunStop) return false;
         platform::idle();
     }
     return true;

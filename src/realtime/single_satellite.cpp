@@ -236,7 +236,7 @@ void step_satellite(int step) {
         if (!data::is_empty(data::SatTable[static_cast<std::size_t>(i)])) break;
     }
     shell::SatIndex = static_cast<std::int16_t>(i);
-    RunState = 7;
+    RunState = shell::RunSingleStep;
 }
 
 void pause_display() {
@@ -255,7 +255,7 @@ void reload(SingleDisplay& d) {
     prepare_and_propagate(d.rec);
     SubfunctionKey = 0;
     ScreenLineCount = 1;
-    RunState = 1;
+    RunState = shell::RunGoing;
     reset_window(d.window);
     DisplayFlags.rotor = false;
     end_logging();
@@ -265,7 +265,7 @@ void reload(SingleDisplay& d) {
 bool act_on_key(SingleDisplay& d) {
     const int code = SubfunctionKey;
     SubfunctionKey = 0;
-    bool reload_now = RunState == 7;
+    bool reload_now = RunState == shell::RunSingleStep;
     switch (code) {
         case 's':
             switch_next_pass(d);
@@ -299,7 +299,7 @@ bool act_on_key(SingleDisplay& d) {
     }
     if (reload_now) reload(d);
     // What the key changed is shown at once, not after the time step.
-    if (RunState != 0) d.update_now = true;
+    if (RunState != shell::RunStop) d.update_now = true;
     return true;
 }
 
@@ -309,7 +309,7 @@ bool start(SingleDisplay& d) {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     reports::enter_epoch(epoch, epoch_text, status);
-    if (RunState == 0) return false;
+    if (RunState == shell::RunStop) return false;
     TimeStep = 1;
     d.mode_letter = ' ';
     DisplayFlags = {};
@@ -317,7 +317,7 @@ bool start(SingleDisplay& d) {
     orbit::ModelStep = 0.0;
     orbit::AttitudeVector = {};
     SubfunctionKey = 0;
-    RunState = 1;
+    RunState = shell::RunGoing;
     ScreenLineCount = 1;
     build_ascii_filter();
     const std::int64_t clock = platform::clock_seconds();
@@ -336,10 +336,10 @@ bool start(SingleDisplay& d) {
 void single_satellite() {
     SingleDisplay d;
     if (!start(d)) return;
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (ScreenLineCount == 1) draw_fixed_layout(d);
         find_next_pass(d);
-        if (RunState == 0) break;
+        if (RunState == shell::RunStop) break;
         const bool due = wait_for_update([&d] { return update_due(d); });
         if (due) {
             new_instant(d);

@@ -230,7 +230,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     shell::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
                                                  : request.report == BatchReport::Track ? TrackCode
                                                                                        : VisualCode);
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     RotorTableOn = false;
     orbit::SearchDirection = 0;
     orbit::SearchResumed = 0;
@@ -268,7 +268,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     return failed ? 1 : 0;
 }
 

@@ -108,7 +108,7 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     BatchEndTime = end_time(request);
     if (request.report != WindowReport::GroupGrid) shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
     shell::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     RotorTableOn = false;
     if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
     else observe_station();
@@ -135,7 +135,7 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;
-    shell::RunState = 1;
+    shell::RunState = shell::RunGoing;
     return failed ? 1 : 0;
 }
 

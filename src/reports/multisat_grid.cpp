@@ -53,7 +53,7 @@ bool day_rows(std::array<GridSatellite, GroupSize>& members, timecal::JulianDay 
 }  // namespace
 
 void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = 1;
+    RunState = shell::RunGoing;
     const double year = reference_year(epoch_text);
     // One model per member; each keeps its own mode letter from day to day.
     std::array<GridSatellite, GroupSize> members{};
@@ -70,7 +70,7 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
         platform::clear_screen();
         data_window();
     }
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at("", day);
         if (!day_rows(members, day)) break;
         shell::SatIndex = GroupSize;
@@ -79,7 +79,7 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
         } else {
             ScreenLineCount = DataBottom + 1;
             next_day_prompt();
-            if (RunState == 0) break;
+            if (RunState == shell::RunStop) break;
         }
         ScreenLineCount = 1;
         day += 1.0;
@@ -89,14 +89,14 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
 }
 
 void multisat_grid() {
-    RunState = 1;
+    RunState = shell::RunGoing;
     platform::clear_screen();
     char epoch_text[20] = {};
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (status != 0 || RunState == 0) return;
-    RunState = 1;
+    if (status != 0 || RunState == shell::RunStop) return;
+    RunState = shell::RunGoing;
     data::SatRecord none{};
     if (!select_report_observer(none)) {
         platform::full_window();

@@ -76,7 +76,7 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
     s.aos[s.k] = m.time;
     m.search.start = m.time;
     m.step = los_step(m.elements.mean_motion);
-    if (RunState == 0) return false;
+    if (RunState == shell::RunStop) return false;
     orbit::propagate(m, orbit::Full, rec);
     if (!crossing_usable(orbit::find_crossing(m, rec, ctl))) return false;
     if (s.aos[s.k] > m.time) {
@@ -96,7 +96,7 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
                          timecal::JulianDay& end) {
     const orbit::SearchControl ctl = shell::search_control();
     const timecal::JulianDay from = s.t0;
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (!search_pass(s, rec, ctl)) return WindowStopped;
         const double n = s.observer[s.k].elements.mean_motion;
         const int j = 1 - s.k;
@@ -113,7 +113,7 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
         const double limit = std::max(WindowSearchLimitDays, WindowSearchLimitRevolutions / n);
         if (!(s.t0 - from <= limit)) {
             report_problem("No mutual window found within the search limit");
-            RunState = 0;
+            RunState = shell::RunStop;
             return NoWindow;
         }
     }
@@ -206,9 +206,9 @@ void write_window_line(const data::SatRecord& rec, int& printer_lines) {
     }
     if (DumpOn && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", ReportLine);
     ++ScreenLineCount;
-    if (ScreenLineCount > DataBottom && RunState != 2) prompt_in_full_window();
+    if (ScreenLineCount > DataBottom && RunState != shell::RunScroll) prompt_in_full_window();
     print_page_title(rec, printer_lines);
-    if ((ScreenLineCount > DataBottom && RunState == 2) || RunState == 7) scroll_data_window();
+    if ((ScreenLineCount > DataBottom && RunState == shell::RunScroll) || RunState == shell::RunSingleStep) scroll_data_window();
 }
 
 // The second observer, always a city; false when both are to be chosen
@@ -216,9 +216,9 @@ void write_window_line(const data::SatRecord& rec, int& printer_lines) {
 // offered.
 bool select_partner(data::SatRecord& rec) {
     shell::selection_menu(&rec, shell::SelectCity);
-    if (RunState == 0) return true;
-    const bool no_city = RunState == 2;
-    if (no_city) RunState = 1;
+    if (RunState == shell::RunStop) return true;
+    const bool no_city = RunState == shell::RunOwnStation;
+    if (no_city) RunState = shell::RunGoing;
     if (no_city || shell::WorkCity.name[0] == 0) {
         platform::full_window();
         platform::clear_screen();
@@ -259,7 +259,7 @@ void compose_window_line(const MutualWindow& w) {
 }
 
 int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = 1;
+    RunState = shell::RunGoing;
     ScreenLineCount = 1;
     WindowSearchState s;
     const double year = reference_year(epoch_text);
@@ -273,10 +273,10 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
     const SatName name(rec);
     int printer_lines = 3;
     timecal::JulianDay reached = epoch;
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at(name.text, reached);
         MutualWindow w;
-        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == 0) break;
+        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == shell::RunStop) break;
         if (!batch_allows(w.start)) break;
         s.lower_bound = w.end;
         evaluate_window(s.observer, rec, w);
@@ -291,7 +291,7 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
 }
 
 void mutual_window() {
-    RunState = 1;
+    RunState = shell::RunGoing;
     data::SatRecord rec{};
     if (!select_window_satellite(rec)) return;
     const std::int16_t sat_index = shell::SatIndex;
@@ -299,13 +299,13 @@ void mutual_window() {
         if (!select_report_observer(rec)) return;
         if (select_partner(rec)) break;
     }
-    if (RunState == 0) return;
+    if (RunState == shell::RunStop) return;
     shell::SatIndex = sat_index;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (RunState == 0 || status != 0) return;
+    if (RunState == shell::RunStop || status != 0) return;
     run_mutual_window(rec, epoch, epoch_text);
 }
 

@@ -29,38 +29,63 @@ namespace {
 using shell::MenuCode;
 using shell::RunState;
 
-// Titles of the reports with printer and dump output: the first line takes
-// the satellite name, ObserverName and PartnerName; the second line is the
-// column heading. Both are written with the destination's line end.
+// One entry per report: its menu code, dump file, the printer and dump
+// titles (the first line takes the satellite name, ObserverName and
+// PartnerName; the second is the column heading; both written with the
+// destination's line end), and the screen's title and heading. In the
+// screen title %S, %O and %P stand for the satellite, observer and partner
+// names, shown in yellow; the epoch text follows the title.
 struct ReportTitles {
     int menu_code;
-    const char* dump_file;
+    const char* dump_file;  // nullptr: no printer or dump output
     const char* title;
     const char* heading;
+    const char* screen_title;
+    const char* screen_heading;
 };
 
 constexpr ReportTitles Titles[] = {
     {ScheduleCode, "schedule.dmp", "SCHEDULE FOR SATELLITE %s FOR %s",
      "  DATE     AOS       MAX         LOS EPOCH"
-     "       DX/EL        AZ    ORBIT   "},
+     "       DX/EL        AZ    ORBIT   ",
+     "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
+     "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   "},
     {TrackCode, "track.dmp", "TRACKING SATELLITE %s FOR %s",
      " DATE    Time    Az/El   Lng/Lat   Range/"
-     "Ph/Md  PA/E/V       Dop.    ES  SSE   "},
+     "Ph/Md  PA/E/V       Dop.    ES  SSE   ",
+     "TRACKING SATELLITE %S FOR %O FROM EPOCH ",
+     " DATE    Time    Az/El   Lng/Lat  Range/ Ph/Md  Sq/E/V       Dop.    ES  SSE   "},
     {MutualWindowCode, "mutwin.dmp", "MUT. WINDOW SAT: %s FOR %s AND %s",
+     "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R",
+     "MUT. WINDOW SAT: %S FOR %O AND %P  EPOCH: ",
      "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R"},
     {EqxApogeeCode, "eqxapo.dmp",
      "EQX/APOGEE FOR SATELLITE"
      " %s",
      " DATE    Time    Longitude   Latitude    "
-     "ARG. Per.     Increment       Period  "},
+     "ARG. Per.     Increment       Period  ",
+     "EQX/APOGEE FOR SATELLITE %S FROM EPOCH ",
+     " DATE    Time    Ap./Eq   Long     Lati    ARG. Per.     Increment       Period  "},
     {VisualCode, "visual.dmp", "VISUALLY OBSERVING SATELLITE %s",
+     " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.",
+     "VISUALLY OBSERVING SATELLITE %S FROM EPOCH ",
      " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T."},
+    {shell::menu_code('K'), nullptr, nullptr, nullptr, "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
+     " DATE  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
+    {shell::menu_code('L'), nullptr, nullptr, nullptr, "SCHEDULE FOR MULTISAT FOR %O ON EPOCH DAY: ",
+     " SAT.  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
 };
 
-const ReportTitles* titles_of(int menu_code) {
+const ReportTitles* report_entry(int menu_code) {
     for (const ReportTitles& t : Titles)
         if (t.menu_code == menu_code) return &t;
     return nullptr;
+}
+
+// The entry of a report with printer and dump output.
+const ReportTitles* titles_of(int menu_code) {
+    const ReportTitles* t = report_entry(menu_code);
+    return t != nullptr && t->dump_file != nullptr ? t : nullptr;
 }
 
 // A 16-byte name field as a terminated text.
@@ -93,76 +118,23 @@ void put_name(const char* name) {
     platform::set_text_color(7);
 }
 
-void write_header_row1(int menu_code, const char* sat_name, const char* epoch_text) {
+void write_header_row1(const ReportTitles& t, const char* sat_name, const char* epoch_text) {
     const std::string observer = field_text(ObserverName, sizeof ObserverName);
     const std::string partner = field_text(PartnerName, sizeof PartnerName);
     platform::set_cursor(1, 1);
-    switch (menu_code) {
-        case ScheduleCode:
-        case 10:
-            platform::put_text("SCHEDULE FOR SATELLITE ");
-            put_name(sat_name);
-            platform::put_text(" FOR ");
-            put_name(observer.c_str());
-            platform::put_text(" FROM EPOCH ");
-            break;
-        case TrackCode:
-            platform::put_text("TRACKING SATELLITE ");
-            put_name(sat_name);
-            platform::put_text(" FOR ");
-            put_name(observer.c_str());
-            platform::put_text(" FROM EPOCH ");
-            break;
-        case MutualWindowCode:
-            platform::put_text("MUT. WINDOW SAT: ");
-            put_name(sat_name);
-            platform::put_text(" FOR ");
-            put_name(observer.c_str());
-            platform::put_text(" AND ");
-            put_name(partner.c_str());
-            platform::put_text("  EPOCH: ");
-            break;
-        case EqxApogeeCode:
-            platform::put_text("EQX/APOGEE FOR SATELLITE ");
-            put_name(sat_name);
-            platform::put_text(" FROM EPOCH ");
-            break;
-        case VisualCode:
-            platform::put_text("VISUALLY OBSERVING SATELLITE ");
-            put_name(sat_name);
-            platform::put_text(" FROM EPOCH ");
-            break;
-        case 11:
-            platform::put_text("SCHEDULE FOR MULTISAT");
-            platform::put_text(" FOR ");
-            put_name(observer.c_str());
-            platform::put_text(" ON EPOCH DAY: ");
-            break;
-        default:
-            return;
+    std::string text;
+    for (const char* c = t.screen_title; *c != 0; ++c) {
+        if (c[0] != '%' || (c[1] != 'S' && c[1] != 'O' && c[1] != 'P')) {
+            text += *c;
+            continue;
+        }
+        platform::put_text(text.c_str());
+        text.clear();
+        ++c;
+        put_name(*c == 'S' ? sat_name : (*c == 'O' ? observer.c_str() : partner.c_str()));
     }
+    platform::put_text(text.c_str());
     platform::put_text(epoch_text);
-}
-
-const char* screen_heading(int menu_code) {
-    switch (menu_code) {
-        case ScheduleCode:
-            return "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   ";
-        case TrackCode:
-            return " DATE    Time    Az/El   Lng/Lat  Range/ Ph/Md  Sq/E/V       Dop.    ES  SSE   ";
-        case MutualWindowCode:
-            return "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
-        case EqxApogeeCode:
-            return " DATE    Time    Ap./Eq   Long     Lati    ARG. Per.     Increment       Period  ";
-        case VisualCode:
-            return " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.";
-        case 10:
-            return " DATE  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23";
-        case 11:
-            return " SAT.  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23";
-        default:
-            return nullptr;
-    }
 }
 
 void put_char_at(int row, int col, char c) {
@@ -211,7 +183,7 @@ bool edit_epoch(char (&buffer)[19]) {
         k = std::toupper(k);
         if (k == platform::key::Enter) return true;
         if (k == 'Q') {
-            RunState = 0;
+            RunState = shell::RunStop;
             return false;
         }
         if (k == platform::key::Backspace) {
@@ -354,7 +326,7 @@ void dump_off() {
 
 void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
     status = 1;
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         platform::full_window();
         platform::clear_screen();
         shell::show_cursor();
@@ -371,7 +343,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
-        if (MenuCode == 5 || MenuCode == 6 || MenuCode == 7 || MenuCode == 11) platform::print("\n");
+        if (MenuCode == shell::menu_code('F') || MenuCode == shell::menu_code('G') || MenuCode == shell::menu_code('H') || MenuCode == shell::menu_code('L')) platform::print("\n");
         else platform::print("%s EPOCH:\n", title_satellite_name());
         platform::print("ENTER EPOCH DATE+TIME (RETURN KEEPS OLD)\n");
         platform::print("Strike the Q key to quit\n");
@@ -412,27 +384,27 @@ void read_report_key() {
     switch (k) {
         case 'q':
         case 'Q':
-            RunState = 0;
+            RunState = shell::RunStop;
             SubfunctionKey = 1;
             return;
         case '0':
-            RunState = RunState == 2 ? 7 : 0;
+            RunState = RunState == shell::RunScroll ? shell::RunSingleStep : shell::RunStop;
             return;
         case platform::key::Enter:
         case '1':
-            if (RunState == 5) RunState = 1;
+            if (RunState == shell::RunAtPrompt) RunState = shell::RunGoing;
             return;
         case '2':
-            if (RunState == 5) RunState = 2;
+            if (RunState == shell::RunAtPrompt) RunState = shell::RunScroll;
             return;
         case '7':
-            if (RunState == 2 || RunState == 5 || RunState == 9) RunState = 7;
+            if (RunState == shell::RunScroll || RunState == shell::RunAtPrompt || RunState == shell::RunToPassEnd) RunState = shell::RunSingleStep;
             return;
         case '8':
-            if ((RunState == 2 || RunState == 5) && track) RunState = 8;
+            if ((RunState == shell::RunScroll || RunState == shell::RunAtPrompt) && track) RunState = shell::RunCityWindow;
             return;
         case '9':
-            if (RunState == 5 && track) RunState = 9;
+            if (RunState == shell::RunAtPrompt && track) RunState = shell::RunToPassEnd;
             return;
         case 'p':
             if (PrinterOn == 0) printer_on();
@@ -456,12 +428,12 @@ void read_report_key() {
 void show_report_header(const char* sat_name, char* epoch_text) {
     platform::clear_screen();
     platform::set_text_color(7);
-    const char* heading = screen_heading(MenuCode);
-    if (heading == nullptr) return;
-    if (MenuCode == 10 && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
-    if (MenuCode == 11 && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
-    write_header_row1(MenuCode, sat_name, epoch_text);
-    platform::put_text_at(2, 1, heading);
+    const ReportTitles* t = report_entry(MenuCode);
+    if (t == nullptr) return;
+    if (MenuCode == shell::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
+    if (MenuCode == shell::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
+    write_header_row1(*t, sat_name, epoch_text);
+    platform::put_text_at(2, 1, t->screen_heading);
     platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
 }
 
@@ -507,7 +479,7 @@ std::int64_t clock_hundredths() {
 
 void pace_scrolling() {
     if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
-    if (RunState != 2 && RunState != 9) return;
+    if (RunState != shell::RunScroll && RunState != shell::RunToPassEnd) return;
     const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
     // A key ends the wait at once; the report reads it next.
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
@@ -532,38 +504,38 @@ void prompt_in_full_window() {
 void page_end_prompt() {
     if (BatchMode) {
         // Batch runs never wait: they go on as in scroll mode.
-        RunState = 2;
+        RunState = shell::RunScroll;
         return;
     }
     const bool track = MenuCode == TrackCode;
     platform::set_text_color(7);
     if (track) platform::put_text_at(25, 10, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1,8=WINDOW,9=TO END");
     else platform::put_text_at(25, 18, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
-    RunState = 5;
-    while (RunState == 5) {
+    RunState = shell::RunAtPrompt;
+    while (RunState == shell::RunAtPrompt) {
         read_report_key();
         switch (RunState) {
-            case 0:
-            case 2:
-            case 7:
+            case shell::RunStop:
+            case shell::RunScroll:
+            case shell::RunSingleStep:
                 return;
-            case 1:
+            case shell::RunGoing:
                 ScreenLineCount = 1;
                 return;
-            case 8:
+            case shell::RunCityWindow:
                 if (track) {
                     show_city_window();
                     page_end_prompt();
                     return;
                 }
-                RunState = 5;
+                RunState = shell::RunAtPrompt;
                 break;
-            case 9:
+            case shell::RunToPassEnd:
                 if (track) return;
-                RunState = 5;
+                RunState = shell::RunAtPrompt;
                 break;
             default:
-                RunState = 5;
+                RunState = shell::RunAtPrompt;
                 break;
         }
     }
@@ -594,13 +566,13 @@ void show_city_window() {
 bool batch_allows(timecal::JulianDay instant) {
     if (!BatchMode) return true;
     if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime)) return true;
-    RunState = 0;
+    RunState = shell::RunStop;
     return false;
 }
 
 void batch_count_line() {
     if (!BatchMode || BatchLinesLeft < 0) return;
-    if (--BatchLinesLeft <= 0) RunState = 0;
+    if (--BatchLinesLeft <= 0) RunState = shell::RunStop;
 }
 
 void wait_any_key() {

@@ -40,7 +40,7 @@ void refuse(const char* first, const char* second) {
 bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
     while (true) {
         shell::selection_menu(&rec, shell::SelectSatellite);
-        if (shell::RunState == 0) return false;
+        if (shell::RunState == shell::RunStop) return false;
         if (rec.name[0] != 0 && !(check_mean_motion && rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
         if (check_mean_motion)
             refuse("Satellite's mean motion is invalid for this algorithm",
@@ -64,10 +64,10 @@ void observe_city(const data::CityRecord& city) {
 bool select_report_observer(data::SatRecord& rec) {
     while (true) {
         shell::selection_menu(&rec, shell::SelectCityForSat);
-        if (shell::RunState == 0) return false;
-        if (shell::RunState == 2) {
+        if (shell::RunState == shell::RunStop) return false;
+        if (shell::RunState == shell::RunOwnStation) {
             observe_station();
-            shell::RunState = 1;
+            shell::RunState = shell::RunGoing;
             return true;
         }
         if (shell::WorkCity.name[0] != 0) {
@@ -103,12 +103,12 @@ bool refuse_decayed() {
 }
 
 bool crossing_usable(int status) {
-    if (shell::RunState == 0) return false;
+    if (shell::RunState == shell::RunStop) return false;
     if (status == orbit::CrossingFound) return true;
     if (status == orbit::NeverRises) report_problem("This satellite never rises for this observer");
     else if (status == orbit::SearchLimitReached) report_problem("No horizon crossing found within the search limit");
     else return false;
-    shell::RunState = 0;
+    shell::RunState = shell::RunStop;
     return false;
 }
 

@@ -35,16 +35,16 @@ void grid_prompt() {
     platform::put_text_at(25, 20, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
     platform::set_text_color(RowColor);
     data_window();
-    RunState = 5;
-    while (RunState == 5) read_report_key();
-    if (RunState == 1) ScreenLineCount = 1;
-    else if (RunState == 2 || RunState == 7) scroll_grid();
+    RunState = shell::RunAtPrompt;
+    while (RunState == shell::RunAtPrompt) read_report_key();
+    if (RunState == shell::RunGoing) ScreenLineCount = 1;
+    else if (RunState == shell::RunScroll || RunState == shell::RunSingleStep) scroll_grid();
 }
 
 }  // namespace
 
 int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = 1;
+    RunState = shell::RunGoing;
     GridSatellite g;
     g.rec = rec;
     place_observer(g.model, rec, ObserverRecord, reference_year(epoch_text));
@@ -60,7 +60,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
     }
 
     const SatName name(rec);
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at(name.text, day);
         if (!batch_allows(day)) break;
         char label[20];
@@ -75,8 +75,8 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
         if (revolution_completed(g.model)) orbit::prepare_elements(g.model, rec);
         orbit::propagate(g.model, orbit::Fast, rec);
         ++ScreenLineCount;
-        if (ScreenLineCount > DataBottom && RunState != 0) {
-            if (BatchMode || RunState == 2) scroll_grid();
+        if (ScreenLineCount > DataBottom && RunState != shell::RunStop) {
+            if (BatchMode || RunState == shell::RunScroll) scroll_grid();
             else grid_prompt();
         }
     }
@@ -86,7 +86,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
 }
 
 void satellite_grid() {
-    RunState = 1;
+    RunState = shell::RunGoing;
     platform::clear_screen();
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
@@ -95,7 +95,7 @@ void satellite_grid() {
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (status != 0 || RunState == 0) {
+    if (status != 0 || RunState == shell::RunStop) {
         platform::full_window();
         platform::set_text_color(PromptColor);
         return;

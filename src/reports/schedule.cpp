@@ -45,7 +45,7 @@ void compose_schedule_line(const SchedulePass& pass) {
 }
 
 int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = 1;
+    RunState = shell::RunGoing;
     set_reference_year(epoch_text);
     orbit::Model& m = orbit::DefaultModel;
     if (!start_schedule(m, rec)) {
@@ -56,7 +56,7 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
 
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
@@ -75,8 +75,8 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
         step_past_pass(m, rec);
 
         ++ScreenLineCount;
-        if (ScreenLineCount > DataBottom && RunState != 2) prompt_in_full_window();
-        if ((ScreenLineCount > DataBottom && RunState == 2) || RunState == 7) scroll_data_window();
+        if (ScreenLineCount > DataBottom && RunState != shell::RunScroll) prompt_in_full_window();
+        if ((ScreenLineCount > DataBottom && RunState == shell::RunScroll) || RunState == shell::RunSingleStep) scroll_data_window();
     }
     platform::full_window();
     return 0;
@@ -84,14 +84,14 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
 
 void schedule() {
     PrinterLineCount = 3;
-    RunState = 1;
+    RunState = shell::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, true)) return;
     if (!select_report_observer(rec)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     enter_epoch(ModelTime, epoch_text, status);
-    if (RunState == 0 || status != 0) return;
+    if (RunState == shell::RunStop || status != 0) return;
     run_schedule(rec, epoch_text);
 }
 

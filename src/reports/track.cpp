@@ -212,7 +212,7 @@ void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWin
 }
 
 int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = 1;
+    RunState = shell::RunGoing;
     orbit::SearchResumed = 0;
     orbit::SkipRevolution = 0;
     set_reference_year(epoch_text);
@@ -238,12 +238,12 @@ void run_track(const data::SatRecord& rec, int visual) {
     bool visible_line = false;
     reset_city_windows("NIV ");
 
-    while (RunState != 0) {
+    while (RunState != shell::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
-        if (SatState.elevation < 0.0 && RunState != 0 && !change_pass(rec, pass_state, first_search)) break;
-        if (RunState == 0) break;
+        if (SatState.elevation < 0.0 && RunState != shell::RunStop && !change_pass(rec, pass_state, first_search)) break;
+        if (RunState == shell::RunStop) break;
 
         orbit::satellite_subpoint();
         const double squint = orbit::squint_angle(rec);
@@ -312,12 +312,12 @@ void run_track(const data::SatRecord& rec, int visual) {
             }
         }
 
-        if (RunState == 9 && pass_state == LosLine) RunState = 7;
+        if (RunState == shell::RunToPassEnd && pass_state == LosLine) RunState = shell::RunSingleStep;
         const bool full = ScreenLineCount > DataBottom;
-        if ((full && RunState != 2 && RunState != 9) || RunState == 7 ||
-            (visual == 0 && RunState == 1 && pass_state == LosLine))
+        if ((full && RunState != shell::RunScroll && RunState != shell::RunToPassEnd) || RunState == shell::RunSingleStep ||
+            (visual == 0 && RunState == shell::RunGoing && pass_state == LosLine))
             prompt_in_full_window();
-        if (ScreenLineCount > DataBottom && (RunState == 2 || RunState == 7 || RunState == 9)) scroll_data_window();
+        if (ScreenLineCount > DataBottom && (RunState == shell::RunScroll || RunState == shell::RunSingleStep || RunState == shell::RunToPassEnd)) scroll_data_window();
     }
 
     if (RotorTableOn && pass_state != LosLine) {
@@ -330,7 +330,7 @@ void run_track(const data::SatRecord& rec, int visual) {
 void track(int visual) {
     PrinterLineCount = 3;
     // The main menu leaves RunState 0; the selection below reads it.
-    RunState = 1;
+    RunState = shell::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     RotorTableOn = false;
@@ -342,7 +342,7 @@ void track(int visual) {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     enter_epoch(ModelTime, epoch_text, status);
-    if (status != 0 || RunState == 0) return;
+    if (status != 0 || RunState == shell::RunStop) return;
     if (prepare_track(rec, epoch_text) != 0) return;
     if (visual == 0) ask_step();
     else ModelStep = visual_step_days();

@@ -41,9 +41,9 @@ bool ask_for_port(char* text) {
         reports::read_input_line(text, static_cast<int>(PortTextSize));
         platform::clear_screen();
         if (blank(text)) return false;
-        shell::RunState = 1;
+        shell::RunState = shell::RunGoing;
         program_port(text);
-    } while (shell::RunState == 0);
+    } while (shell::RunState == shell::RunStop);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "shell/menu_functions.h"
 
-#include <array>
 
 #include "editors/city_editor.h"
 #include "editors/kep_editor_menu.h"
@@ -28,34 +27,43 @@
 namespace shell {
 namespace {
 
-using MenuFunction = void (*)();
-
-// Menu letters in order A..T; nullptr where the letter runs nothing.
-std::array<MenuFunction, 20> menu_table() {
-    std::array<MenuFunction, 20> t{};
-    t[0] = reports::schedule;        // A
-    t[1] = reports::track_report;    // B
-    t[2] = reports::mutual_window;   // C
-    t[3] = realtime::single_satellite;  // D
-    t[5] = realtime::multi_satellite;   // F
-    t[7] = realtime::multi_observer;    // H
-    t[8] = reports::equator_crossing_report;  // I
-    t[9] = reports::visual_report;   // J
-    t[10] = reports::satellite_grid;  // K
-    t[11] = reports::multisat_grid;   // L
-    t[12] = editors::kep_editor_menu;  // M
-    t[13] = editors::station_editor;   // N
-    t[14] = editors::city_editor;      // O
-    t[19] = serial::terminal_emulator;  // T
-    return t;
-}
+// Entries A to L at column 10, the rest at column 45.
+constexpr MenuEntry MainMenu[] = {
+    {"A = SCHEDULE", 4, 10, reports::schedule},
+    {"B = TRACK", 5, 10, reports::track_report},
+    {"C = MUTUAL WINDOW", 6, 10, reports::mutual_window},
+    {"D = REAL TIME 1 SAT (Text)", 7, 10, realtime::single_satellite},
+    {"E = REAL TIME 1 SAT (Map)", 8, 10, nullptr},
+    {"F = REALTIME MULTISAT (Text)", 9, 10, realtime::multi_satellite},
+    {"G = REALTIME MULTISAT (Map)", 10, 10, nullptr},
+    {"H = MULTIOBSVR 1 SAT", 11, 10, realtime::multi_observer},
+    {"I = EQX/APOGEE", 12, 10, reports::equator_crossing_report},
+    {"J = VISUAL OBS", 13, 10, reports::visual_report},
+    {"K = SAT. SCHED. GRID", 14, 10, reports::satellite_grid},
+    {"L = MULTISAT VIS GRID", 15, 10, reports::multisat_grid},
+    {"M = KEPLERIAN EDITOR", 4, 45, editors::kep_editor_menu},
+    {"N = QTH EDITOR", 5, 45, editors::station_editor},
+    {"O = CITY EDITOR", 6, 45, editors::city_editor},
+    {"                  ", 7, 45, nullptr},
+    {"Q = Quit", 8, 45, nullptr},
+    {"T = TERMINAL EMULATOR", 10, 45, serial::terminal_emulator},
+    {"F1 = Satellite Group", 12, 45, nullptr},
+    {"F2 = City Group", 13, 45, nullptr},
+    {"S = SLOW/No Newton", 15, 45, nullptr},
+};
 
 }  // namespace
 
+std::span<const MenuEntry> main_menu_entries() { return MainMenu; }
+
 void run_menu_function(int menu_code) {
-    static const auto table = menu_table();
-    if (menu_code < 0 || menu_code >= static_cast<int>(table.size())) return;
-    if (MenuFunction f = table[static_cast<std::size_t>(menu_code)]) f();
+    for (const MenuEntry& e : MainMenu) {
+        const bool letter = e.text[1] == ' ' && e.text[0] >= 'A' && e.text[0] <= 'Z';
+        if (letter && e.text[0] - 'A' == menu_code && e.function != nullptr) {
+            e.function();
+            return;
+        }
+    }
 }
 
 void end_function_output() {
@@ -70,7 +78,7 @@ void end_function_output() {
 }
 
 void reset_function_state() {
-    RunState = 1;
+    RunState = RunGoing;
     reports::ScreenLineCount = 1;
     orbit::ModelStep = 0.0;
     orbit::SearchDirection = 0;

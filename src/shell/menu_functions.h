@@ -2,7 +2,19 @@
 // clean-up around it.
 #pragma once
 
+#include <span>
+
 namespace shell {
+
+// One line of the main menu: its text and place, and for a menu letter
+// ("A = ...") the function the letter runs (nullptr: the menu handles the
+// key itself, or the letter runs nothing).
+struct MenuEntry {
+    const char* text;
+    int row, column;
+    void (*function)();
+};
+std::span<const MenuEntry> main_menu_entries();
 
 // Runs the function of a menu code (letter minus 'A'); codes that name no
 // function do nothing.

@@ -5,14 +5,30 @@
 
 namespace shell {
 
-inline std::int16_t MenuCode = 500;  // letter - 'A'; 100 show the menu, 99 quit, 500 start-up
-inline std::int16_t RunState = 1;
+// MenuCode: the menu letter minus 'A' for a function, and the loop's own codes.
+constexpr std::int16_t menu_code(char letter) { return static_cast<std::int16_t>(letter - 'A'); }
+constexpr std::int16_t MenuQuit = 99;      // the main loop ends
+constexpr std::int16_t MenuShow = 100;     // the menu is shown
+constexpr std::int16_t MenuStartUp = 500;  // before the first menu
+
+// RunState: how the running function goes on.
+constexpr std::int16_t RunStop = 0;        // return to the menu at the next test (also: quit in a selection menu)
+constexpr std::int16_t RunGoing = 1;       // running; after the page-end prompt: a new page
+constexpr std::int16_t RunScroll = 2;      // lines keep coming without prompts
+constexpr std::int16_t RunOwnStation = 2;  // a city menu's Enter without a number: the station
+constexpr std::int16_t RunAtPrompt = 5;    // waiting at the page-end prompt
+constexpr std::int16_t RunSingleStep = 7;  // the prompt again after every line
+constexpr std::int16_t RunCityWindow = 8;  // track report at the prompt: show the city window
+constexpr std::int16_t RunToPassEnd = 9;   // track report: scroll to the end of the pass, then single step
+
+inline std::int16_t MenuCode = MenuStartUp;
+inline std::int16_t RunState = RunGoing;
 inline bool SlowMode = false;
 inline bool MenuBusy = false;
 
 inline void reset_run_state() {
-    MenuCode = 500;
-    RunState = 1;
+    MenuCode = MenuStartUp;
+    RunState = RunGoing;
     SlowMode = false;
     MenuBusy = false;
 }

@@ -27,7 +27,7 @@ orbit::SearchControl search_control() {
     orbit::SearchControl c;
     c.slow_mode = SlowMode;
     c.return_on_key = MenuBusy;
-    c.stop_requested = [] { return RunState == 0; };
+    c.stop_requested = [] { return RunState == RunStop; };
     c.key_waiting = [] { return platform::key_waiting(); };
     c.handle_key = [] {
         if (ReportKeyHook != nullptr) ReportKeyHook();
@@ -41,7 +41,7 @@ int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, orbit::PassPa
               std::int64_t& los_clock, std::int64_t clock_now, int row) {
     const int status =
         orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos_clock, los_clock, clock_now, search_control());
-    if (status == orbit::PassFound && MenuCode != 4 && MenuCode != 5) show_pass_times(aos_clock, los_clock, row);
+    if (status == orbit::PassFound && MenuCode != menu_code('E') && MenuCode != menu_code('F')) show_pass_times(aos_clock, los_clock, row);
     return status;
 }
 

@@ -63,7 +63,7 @@ void draw_menu(Menu& m) {
     else SatIndex = 0;
     if (m.cities()) platform::put_text_at(2, 28, "City Selection Menu");
     else platform::put_text_at(2, 25, "Satellite Selection Menu");
-    bool short_prompt = m.kind == SelectSatellite || m.kind == SelectCity || MenuCode == 9;
+    bool short_prompt = m.kind == SelectSatellite || m.kind == SelectCity || MenuCode == menu_code('J');
     platform::put_text_at(24, 10, short_prompt ? "Enter the number of the selection, page key, or Q to quit"
                                                : "Enter number to select or page key, enter=your QTH, Q=Quit");
     for (int r = 0; r < Rows; ++r)
@@ -188,13 +188,13 @@ bool handle_key(Menu& m, int key) {
             return false;
         case platform::key::Enter:
             if (m.cities() && m.number == 0) {
-                RunState = 2;
+                RunState = RunOwnStation;
                 return true;
             }
             return take_number(m);
         case 'Q':
         case 'q':
-            RunState = 0;
+            RunState = RunStop;
             return true;
         case 0: {
             int code = platform::read_key();
@@ -214,7 +214,7 @@ void selection_menu(data::SatRecord* record, int kind) {
     Menu m{record, kind};
     draw_menu(m);
     // A city menu without a satellite (an empty slot) has nothing to colour by.
-    bool sweeping = !(m.cities() && (MenuCode == 5 || MenuCode == 6 || MenuCode == 11 || data::is_empty(*record)));
+    bool sweeping = !(m.cities() && (MenuCode == menu_code('F') || MenuCode == menu_code('G') || MenuCode == menu_code('L') || data::is_empty(*record)));
     for (;;) {
         platform::set_cursor(1, 60);
         if (!platform::key_waiting()) {

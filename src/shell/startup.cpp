@@ -70,7 +70,7 @@ int run_program(int argc, char** argv) {
     platform::clear_screen();
     data::reset_tables();
     reset_run_state();
-    MenuCode = 500;
+    MenuCode = MenuStartUp;
 
     // 3: the start-up text, left readable for a moment.
     platform::put_text("Kormelin for Linux: satellite tracking and pass prediction\r\n");

@@ -24,7 +24,7 @@ int SavedCursorEnd = 7;
 
 void ctrl_c_handler(int) {
     std::signal(SIGINT, SIG_IGN);
-    if (MenuCode == 19 && CtrlCPassOn) CtrlCPassOn(0x03);
+    if (MenuCode == menu_code('T') && CtrlCPassOn) CtrlCPassOn(0x03);
     std::signal(SIGINT, ctrl_c_handler);
 }
 
@@ -55,7 +55,7 @@ void show_error(int kind, const char* text) {
                 "Program string must be formatted as follows:\nCOM1:9600,N,8,1 for com1 at 9600 bps with no "
                 "parity, 8 data,\nand 1 stop bit or COM2:2400,e,7,1 for com2 at 2400 bps with\neven parity, 7 "
                 "data, 1 stop oddball ports and speeds are NOT\nsupported at this time\nStrike a key");
-            RunState = 0;
+            RunState = RunStop;
             if (platform::read_key() == 0) platform::read_key();
             platform::clear_screen();
             return;
