@@ -13,8 +13,6 @@
 namespace maps {
 namespace {
 
-using orbit::SatState;
-
 struct FieldPlace {
     MapField field;
     int row, column, width;
@@ -58,12 +56,13 @@ void cga_pass_field(const MapValues& v, MapFieldTexts& old) {
 
 }  // namespace
 
-double height_over_surface() {
-    const double phi = SatState.subsat_latitude / 57.29577951308232;
-    return SatState.radius - 6378.166 * (1.0 + 0.00167644595 * (std::cos(2.0 * phi) - 1.0));
+double height_over_surface(const orbit::Model& m) {
+    const double phi = m.state.subsat_latitude / 57.29577951308232;
+    return m.state.radius - 6378.166 * (1.0 + 0.00167644595 * (std::cos(2.0 * phi) - 1.0));
 }
 
-void show_cga_data_fields(const MapValues& v, MapFieldTexts& old, bool single) {
+void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTexts& old, bool single) {
+    const orbit::SatStateRecord& SatState = m.state;
     const FieldPlace places[] = {
         {AzimuthField, 22, 8, 5, "%5.1lf"},   {ElevationField, 23, 8, 5, "%5.1lf"}, {RangeField, 22, 22, 5, "%5.0lf"},
         {HeightField, 23, 22, 5, "%5.0lf"},   {LatitudeField, 22, 35, 5, "%5.1lf"}, {LongitudeField, 23, 35, 5, "%5.1lf"},
@@ -74,7 +73,7 @@ void show_cga_data_fields(const MapValues& v, MapFieldTexts& old, bool single) {
         SatState.azimuth,
         SatState.elevation,
         SatState.range,
-        height_over_surface(),
+        height_over_surface(m),
         SatState.subsat_latitude,
         SatState.subsat_longitude,
         v.phase,
@@ -94,15 +93,16 @@ void show_cga_data_fields(const MapValues& v, MapFieldTexts& old, bool single) {
     cga_pass_field(v, old);
 }
 
-void show_ega_data_line(const MapValues& v, bool single) {
+void show_ega_data_line(const orbit::Model& m, const MapValues& v, bool single) {
+    const orbit::SatStateRecord& SatState = m.state;
     auto rounded = [single](double x) { return single ? std::floor(x + 0.5) : x; };
     const double phase = single ? std::max(v.phase - 0.5, 0.0) : v.phase;
     char line[160];
     std::snprintf(line, sizeof line,
                   " %3.0lf/%3.0lf    %3.0lf/%3.0lf    %5.0lf/%5.0lf/%3.0lf/%c  %4.0lf/%1u/%c %7.0lf%s  %3.0lf  %3.0lf %6ld",
                   rounded(SatState.azimuth), rounded(SatState.elevation), rounded(SatState.subsat_longitude),
-                  rounded(SatState.subsat_latitude), height_over_surface(), SatState.range, phase, v.mode, v.squint,
-                  static_cast<unsigned>(SatState.eclipsed), orbit::visible() ? 'V' : ' ', v.doppler, "Hz",
+                  rounded(SatState.subsat_latitude), height_over_surface(m), SatState.range, phase, v.mode, v.squint,
+                  static_cast<unsigned>(SatState.eclipsed), orbit::visible(m) ? 'V' : ' ', v.doppler, "Hz",
                   SatState.earth_size, SatState.sse_angle,
                   static_cast<long>(static_cast<std::int32_t>(std::clamp(v.orbit_number, -2147483648.0, 2147483647.0))));
     platform::set_graphics_text_position(25, 1);

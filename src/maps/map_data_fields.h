@@ -7,6 +7,7 @@
 
 #include "maps/map_files.h"
 #include "orbit/pass_search.h"
+#include "orbit/state.h"
 
 namespace maps {
 
@@ -39,7 +40,7 @@ struct PassTimes {
     std::int64_t los_clock = 0;
 };
 
-// What an update shows besides SatState.
+// What an update shows besides the model's state.
 struct MapValues {
     double phase = 0.0;  // orbit phase, 256 units a revolution
     char mode = ' ';
@@ -54,14 +55,14 @@ struct MapValues {
 };
 
 // Height above the earth's surface under the satellite (km).
-double height_over_surface();
+double height_over_surface(const orbit::Model& m);
 
 // The single map's fields (single = true) or the multi map's (sun angle and
 // earth size at (24, 22) and (25, 22), mode letter without its warning).
-void show_cga_data_fields(const MapValues& v, MapFieldTexts& old, bool single);
+void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTexts& old, bool single);
 // The data line on row 25 of the EGA map (the single map rounds the first
 // four values and shifts the phase).
-void show_ega_data_line(const MapValues& v, bool single);
+void show_ega_data_line(const orbit::Model& m, const MapValues& v, bool single);
 // The AOS/LOS countdown at (1, 40) of the EGA single map.
 void show_ega_pass_text(const MapValues& v);
 

@@ -590,11 +590,11 @@ bool update(SingleMap& s) {
     draw_map_view(s);
     const MapValues values = current_values(s);
     if (MapIsEga) {
-        show_ega_data_line(values, true);
+        show_ega_data_line(orbit::DefaultModel, values, true);
         show_ega_pass_text(values);
     } else {
         shell::show_cursor();
-        show_cga_data_fields(values, s.old, true);
+        show_cga_data_fields(orbit::DefaultModel, values, s.old, true);
     }
     if (platform::key_waiting()) reports::read_report_key();
     if (s.rotor && SatState.elevation > -0.5 && reports::point_rotor() != 0) stop_rotor_tracking(s);

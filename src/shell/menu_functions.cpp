@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editors/kep_editor_menu.h"
+#include "maps/multi_map.h"
 #include "maps/single_map.h"
 #include "maps/state.h"
 #include "orbit/pass_search.h"
@@ -27,6 +28,7 @@ std::array<MenuFunction, 20> menu_table() {
     t[0] = reports::schedule;        // A
     t[1] = reports::track_report;    // B
     t[4] = maps::single_map_menu_function;  // E
+    t[6] = maps::multi_map_menu_function;   // G
     t[9] = reports::visual_report;   // J
     t[12] = editors::kep_editor_menu;  // M
     return t;
