@@ -562,6 +562,14 @@ bool change_satellite(SingleMap& s) {
     return true;
 }
 
+// The pass search of an update gives way to a key at once: the update
+// reads it, and the search starts again at the next one.
+orbit::SearchControl search_control() {
+    orbit::SearchControl c = shell::search_control();
+    c.return_on_key = true;
+    return c;
+}
+
 // One update; false when the display ends.
 bool update(SingleMap& s) {
     s.time_offset += s.speed_step;
@@ -574,7 +582,8 @@ bool update(SingleMap& s) {
             orbit::prepare_elements(s.rec);
             orbit::propagate(orbit::Full, s.rec);
             timecal::JulianDay now = orbit::ModelTime;
-            shell::next_pass(s.rec, now, s.pass.window, s.pass.aos_clock, s.pass.los_clock, s.t, 18);
+            orbit::next_pass(orbit::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock, s.pass.los_clock, s.t,
+                             search_control());
         } else {
             s.pass.window.los = NoSearch;
         }
