@@ -310,6 +310,41 @@ TEST_F(MapDisplays, SingleMapFootprintRadiusOnEga) {
     }
 }
 
+// A footprint around the pole crosses the map's edges: its segments there are
+// split, so that it stays closed all the way round and no line runs across
+// the map.
+TEST_F(MapDisplays, SingleMapFootprintAroundThePoleIsSplitAtTheEdges) {
+    for (const bool ega : {true, false}) {
+        SCOPED_TRACE(ega ? "EGA" : "CGA");
+        SetUp();
+        use_adapter(ega);
+        data::SatRecord rec = circular("TESTSAT", 800.0, 89.0, 85.0);
+        place_over(rec, 10.0, Jan21);
+        data::SatTable[0] = rec;
+        run_single("{sleep 2}dq");
+        const int width = ega ? 640 : 320, color = ega ? 14 : 3;
+        // Rows of latitudes 75 and 50 with the footprint's projection.
+        const int top = ega ? 39 : 24, bottom = ega ? 83 : 51;
+        int longest = 0;
+        for (int y = top; y <= bottom; ++y) {
+            int run = 0;
+            for (int x = 0; x < width; ++x) {
+                run = platform::get_pixel(x, y) == color ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_LT(longest, width / 2) << "a segment runs across the map";
+        int open_columns = 0;
+        for (int x = 0; x < width; ++x) {
+            bool found = false;
+            for (int y = top; y <= bottom && !found; ++y) found = platform::get_pixel(x, y) == color;
+            if (!found) ++open_columns;
+        }
+        EXPECT_EQ(open_columns, 0) << "the outline is open";
+        TearDown();
+    }
+}
+
 // The terminator runs through the points where the sun is on the horizon.
 TEST_F(MapDisplays, SingleMapTerminatorOnEga) {
     use_adapter(true);
