@@ -25,6 +25,8 @@
 #include "orbit/propagation.h"
 #include "orbit/state.h"
 #include "platform/graphics.h"
+#include "platform/rotor_link.h"
+#include "reports/rotor.h"
 #include "reports/report_frame.h"
 #include "reports/state.h"
 #include "shell/run_state.h"
@@ -404,6 +406,47 @@ TEST_F(MapDisplays, SingleMapSpeedAndBackToTheStartOffset) {
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}o{sleep 1}q");
     EXPECT_NEAR((orbit::ModelTime - shell::julian_day_now()) * 86400.0, 0.0, 2.0);
+}
+
+// Records the rotor link's calls instead of talking to rotctld.
+class FakeRotor : public platform::RotorLink {
+public:
+    int connect(std::string&) override { return 0; }
+    bool connected() const override { return true; }
+    int point(int az, int el, std::string&) override {
+        sent.push_back({az, el});
+        return 0;
+    }
+    int clear_table(std::string&) override { return 0; }
+    int add_entry(const std::uint8_t*, std::string&) override { return 0; }
+    void disconnect() override {}
+    std::vector<std::pair<int, int>> sent;
+};
+
+// a: rotor tracking points the antenna at the satellite while it is up,
+// through the rotor link; f switches it off.
+TEST_F(MapDisplays, SingleMapRotorTracking) {
+    FakeRotor fake;
+    platform::set_rotor_link(&fake);
+    std::snprintf(data::Qth.rotor, sizeof data::Qth.rotor, "Y 97");
+    use_adapter(true);
+    data::SatRecord rec = circular("TESTSAT", 800.0, 60.0, 50.0);
+    place_over(rec, 5.0, Jan21);
+    data::SatTable[0] = rec;
+    run_single("{sleep 1}a{sleep 12}f{sleep 12}q");
+    platform::set_rotor_link(nullptr);
+    ASSERT_GE(fake.sent.size(), 2u) << "pointed while tracking";
+    EXPECT_LE(fake.sent.size(), 12u) << "only changes of more than a degree, and nothing after f";
+    // The last position sent is where the satellite was when tracking ended.
+    orbit::Model m;
+    orbit::set_observer(m, data::Qth.latitude, data::Qth.longitude, data::Qth.height, 2018.0);
+    const double stopped = Jan21 + (1.0 + 12.0) / 86400.0;
+    m.time = stopped;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    EXPECT_NEAR(fake.sent.back().first, m.state.azimuth, 3.0);
+    EXPECT_NEAR(fake.sent.back().second, m.state.elevation, 3.0);
+    EXPECT_EQ(reports::RotorInterrupt, 97);
 }
 
 // ------------------------------------------------------------------ G
