@@ -32,8 +32,8 @@ namespace {
 constexpr int NoCross = -9999;
 constexpr int XorGrey = 0x87;       // colour 7 combined by exclusive or
 constexpr int DwellSeconds = 3;     // a visit lasts until the clock is this far past its instant
-constexpr int FlashOnHundredths = 40;   // the cross shows this long ...
-constexpr int FlashOffHundredths = 10;  // ... and is away this long
+constexpr int FlashOnHundredths = 80;   // the cross shows this long ...
+constexpr int FlashOffHundredths = 20;  // ... and is away this long
 constexpr int CgaMapTop = 10, CgaMapBottom = 160;
 constexpr int EgaMapTop = 14, EgaMapBottom = 321;
 

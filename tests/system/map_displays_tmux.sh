@@ -2,9 +2,10 @@
 # E and G in a real terminal without a display: the map in half blocks, the
 # program idle between updates, q back to the text menu, the terminal usable.
 # KORMELIN_CPU_REPORT names a file that receives the measured idle figures.
-source "$(dirname "$0")/../e2e/lib/harness.bash"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../e2e/lib/harness.bash"
 use_sample_data
-source "$(dirname "$0")/../e2e/lib/tmux.bash"
+source "$HERE/../e2e/lib/tmux.bash"
 
 # kormelin's own process id goes into k.pid, for the CPU figures.
 tm new-session -d -s k -x 80 -y 25 \
