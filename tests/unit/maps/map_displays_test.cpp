@@ -250,6 +250,16 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnEga) {
     }
 }
 
+// Where E's cross is on the CGA world map.
+Pixel cga_world_cross(const Ground& g) {
+    const double xd = g.west < 180.0 ? 180.0 - g.west : 540.0 - g.west;
+    const float product = static_cast<float>(xd) * 0.22222222f;
+    const int offset = static_cast<int>(product), x = static_cast<int>(4.0f * product);
+    const double stretched = g.latitude * (std::fabs(g.latitude) + 116.0) / 100.0;
+    const int row = std::clamp(static_cast<int>((180.0 - stretched) * 0.4305) - 1, 1, 154);
+    return {(((40 - offset) * 4 + x) % 320 + 320) % 320, row + 10};
+}
+
 TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnCga) {
     for (const Placement& p : Placements) {
         SCOPED_TRACE(p.name);
@@ -259,13 +269,7 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnCga) {
         place_over(rec, p.west, Jan21 + 2.0 / 86400.0);
         data::SatTable[0] = rec;
         run_single("{sleep 2}rrq");
-        const Ground g = ground_at(rec, orbit::ModelTime);
-        const double xd = g.west < 180.0 ? 180.0 - g.west : 540.0 - g.west;
-        const float product = static_cast<float>(xd) * 0.22222222f;
-        const int offset = static_cast<int>(product), x = static_cast<int>(4.0f * product);
-        const double stretched = g.latitude * (std::fabs(g.latitude) + 116.0) / 100.0;
-        const int row = std::clamp(static_cast<int>((180.0 - stretched) * 0.4305) - 1, 1, 154);
-        const Pixel expected{(((40 - offset) * 4 + x) % 320 + 320) % 320, row + 10};
+        const Pixel expected = cga_world_cross(ground_at(rec, orbit::ModelTime));
         // The cross takes the colour the footprint left: white (3).
         const Pixel found = find_plus(expected, 3, 3, 10, 165);
         ASSERT_GE(found.x, 0) << "no cross near " << expected.x << "," << expected.y;
@@ -273,6 +277,18 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnCga) {
         EXPECT_LE(std::abs(found.y - expected.y), 1);
         TearDown();
     }
+}
+
+// Zoom off redraws the world map at once, although the satellite has not
+// moved a pixel on it since.
+TEST_F(MapDisplays, SingleMapZoomOffRedrawsTheWorld) {
+    use_adapter(false);
+    data::SatRecord rec = circular("TESTSAT", 35786.0, 10.0, 30.0);  // slow: hardly moves
+    place_over(rec, 100.0, Jan21);
+    data::SatTable[0] = rec;
+    run_single("{sleep 2}z{sleep 2}zq");
+    const Pixel expected = cga_world_cross(ground_at(rec, orbit::ModelTime));
+    EXPECT_GE(find_plus(expected, 3, 3, 10, 165).x, 0) << "the world map with its cross is back";
 }
 
 // The footprint lies 90 degrees less the earth's angular size from the
