@@ -153,6 +153,13 @@ bool colour_near(double x, double y, int color, int tolerance) {
 class MapDisplays : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The build's own map files when they are there (the displays only
+        // read them), else drawn afresh.
+        const std::string run = std::string(KORMELIN_BINARY_DIR) + "/run";
+        if (access((run + "/qzz3.map").c_str(), R_OK) == 0 && access((run + "/qzmap.map").c_str(), R_OK) == 0) {
+            MapDir = run;
+            return;
+        }
         mapgen::LandMask mask;
         std::string error;
         ASSERT_TRUE(mapgen::read_land_mask(std::string(KORMELIN_SOURCE_DIR) + "/data/landmask.txt", mask, error))
