@@ -4,6 +4,8 @@
 #include "editors/city_editor.h"
 #include "editors/kep_editor_menu.h"
 #include "editors/station_editor.h"
+#include "maps/multi_map.h"
+#include "maps/single_map.h"
 #include "maps/state.h"
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
@@ -33,9 +35,9 @@ constexpr MenuEntry MainMenu[] = {
     {"B = TRACK", 5, 10, reports::track_report},
     {"C = MUTUAL WINDOW", 6, 10, reports::mutual_window},
     {"D = REAL TIME 1 SAT (Text)", 7, 10, realtime::single_satellite},
-    {"E = REAL TIME 1 SAT (Map)", 8, 10, nullptr},
+    {"E = REAL TIME 1 SAT (Map)", 8, 10, maps::single_map_menu_function},
     {"F = REALTIME MULTISAT (Text)", 9, 10, realtime::multi_satellite},
-    {"G = REALTIME MULTISAT (Map)", 10, 10, nullptr},
+    {"G = REALTIME MULTISAT (Map)", 10, 10, maps::multi_map_menu_function},
     {"H = MULTIOBSVR 1 SAT", 11, 10, realtime::multi_observer},
     {"I = EQX/APOGEE", 12, 10, reports::equator_crossing_report},
     {"J = VISUAL OBS", 13, 10, reports::visual_report},
