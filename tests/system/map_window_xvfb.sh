@@ -15,7 +15,10 @@ cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
 cd "$1"
-KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
+# SDL's X11 and GL drivers keep allocations in libraries SDL unloads before
+# the leak check, where no suppression can name them: no leak check here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
 if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
