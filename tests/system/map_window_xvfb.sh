@@ -22,13 +22,22 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
 if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
-sleep 1
-import -window "$wid" shot.png
+LAND=$4
+land_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$LAND" | awk '{print $1+0}' | head -1; }
+# The map is shown once its land colour covers the window (at most 20 s).
+for _ in $(seq 100); do
+  import -window "$wid" shot.png
+  [ "$(land_pixels shot.png)" -ge 50000 ] 2>/dev/null && break
+  sleep 0.2
+done
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
-sleep 1
-# text mode in the same window
-import -window "$wid" text.png
+# Text mode in the same window: the land colour goes (at most 20 s).
+for _ in $(seq 100); do
+  import -window "$wid" text.png
+  [ -z "$(land_pixels text.png)" ] && break
+  sleep 0.2
+done
 xdotool key q
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "still running after Esc"; kill "$pid"; exit 1; fi
@@ -37,8 +46,9 @@ SESSION
 
 FAILURES=0
 for adapter in cga ega; do
+  case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
   rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
-  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter"; then
+  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter" "$land"; then
     echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
   fi
   # F1 = 0 59, a = 97, PgUp = 0 73, Alt-X = 0 45, Ctrl-D = 4, Esc = 27
@@ -47,7 +57,6 @@ for adapter in cga ega; do
     echo "FAIL $adapter: keys were '$keys'"; FAILURES=$((FAILURES + 1))
   fi
   # The map's land colour covers a good part of the window.
-  case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
   count=$(convert "$WORK/shot.png" -format %c histogram:info:- | grep -i "#$land" | awk '{print $1+0}' | head -1)
   if [ -z "$count" ] || [ "$count" -lt 50000 ]; then
     echo "FAIL $adapter: land colour #$land on ${count:-0} pixels of the window"; FAILURES=$((FAILURES + 1))
