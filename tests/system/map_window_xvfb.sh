@@ -15,25 +15,28 @@ cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
 cd "$1"
-KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
+# SDL's X11 and GL drivers keep allocations in libraries SDL unloads before
+# the leak check, where no suppression can name them: no leak check here.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
 if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
-# The window may be drawn some time after it appears on a busy machine:
-# take pictures until the map's land colour shows (at most 20 s).
-land_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$4" | awk '{print $1+0}' | head -1; }
-for _ in $(seq 40); do
-  sleep 0.5
+LAND=$4
+land_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$LAND" | awk '{print $1+0}' | head -1; }
+# The map is shown once its land colour covers the window (at most 20 s).
+for _ in $(seq 100); do
   import -window "$wid" shot.png
-  n=$(land_pixels shot.png "" "" "$4"); [ "${n:-0}" -ge 50000 ] && break
+  [ "$(land_pixels shot.png)" -ge 50000 ] 2>/dev/null && break
+  sleep 0.2
 done
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
-# text mode in the same window (again drawn when the machine gets to it)
-for _ in $(seq 40); do
-  sleep 0.5
+# Text mode in the same window: the land colour goes (at most 20 s).
+for _ in $(seq 100); do
   import -window "$wid" text.png
-  n=$(land_pixels text.png "" "" "$4"); [ -z "$n" ] && break
+  [ -z "$(land_pixels text.png)" ] && break
+  sleep 0.2
 done
 xdotool key q
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -43,8 +46,8 @@ SESSION
 
 FAILURES=0
 for adapter in cga ega; do
-  rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
   case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
+  rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
   if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter" "$land"; then
     echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
   fi

@@ -11,7 +11,7 @@ unset KORMELIN_FRONTEND
 # terminal; "EXITED=status" follows when it ends.
 start_program_in_tmux() {
   tm new-session -d -s k -x 80 -y 25 \
-    "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T12:00:00Z ASAN_OPTIONS=detect_leaks=0 '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
+    "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T12:00:00Z LSAN_OPTIONS='${LSAN_OPTIONS:-}' '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
 }
 
 wait_for() {  # wait_for TEXT SECONDS
