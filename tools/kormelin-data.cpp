@@ -4,10 +4,12 @@
 //   kormelin-data cities CITIES.csv CITYFILE
 //   kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE
 //   kormelin-data show qth|cities|sats FILE
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +28,23 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// A finite number; "nan" and "inf" are refused.
 bool parse_number(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == 0;
+    return !text.empty() && end && *end == 0 && std::isfinite(out);
+}
+
+// A whole number the field can hold (the cast would be undefined otherwise).
+template <typename Int>
+bool fits(double v, const std::string& key) {
+    if (v == std::floor(v) && v >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        v <= static_cast<double>(std::numeric_limits<Int>::max()))
+        return true;
+    std::fprintf(stderr, "kormelin-data: %s needs a whole number from %lld to %lld\n", key.c_str(),
+                 static_cast<long long>(std::numeric_limits<Int>::min()),
+                 static_cast<long long>(std::numeric_limits<Int>::max()));
+    return false;
 }
 
 int fail(const std::string& message) {
@@ -61,7 +76,7 @@ int build_station(const char* text_path, const char* out_path) {
         else if (key == "longitude") { if (!need_number()) return 1; q.longitude = v; }
         else if (key == "height") { if (!need_number()) return 1; q.height = v; }
         else if (key == "changeAngle") { if (!need_number()) return 1; q.changeAngle = v; }
-        else if (key == "linesPerPage") { if (!need_number()) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
+        else if (key == "linesPerPage") { if (!need_number() || !fits<std::int16_t>(v, key)) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
         else if (key == "timeZone") data::set_field(q.timeZone, value.c_str());
         else if (key == "comPort0") data::set_field(q.comPort0, value.c_str());
         else if (key == "comPort1") data::set_field(q.comPort1, value.c_str());
@@ -69,10 +84,12 @@ int build_station(const char* text_path, const char* out_path) {
         else if (key == "graphics") data::set_field(q.graphics, value.c_str());
         else if (key == "satGroup") q.satGroup = value.empty() ? 0 : value[0];
         else if (key == "cityGroup") q.cityGroup = value.empty() ? 0 : value[0];
-        else if (key == "upColor") { if (!need_number()) return 1; q.upColor = static_cast<std::uint16_t>(v); }
-        else if (key == "downColor") { if (!need_number()) return 1; q.downColor = static_cast<std::uint16_t>(v); }
+        else if (key == "upColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.upColor = static_cast<std::uint16_t>(v); }
+        else if (key == "downColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.downColor = static_cast<std::uint16_t>(v); }
         else return fail("line " + std::to_string(line_no) + ": unknown field " + key);
     }
+    if (!data::position_usable(q.latitude, q.longitude, q.height))
+        return fail("the station's latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
     auto bytes = data::encode(q);
     std::string error;
     if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
@@ -104,6 +121,9 @@ int build_cities(const char* csv_path, const char* out_path) {
         if (f.size() < 4 || !parse_number(f[1], c.latitude) || !parse_number(f[2], c.longitude) ||
             !parse_number(f[3], c.height))
             return fail("line " + std::to_string(line_no) + ": expected name,latitude,longitude,height,groups");
+        if (!data::position_usable(c.latitude, c.longitude, c.height))
+            return fail("line " + std::to_string(line_no) +
+                        ": latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
         if (++count > data::CitySlots) return fail("more than 100 cities");
         data::set_field(c.name, f[0].c_str());
         if (f.size() > 4) data::set_field(c.groups, f[4].c_str());
@@ -234,6 +254,14 @@ int main(int argc, char** argv) {
     if (cmd == "station" && argc == 4) return build_station(argv[2], argv[3]);
     if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
     if (cmd == "satellites" && argc == 5) return build_satellites(argv[2], argv[3], argv[4]);
-    if (cmd == "show" && argc == 4) return show(argv[2], argv[3]);
+    if (cmd == "show" && argc == 4) {
+        const int rc = show(argv[2], argv[3]);
+        // A listing that could not be written is no success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::perror("kormelin-data: writing the listing");
+            return 1;
+        }
+        return rc;
+    }
     return usage();
 }

@@ -1,8 +1,11 @@
 #include "reports/batch.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
 #include "reports/report_frame.h"
@@ -67,6 +70,16 @@ int find_slot(const std::string& text, int slots, NameOf names, const char* what
     return -1;
 }
 
+// How far before the epoch a line may lie: a pass in progress at the epoch
+// starts up to a revolution earlier, and no search goes back further than
+// its bound.
+double earliest_margin(const data::SatRecord& rec) {
+    const double n = rec.meanMotion;
+    const double bound = n > 0.0 ? std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n)
+                                 : orbit::SearchLimitDays;
+    return bound + 1.0;
+}
+
 }  // namespace
 
 int find_satellite(const std::string& text, std::string& error) {
@@ -107,7 +120,9 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     reset_report_state();
     BatchMode = true;
     BatchLinesLeft = request.lines;
-    BatchEndTime = request.days >= 0.0 ? request.epoch + request.days : 0.0;
+    BatchEndTime = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
+    // Nothing a sound search returns lies further back than one search bound.
+    BatchEarliestTime = request.epoch - earliest_margin(rec);
     shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
     shell::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
                                                  : request.report == BatchReport::Track ? TrackCode
@@ -147,6 +162,10 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     std::fflush(out);
     DumpStream = nullptr;
     DumpOn = 0;
+    if (rc == 0 && !BatchFailed && request.days < 0.0 && BatchLinesLeft > 0) {
+        std::fprintf(stderr, "No more lines within %.0f days of the epoch\n", BatchLinesMaxDays);
+        BatchFailed = true;
+    }
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;

@@ -1,7 +1,10 @@
 #include "reports/report_start.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "orbit/element_check.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
@@ -98,6 +101,34 @@ bool refuse_decayed() {
     platform::clear_screen();
     platform::print("Satellite is decayed\n");
     platform::print("Algorithm will bomb, strike a key to continue\n");
+    wait_any_key();
+    return true;
+}
+
+bool refuse_unusable(const data::SatRecord& rec) {
+    char message[160];
+    const int fault = orbit::element_fault(rec);
+    if (fault != orbit::ElementsUsable) {
+        std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)", orbit::fault_text(fault),
+                      orbit::fault_value(rec, fault));
+    } else if (!orbit::model_instant(orbit::ModelTime)) {
+        std::snprintf(message, sizeof message, "The epoch must lie in the years %d to %d", orbit::FirstModelYear,
+                      orbit::LastModelYear);
+    } else {
+        // Drag can take the mean motion to zero or below far from the epoch.
+        const double n = orbit::PreparedElements.mean_motion;
+        if (n > 0.0 && std::isfinite(n)) return false;
+        std::snprintf(message, sizeof message, "Satellite's elements cannot be used at this epoch: mean motion %.8g",
+                      n);
+    }
+    if (BatchMode) {
+        report_problem(message);
+        return true;
+    }
+    platform::full_window();
+    platform::clear_screen();
+    platform::print("%s\n", message);
+    platform::print("Strike a key to continue\n");
     wait_any_key();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "reports/rotor.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -43,11 +45,13 @@ int rotor_add_entry() {
 
 int rotor_point(int elevation, int azimuth) {
     std::string error;
+    RotorRefusal.clear();
     const int rc = platform::rotor_link().point(azimuth, elevation, error);
     if (rc < 0) {
         RotorLinkMessage = error;
         return -1;
     }
+    if (rc > 0) RotorRefusal = error;
     // A position the rotator refuses is not a lost link.
     return 0;
 }
@@ -83,9 +87,11 @@ void fill_rotor_position(double elevation, double azimuth, double frequency_mhz,
 int point_rotor() {
     const double az = orbit::SatState.azimuth;
     const double el = orbit::SatState.elevation;
+    if (!std::isfinite(az) || !std::isfinite(el)) return 0;
     if (!(std::fabs(az - LastRotorAzimuth) > 1.0 || std::fabs(el - LastRotorElevation) > 1.0)) return 0;
-    const int elevation = el < 0.0 ? 0 : static_cast<int>(el);
-    const int azimuth = static_cast<int>(az);
+    // Bounded before the casts; a rotator takes nothing near these anyway.
+    const int elevation = el < 0.0 ? 0 : static_cast<int>(std::fmin(el, 1e6));
+    const int azimuth = static_cast<int>(std::clamp(az, -1e6, 1e6));
     if (rotor_point(elevation, azimuth) != 0) return -1;
     LastRotorAzimuth = az;
     LastRotorElevation = el;

@@ -137,7 +137,7 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
     set_reference_year(epoch_text);
     ModelStep = 0.0;
     orbit::prepare_elements(rec);
-    if (refuse_decayed()) return 1;
+    if (refuse_unusable(rec) || refuse_decayed()) return 1;
     orbit::propagate(orbit::Full, rec);
     orbit::SearchDirection = 1;
     ScreenLineCount = 1;
@@ -146,12 +146,15 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
 
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
+    double previous_aos = -HUGE_VAL;
     while (RunState != 0) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
         SchedulePass pass;
         if (!find_pass(rec, pass)) break;
+        if (!batch_allows(pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
+        previous_aos = pass.aos;
         if (pass.figure > PrintedThreshold) {
             if (!batch_allows(pass.aos)) break;
             platform::set_cursor(ScreenLineCount - DataTop + 1, 1);

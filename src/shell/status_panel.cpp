@@ -1,9 +1,11 @@
 // The status panel under the main menu and the keplerian editor menu.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/date_text.h"
+#include "orbit/element_check.h"
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
@@ -68,7 +70,9 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
         if (status != orbit::PassSearchStopped) {
             slot.aos = pass.aos;
             slot.los = pass.los;
-            slot.never_rises = status == orbit::PassNeverRises;
+            // Times that are no numbers count down to nothing.
+            slot.never_rises = status == orbit::PassNeverRises || !std::isfinite(pass.aos) || !std::isfinite(pass.los);
+            if (!std::isfinite(pass.los)) slot.los = GeoLos;
         }
     }
     Panel.last_second = platform::clock_seconds();
@@ -95,7 +99,7 @@ void show_time_to_go(int k, int row, int col) {
 void show_slot(int k) {
     const data::SatRecord& sat = data::SatTable[data::SatGroupList[k]];
     orbit::prepare_elements(sat);
-    if (orbit::is_decayed()) {
+    if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
         data::SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
         return;
     }
@@ -119,7 +123,7 @@ void sweep_status() {
         const data::SatRecord& sat = data::SatTable[i];
         if (data::is_empty(sat)) continue;
         orbit::prepare_elements(sat);
-        if (orbit::is_decayed()) {
+        if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
             data::SatStatus[i] = data::StatusDecayed;
             continue;
         }
