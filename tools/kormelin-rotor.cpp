@@ -153,6 +153,19 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
+        // Every angle is checked before anything is sent.
+        for (int i = 2; i + 1 < argc; i += 2) {
+            double az = 0, el = 0;
+            if (!read_double(argv[i], az) || !read_double(argv[i + 1], el)) {
+                std::fputs(Usage, stderr);
+                return 2;
+            }
+            if (!(az >= 0.0 && az <= 360.0 && el >= -90.0 && el <= 90.0)) {
+                std::fprintf(stderr, "kormelin-rotor: %s %s: azimuth must lie from 0 to 360, elevation from -90 to 90\n",
+                             argv[i], argv[i + 1]);
+                return 2;
+            }
+        }
         if (!reports::rotor_driver_present()) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
             return 1;
@@ -165,11 +178,7 @@ int main(int argc, char** argv) {
                 std::fputs(Usage, stderr);
                 return 2;
             }
-            if (!(az >= 0.0 && az <= 360.0 && el >= -90.0 && el <= 90.0)) {
-                std::fprintf(stderr, "kormelin-rotor: %s %s: azimuth must lie from 0 to 360, elevation from -90 to 90\n",
-                             argv[i], argv[i + 1]);
-                return 2;
-            }
+
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
             orbit::SatState.azimuth = az;
             orbit::SatState.elevation = el;

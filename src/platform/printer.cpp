@@ -135,12 +135,12 @@ int printer_close(std::string& error) {
         const std::string result = command_result(Child);
         Child = -1;
         if (!result.empty()) {
-            error = "Printer command " + Destination + " failed (" + result + "), see " + PrinterLogFile;
+            error = "Printer command failed (" + result + "), see " + PrinterLogFile;
             return -1;
         }
     }
     if (!problem.empty()) {
-        error = "Printer output " + Destination + " failed: " + problem;
+        error = "Printer output failed: " + problem;
         if (Destination[0] == '|') error += std::string(", see ") + PrinterLogFile;
         return -1;
     }

@@ -78,6 +78,9 @@ void write_titles(const ReportTitles& t, const char* line_end, void (*sink)(cons
     sink(line_end);
 }
 
+// The name of the dump file open, for its messages.
+std::string OpenDumpName;
+
 void to_printer(const char* text) { platform::printer_write(text); }
 void to_dump(const char* text) { dump_text(text); }
 
@@ -324,9 +327,8 @@ void close_printer() {
 }
 
 void report_dump_failure(int error_number) {
-    const ReportTitles* t = titles_of(MenuCode);
-    const std::string message = std::string("Dump file ") + (t != nullptr ? t->dump_file : "") +
-                                " could not be written: " + std::strerror(error_number);
+    // The menu code may have changed since the dump was opened: its own name.
+    const std::string message = "Dump file " + OpenDumpName + " not written: " + std::strerror(error_number);
     report_problem(message.c_str());
 }
 
@@ -345,6 +347,7 @@ void dump_on() {
     }
     DumpStream = f;
     DumpOn = 1;
+    OpenDumpName = t->dump_file;
     write_titles(*t, "\n", to_dump);
 }
 
