@@ -46,4 +46,21 @@ grep -q "no_such_command_x" printer.log || fail "the command's error text is not
 # Its error text is not on the screen.
 grep -q "not found" "$SNAP/page.txt" && fail "the command's error text reached the screen"
 
+# A position the rotator refuses (RPRT -1) is a failure, not "sent".
+if command -v rotctld >/dev/null; then
+  PORT=$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  rotctld -m 1 -T 127.0.0.1 -t "$PORT" --set-conf=max_az=180 >rotctld.log 2>&1 &
+  ROTCTLD=$!
+  trap 'kill $ROTCTLD 2>/dev/null; wait $ROTCTLD 2>/dev/null; rm -rf "$WORK"' EXIT
+  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break; sleep 0.1; done
+  KORMELIN_ROTOR=127.0.0.1:$PORT "$ROTOR_TOOL" point 200 10 >out 2>err
+  expect_eq "refused position status" "$?" 1
+  expect_eq "refused position message" "$(cat err)" "kormelin-rotor: Rotor refused P 200.0 10.0: RPRT -1"
+  [ -s out ] && fail "refused position printed $(cat out)"
+  KORMELIN_ROTOR=127.0.0.1:$PORT "$ROTOR_TOOL" point 100 10 >out 2>err
+  expect_eq "accepted position" "$?|$(cat out)" "0|sent P 100 10"
+else
+  echo "rotctld not installed: refused positions not tried"
+fi
+
 finish
