@@ -17,6 +17,7 @@
 #include "data/records.h"
 #include "data/tables.h"
 #include "data/element_readers.h"
+#include "orbit/element_check.h"
 
 namespace {
 
@@ -149,6 +150,14 @@ int build_satellites(const char* tle_path, const char* groups_path, const char* 
         if (status != 0) {
             std::fprintf(stderr, "kormelin-data: %s: set %zu is not a valid two-line set, skipped\n", tle_path,
                          sats.size() + 1);
+            continue;
+        }
+        // A set without a name would be an empty slot; one the orbit model
+        // cannot use would break every report.
+        const int fault = orbit::import_element_fault(s);
+        if (s.name[0] == 0 || fault != orbit::ElementsUsable) {
+            std::fprintf(stderr, "kormelin-data: %s: set of catalog number %.5s: %s, skipped\n", tle_path, s.satId,
+                         s.name[0] == 0 ? "no satellite name" : orbit::fault_text(fault));
             continue;
         }
         if (sats.size() < static_cast<std::size_t>(data::SatSlots)) sats.push_back(s);
