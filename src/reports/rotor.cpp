@@ -74,14 +74,21 @@ void set_rotor_name(const char* name, std::size_t size) {
         CurrentRotorEntry.name[i] = name[i];
 }
 
+namespace {
+
+// A value held within [low, high] before its cast; not a number gives 0.
+double held(double value, double low, double high) { return std::isnan(value) ? 0.0 : std::clamp(value, low, high); }
+
+}  // namespace
+
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly) {
-    CurrentRotorEntry.elevation = static_cast<std::int16_t>(std::floor(elevation + 0.5));
-    CurrentRotorEntry.azimuth = static_cast<std::int16_t>(std::floor(azimuth + 0.5));
+    CurrentRotorEntry.elevation = static_cast<std::int16_t>(held(std::floor(elevation + 0.5), -32768.0, 32767.0));
+    CurrentRotorEntry.azimuth = static_cast<std::int16_t>(held(std::floor(azimuth + 0.5), -32768.0, 32767.0));
     const double hz = frequency_mhz * 1000000.0;
     CurrentRotorEntry.frequency =
         (hz > 2147483647.0 || hz < -2147483648.0 || std::isnan(hz)) ? 0 : static_cast<std::int32_t>(hz);
     const double phase = std::floor(mean_anomaly * 256.0 / 6.283185307179586);
-    CurrentRotorEntry.phase = static_cast<std::uint8_t>(phase < 0.0 ? 0 : (phase > 255.0 ? 255 : phase));
+    CurrentRotorEntry.phase = static_cast<std::uint8_t>(held(phase, 0.0, 255.0));
 }
 
 int point_rotor() {
