@@ -115,6 +115,11 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
             error = "the city slot is empty";
             return 1;
         }
+        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
+        if (!data::position_usable(city.latitude, city.longitude, city.height)) {
+            error = "the city's latitude, longitude or height is not usable";
+            return 1;
+        }
     }
 
     reset_report_state();

@@ -73,7 +73,9 @@ bool select_report_observer(data::SatRecord& rec) {
             shell::RunState = 1;
             return true;
         }
-        if (shell::WorkCity.name[0] != 0) {
+        // A city that is no place (a damaged record) is no choice.
+        if (shell::WorkCity.name[0] != 0 &&
+            data::position_usable(shell::WorkCity.latitude, shell::WorkCity.longitude, shell::WorkCity.height)) {
             observe_city(shell::WorkCity);
             // The name comes from the table slot, the position from the copy.
             const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(shell::CityIndex)];

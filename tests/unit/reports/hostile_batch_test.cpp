@@ -223,6 +223,26 @@ TEST(HostileBatchStation, DamagedStationIsRefused) {
     }
 }
 
+// A city that is no place is refused as an observer.
+TEST(HostileBatchStation, DamagedCityIsRefused) {
+    Scratch scratch;
+    scratch.write_station(station());
+    data::CityRecord city{};
+    data::set_field(city.name, "NOWHERE");
+    city.latitude = NaN;
+    const auto b = data::encode(city);
+    scratch.write("cityfile", b.data(), b.size());
+    scratch.write_satellite(satellite());
+    for (const char* report : {"schedule", "track"}) {
+        const ToolRun r =
+            scratch.report(std::string(report) + " --sat 1 --city NOWHERE --epoch '21JAN2018 120000' --days 2");
+        ASSERT_NE(r.status, TimedOut);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(r.err, "kormelin-report: the city's latitude, longitude or height is not usable\n");
+    }
+}
+
 // Numbers that are no numbers, and limits that say what is allowed.
 TEST(HostileBatchArguments, RefusedWithTheAllowedRange) {
     Scratch scratch;
