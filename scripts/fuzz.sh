@@ -43,7 +43,16 @@ sys.stdout.buffer.write(bytes([110, 4800 & 255, 4800 >> 8]) + bytes(range(110)) 
 max_len_for() {
   case "$1" in
     data_files) echo 60000 ;;
+    batch_reports) echo 256 ;;
     *) echo 16384 ;;
+  esac
+}
+# The batch reports write a message for every refused record: their own
+# output is closed (libFuzzer's reports still go to the log).
+extra_options_for() {
+  case "$1" in
+    batch_reports) echo "-close_fd_mask=3" ;;
+    *) ;;
   esac
 }
 
@@ -56,7 +65,7 @@ for n in "${names[@]}"; do
   echo "== fuzz_$n for ${seconds}s"
   log="$build/fuzz_$n.log"
   if "$build/fuzz/fuzz_$n" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len="$(max_len_for "$n")" -print_final_stats=1 >"$log" 2>&1; then
+      -max_len="$(max_len_for "$n")" $(extra_options_for "$n") -print_final_stats=1 >"$log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec|^stat::peak_rss_mb" "$log" || true
     grep -E "^#[0-9]+.*DONE" "$log" | tail -1 || true
   else

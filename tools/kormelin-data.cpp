@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "data/tables.h"
 #include "data/element_readers.h"
 #include "platform/data_dirs.h"
+#include "orbit/element_check.h"
 
 namespace {
 
@@ -35,10 +37,23 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
+// A finite number; "nan" and "inf" are refused.
 bool parse_number(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == 0;
+    return !text.empty() && end && *end == 0 && std::isfinite(out);
+}
+
+// A whole number the field can hold (the cast would be undefined otherwise).
+template <typename Int>
+bool fits(double v, const std::string& key) {
+    if (v == std::floor(v) && v >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        v <= static_cast<double>(std::numeric_limits<Int>::max()))
+        return true;
+    std::fprintf(stderr, "kormelin-data: %s needs a whole number from %lld to %lld\n", key.c_str(),
+                 static_cast<long long>(std::numeric_limits<Int>::min()),
+                 static_cast<long long>(std::numeric_limits<Int>::max()));
+    return false;
 }
 
 int fail(const std::string& message) {
@@ -70,7 +85,7 @@ int build_station(const char* text_path, const char* out_path) {
         else if (key == "longitude") { if (!need_number()) return 1; q.longitude = v; }
         else if (key == "height") { if (!need_number()) return 1; q.height = v; }
         else if (key == "changeAngle") { if (!need_number()) return 1; q.changeAngle = v; }
-        else if (key == "linesPerPage") { if (!need_number()) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
+        else if (key == "linesPerPage") { if (!need_number() || !fits<std::int16_t>(v, key)) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
         else if (key == "timeZone") data::set_field(q.timeZone, value.c_str());
         else if (key == "comPort0") data::set_field(q.comPort0, value.c_str());
         else if (key == "comPort1") data::set_field(q.comPort1, value.c_str());
@@ -78,10 +93,12 @@ int build_station(const char* text_path, const char* out_path) {
         else if (key == "graphics") data::set_field(q.graphics, value.c_str());
         else if (key == "satGroup") q.satGroup = value.empty() ? 0 : value[0];
         else if (key == "cityGroup") q.cityGroup = value.empty() ? 0 : value[0];
-        else if (key == "upColor") { if (!need_number()) return 1; q.upColor = static_cast<std::uint16_t>(v); }
-        else if (key == "downColor") { if (!need_number()) return 1; q.downColor = static_cast<std::uint16_t>(v); }
+        else if (key == "upColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.upColor = static_cast<std::uint16_t>(v); }
+        else if (key == "downColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.downColor = static_cast<std::uint16_t>(v); }
         else return fail("line " + std::to_string(line_no) + ": unknown field " + key);
     }
+    if (!data::position_usable(q.latitude, q.longitude, q.height))
+        return fail("the station's latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
     auto bytes = data::encode(q);
     std::string error;
     if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
@@ -113,6 +130,9 @@ int build_cities(const char* csv_path, const char* out_path) {
         if (f.size() < 4 || !parse_number(f[1], c.latitude) || !parse_number(f[2], c.longitude) ||
             !parse_number(f[3], c.height))
             return fail("line " + std::to_string(line_no) + ": expected name,latitude,longitude,height,groups");
+        if (!data::position_usable(c.latitude, c.longitude, c.height))
+            return fail("line " + std::to_string(line_no) +
+                        ": latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
         if (++count > data::CitySlots) return fail("more than 100 cities");
         data::set_field(c.name, f[0].c_str());
         if (f.size() > 4) data::set_field(c.groups, f[4].c_str());
@@ -138,6 +158,14 @@ int build_satellites(const char* tle_path, const char* groups_path, const char* 
         if (status != 0) {
             std::fprintf(stderr, "kormelin-data: %s: set %zu is not a valid two-line set, skipped\n", tle_path,
                          sats.size() + 1);
+            continue;
+        }
+        // A set without a name would be an empty slot; one the orbit model
+        // cannot use would break every report.
+        const int fault = orbit::import_element_fault(s);
+        if (s.name[0] == 0 || fault != orbit::ElementsUsable) {
+            std::fprintf(stderr, "kormelin-data: %s: set of catalog number %.5s: %s, skipped\n", tle_path, s.satId,
+                         s.name[0] == 0 ? "no satellite name" : orbit::fault_text(fault));
             continue;
         }
         if (sats.size() < static_cast<std::size_t>(data::SatSlots)) sats.push_back(s);
@@ -474,7 +502,15 @@ int main(int argc, char** argv) {
     if (cmd == "station" && argc == 4) return build_station(argv[2], argv[3]);
     if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
     if (cmd == "satellites" && argc == 5) return build_satellites(argv[2], argv[3], argv[4]);
-    if (cmd == "show" && argc == 4) return show(argv[2], argv[3]);
+    if (cmd == "show" && argc == 4) {
+        const int rc = show(argv[2], argv[3]);
+        // A listing that could not be written is no success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::perror("kormelin-data: writing the listing");
+            return 1;
+        }
+        return rc;
+    }
     if (cmd == "init") return init(argc, argv);
     return usage();
 }

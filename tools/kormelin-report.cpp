@@ -15,6 +15,7 @@
 // satellites give one block each, in slot order, after "# <number> <name>".
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "data/tables.h"
+#include "orbit/element_check.h"
 #include "time/julian.h"
 
 namespace {
@@ -43,10 +45,11 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
+// A finite decimal number, exponent allowed; "nan" and "inf" are not numbers here.
 bool read_number(const std::string& text, double& value) {
     const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    return !text.empty() && r.ec == std::errc() && r.ptr == end;
+    auto r = std::from_chars(text.data(), end, value, std::chars_format::general);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
 }
 
 bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
@@ -213,13 +216,13 @@ int main(int argc, char** argv) {
 
     double number = 0.0;
     if (!lines.empty()) {
-        if (!read_number(lines, number) || number < 1.0 || number > 1e9 || number != static_cast<long>(number))
-            return usage_error("--lines needs a whole number of at least 1");
+        if (!read_number(lines, number) || number < 1.0 || number > 1e9 || number != std::floor(number))
+            return usage_error("--lines needs a whole number from 1 to 1000000000");
         request.lines = static_cast<long>(number);
     }
     if (!days.empty()) {
-        if (!read_number(days, number) || number <= 0.0 || number > 36525.0)
-            return usage_error("--days needs a number of days above 0");
+        if (!read_number(days, number) || number <= 0.0 || number > reports::BatchMaxDays)
+            return usage_error("--days needs a number of days above 0 and at most 36525");
         request.days = number;
     }
     if (!step.empty()) {
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
     std::int16_t status = 1;
     data::text_to_julian(epoch_text, request.epoch, status, 0);
     if (status != 0) return usage_error("--epoch is not like 02JAN1987 012345");
+    if (!orbit::model_instant(request.epoch)) return usage_error("--epoch must lie in the years 1900 to 2099");
 
     std::string error;
     if (data::read_data_files(error) != 0) {

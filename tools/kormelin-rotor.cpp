@@ -95,6 +95,7 @@ int play(const std::vector<Entry>& entries, bool wait) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 1;
     }
+    bool refused = false;
     for (const Entry& e : entries) {
         if (wait) {
             const std::int64_t at = entry_seconds(e);
@@ -115,8 +116,22 @@ int play(const std::vector<Entry>& entries, bool wait) {
         }
         std::printf("%s P %d %d\n", rc == 0 ? "sent" : "refused", e.azimuth, el);
         std::fflush(stdout);
+        if (rc > 0) {
+            std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+            refused = true;
+        }
     }
-    return 0;
+    // The rest of the table was played; a refused entry still fails the run.
+    return refused ? 1 : 0;
+}
+
+// The exit status: a standard output that could not be written is a failure.
+int output_checked(int rc) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("kormelin-rotor: writing the output");
+        return 1;
+    }
+    return rc;
 }
 
 bool read_double(const char* text, double& v) {
@@ -138,6 +153,19 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
+        // Every angle is checked before anything is sent.
+        for (int i = 2; i + 1 < argc; i += 2) {
+            double az = 0, el = 0;
+            if (!read_double(argv[i], az) || !read_double(argv[i + 1], el)) {
+                std::fputs(Usage, stderr);
+                return 2;
+            }
+            if (!(az >= 0.0 && az <= 360.0 && el >= -90.0 && el <= 90.0)) {
+                std::fprintf(stderr, "kormelin-rotor: %s %s: azimuth must lie from 0 to 360, elevation from -90 to 90\n",
+                             argv[i], argv[i + 1]);
+                return 2;
+            }
+        }
         if (!reports::rotor_driver_present()) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
             return 1;
@@ -150,6 +178,7 @@ int main(int argc, char** argv) {
                 std::fputs(Usage, stderr);
                 return 2;
             }
+
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
             orbit::SatState.azimuth = az;
             orbit::SatState.elevation = el;
@@ -157,11 +186,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
                 return 1;
             }
+            if (!reports::RotorRefusal.empty()) {
+                std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorRefusal.c_str());
+                return 1;
+            }
             const bool sent = before_az != reports::LastRotorAzimuth || before_el != reports::LastRotorElevation;
             if (sent) std::printf("sent P %d %d\n", static_cast<int>(az), el < 0 ? 0 : static_cast<int>(el));
             else std::printf("unchanged %s %s\n", argv[i], argv[i + 1]);
         }
-        return 0;
+        return output_checked(0);
     }
     std::string table = platform::rotor_table_path();
     bool wait = true;
@@ -179,9 +212,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!read_table(table, entries)) return 1;
+    int rc = 0;
     if (command == "show") {
         for (const Entry& e : entries) print_entry(e);
-        return 0;
+    } else {
+        rc = play(entries, wait);
     }
-    return play(entries, wait);
+    return output_checked(rc);
 }

@@ -74,14 +74,18 @@ bool read_element_line(std::FILE* in, char (&line)[LineBufferSize]) {
     while ((c = std::getc(in)) != EOF) {
         any = true;
         if (c == '\n') break;
+        if (c == '\r') {
+            // A line ends with LF, CRLF or a lone CR (old Macintosh files).
+            const int next = std::getc(in);
+            if (next != '\n' && next != EOF) std::ungetc(next, in);
+            break;
+        }
         if (n < LineMaxChars) line[n++] = static_cast<char>(c);
     }
     if (!any) {
         line[0] = 0;
         return false;
     }
-    // A DOS line end leaves its carriage return before the line feed.
-    if (n > 0 && line[n - 1] == '\r' && (c == '\n' || c == EOF)) --n;
     line[n] = 0;
     return true;
 }

@@ -27,7 +27,7 @@ enum ReaderResult : int {
 constexpr int LineBufferSize = 80;
 constexpr int LineMaxChars = 78;  // longer lines keep their first 78 characters
 
-// Reads one line without its line end ("\n" or "\r\n"). The characters
+// Reads one line without its line end ("\n", "\r\n" or a lone "\r"). The characters
 // beyond the first 78 are discarded up to the line end. False at end of
 // file with nothing read.
 bool read_element_line(std::FILE* in, char (&line)[LineBufferSize]);

@@ -75,6 +75,10 @@ QthRecord decode_qth(const std::uint8_t* bytes);
 CityRecord decode_city(const std::uint8_t* bytes);
 
 inline bool is_empty(const SatRecord& r) { return r.name[0] == 0; }
+
+// A place every computation can use: latitude within +-90 degrees,
+// longitude within +-360, height within +-100 km, none of them NaN.
+bool position_usable(double latitude, double longitude, double height);
 inline bool is_empty(const CityRecord& r) { return r.name[0] == 0; }
 
 // Length of a text field, never reading past its array even without a NUL.

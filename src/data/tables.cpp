@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/group_sites.h"
@@ -38,6 +39,31 @@ bool in_group(const char* groups, std::size_t size, char group) {
 
 namespace {
 
+// Opens a data file for reading. Only a regular file is a data file: a
+// directory would read as empty and a FIFO would block start-up. nullptr
+// with the reason in `reason` (`missing` when the name does not exist).
+std::FILE* open_data_file(const char* path, std::string& reason, bool& missing) {
+    missing = false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        reason = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
 // Reads up to `count` records of `size` bytes; returns the bytes read.
 std::vector<std::uint8_t> read_records(std::FILE* f, std::size_t size, std::size_t count) {
     std::vector<std::uint8_t> bytes(size * count);
@@ -49,20 +75,28 @@ std::vector<std::uint8_t> read_records(std::FILE* f, std::size_t size, std::size
 }  // namespace
 
 int read_data_files(std::string& message) {
-    std::FILE* f = std::fopen(QthFileName, "rb");
+    std::string reason;
+    bool missing = false;
+    std::FILE* f = open_data_file(QthFileName, reason, missing);
     if (!f) {
-        message = std::string("\nqth file selected not found\n: ") + std::strerror(errno) + "\n";
+        message = std::string("\nqth file selected not found\n: ") + reason + "\n";
         return 1;
     }
     auto bytes = read_records(f, QthRecordSize, 1);
     std::fclose(f);
     if (bytes.size() == QthRecordSize) Qth = decode_qth(bytes.data());
+    if (!position_usable(Qth.latitude, Qth.longitude, Qth.height)) {
+        // Nothing computed with such a station ends: treat the file as missing.
+        Qth = {};
+        message = "\nqth file selected not found\n: the station's latitude, longitude or height is not usable\n";
+        return 1;
+    }
     SatGroup = Qth.satGroup;
     CityGroup = Qth.cityGroup;
 
-    f = std::fopen(CityFileName, "rb");
+    f = open_data_file(CityFileName, reason, missing);
     if (!f) {
-        message = std::string("\ncity file selected not found\n: ") + std::strerror(errno) + "\n";
+        message = std::string("\ncity file selected not found\n: ") + reason + "\n";
         return 2;
     }
     bytes = read_records(f, CityRecordSize, CitySlots);
@@ -70,9 +104,11 @@ int read_data_files(std::string& message) {
     for (std::size_t i = 0; (i + 1) * CityRecordSize <= bytes.size(); ++i)
         CityTable[i] = decode_city(bytes.data() + i * CityRecordSize);
 
-    f = std::fopen(SatFileName, "rb");
+    f = open_data_file(SatFileName, reason, missing);
     if (!f) {
         message = "\nsatellite name file selected not found\n";
+        // A name that exists but is no file says why.
+        if (!missing) message += ": " + reason + "\n";
         return 3;
     }
     bytes = read_records(f, SatRecordSize, SatSlots);
@@ -106,12 +142,46 @@ void build_group_lists() {
     for (; n < 14; ++n) data::GroupSites[n].name[0] = 0;
 }
 
+namespace {
+
+// The file a name stands for: a symbolic link is followed, so that a save
+// replaces the file it points to instead of the link. A name that does not
+// exist yet stands for itself.
+std::string write_target(const char* path) {
+    char* resolved = ::realpath(path, nullptr);
+    if (resolved == nullptr) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+}  // namespace
+
 int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error) {
-    std::string tmp = std::string(path) + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string target = write_target(path);
+    struct stat old_file {};
+    const bool existed = ::stat(target.c_str(), &old_file) == 0;
+    if (existed && !S_ISREG(old_file.st_mode)) {
+        error = S_ISDIR(old_file.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+        return -1;
+    }
+    std::string tmp = target + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::strerror(errno);
         return -1;
+    }
+    // The new file keeps the old one's permissions and, where allowed, its owner.
+    if (existed) {
+        if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
+            // Only the superuser may give a file away; the caller's own file stays the caller's.
+        }
+        if (::fchmod(fd, old_file.st_mode & 07777) != 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return -1;
+        }
     }
     std::size_t done = 0;
     while (done < size) {
@@ -125,12 +195,15 @@ int write_file_atomically(const char* path, const std::uint8_t* data, std::size_
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = std::strerror(errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int sync_error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        error = std::strerror(synced ? errno : sync_error);
         ::unlink(tmp.c_str());
         return -1;
     }
-    if (std::rename(tmp.c_str(), path) != 0) {
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
         error = std::strerror(errno);
         ::unlink(tmp.c_str());
         return -1;

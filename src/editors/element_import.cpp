@@ -1,6 +1,7 @@
 #include "editors/element_import.h"
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "data/element_readers.h"
 #include "editors/state.h"
+#include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/selection_menu.h"
@@ -95,6 +97,18 @@ void add_set(const data::SatRecord& set, ImportConsole& console) {
 }
 
 }  // namespace
+
+std::string set_problem(const data::SatRecord& set) {
+    if (data::field_length(set.name) == 0 || std::string(set.name).find_first_not_of(' ') == std::string::npos) {
+        const std::size_t id = std::min<std::size_t>(5, data::field_length(set.satId));
+        return import_text::BlankName + std::string(set.satId, id);
+    }
+    const int fault = orbit::import_element_fault(set);
+    if (fault == orbit::ElementsUsable) return {};
+    char value[64];
+    std::snprintf(value, sizeof value, "%.10g", orbit::fault_value(set, fault));
+    return name_of(set) + "\n" + orbit::fault_text(fault) + ": " + value;
+}
 
 ImportConsole& screen_console() {
     static ScreenConsole console;
@@ -188,6 +202,18 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
             }
             // Quitting must not leave a half-merged table for the next
             // writer of the satellite file: go back to the files.
+            console.show(import_text::Discarding);
+            outcome = ImportAbandoned;
+            break;
+        }
+        const std::string problem = set_problem(set);
+        if (!problem.empty()) {
+            // Stored, such a set would be an empty slot or break every report.
+            console.show(problem + import_text::BadSetEnd);
+            if (is_key(console.read_key(), 'C')) {
+                console.show("\n");
+                continue;
+            }
             console.show(import_text::Discarding);
             outcome = ImportAbandoned;
             break;

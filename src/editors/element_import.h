@@ -44,6 +44,9 @@ constexpr const char* NasaError =
     "\nError in NASA file.\nCRC doesn't check or fields corrupted\nStrike C key to continue any other to quit  ";
 constexpr const char* NameQuestion =
     "\nThe object names match, but the names are different, overwrite, keep old name,\n skip (O/K/S) ? . . ";
+// A set read whole whose values no orbit has, or without a name.
+constexpr const char* BlankName = "\nNo satellite name in the set of catalog number ";
+constexpr const char* BadSetEnd = "\nStrike C to continue any other key to quit ";
 constexpr const char* Skipped = " not updated\n";
 constexpr const char* Updated = " updated\n";
 constexpr const char* NotUpdated = " not updated, later elements in the file\n";
@@ -67,6 +70,10 @@ int import_elements(int format, int all, int slot, ImportConsole& console);
 // satellite case only `slot` is a candidate, and the result tells whether it
 // matched (the import then ends); in the all case the result is false.
 bool merge_element_set(const data::SatRecord& set, bool all, int slot, int mode, ImportConsole& console);
+
+// Why a set read whole cannot be stored: no name, or a value the orbit
+// model cannot use (named with its value). Empty when it can.
+std::string set_problem(const data::SatRecord& set);
 
 // Puts the tables back to what the data files hold: slots the satellite
 // file does not cover come back empty.

@@ -9,6 +9,7 @@
 #include "editors/element_import.h"
 #include "data/element_readers.h"
 #include "editors/state.h"
+#include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/run_state.h"
@@ -97,7 +98,9 @@ std::string day_of_year_text(double epoch) {
 }
 
 std::string date_text(double epoch) {
-    if (!shown_as_date(epoch)) return "00JAN0000 000000";
+    // An empty slot's zero shows as the zero date; any other epoch without a
+    // date says so.
+    if (!shown_as_date(epoch)) return epoch == 0.0 || epoch == FirstShownEpoch ? "00JAN0000 000000" : "invalid";
     char date[32];
     std::int16_t status = 1;
     timecal::julian_to_text(epoch, date, status, 1);
@@ -341,6 +344,9 @@ FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
         default: break;
         }
     }
+    // An epoch the orbit model cannot use (the zeros of an empty slot, a
+    // damaged record's NaN) is not written until a valid one is typed.
+    if (!orbit::model_instant(work.epoch)) return {FormDayRow, form_text::DateError};
     record = work;
     return {};
 }

@@ -387,8 +387,15 @@ int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl
 
 namespace {
 
+// Seconds beyond which a clock time means nothing (over 30000 years); also
+// keeps the cast below defined.
+constexpr double ClockSpan = 1e12;
+
 std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t clock_now) {
-    return clock_now + static_cast<std::int64_t>(std::trunc(std::floor((t - now) * 86400.0)));
+    const double seconds = std::floor((t - now) * 86400.0);
+    // An instant that is no number has no clock time: as far as never.
+    if (std::isnan(seconds)) return std::numeric_limits<std::int64_t>::max();
+    return clock_now + static_cast<std::int64_t>(std::clamp(seconds, -ClockSpan, ClockSpan));
 }
 
 // Back to the caller's instant after a search that did not complete.

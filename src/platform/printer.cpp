@@ -6,11 +6,74 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
 std::FILE* Stream = nullptr;
-bool IsPipe = false;
+pid_t Child = -1;              // the printer command, while a pipe is open
+std::string Destination;       // what the open stream writes to
+std::string WriteError;        // the first write error since the open
+
+// Starts `command` through the shell with its standard input from a pipe
+// and its standard error appended to PrinterLogFile, so that what it says
+// does not land on the screen. The write end of the pipe, or nullptr.
+std::FILE* start_command(const char* command, std::string& error) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    const int log = ::open(PrinterLogFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0) {
+        error = std::string(PrinterLogFile) + ": " + std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return nullptr;
+    }
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[0], 0);
+        ::dup2(log, 1);  // the screen is not the command's to write on either
+        ::dup2(log, 2);
+        ::execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const int fork_error = errno;
+    ::close(fds[0]);
+    ::close(log);
+    if (pid < 0) {
+        error = std::strerror(fork_error);
+        ::close(fds[1]);
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fds[1], "w");
+    if (f == nullptr) {
+        error = std::strerror(errno);
+        ::close(fds[1]);
+        ::waitpid(pid, nullptr, 0);
+        return nullptr;
+    }
+    Child = pid;
+    return f;
+}
+
+// Waits for the command; empty when it ended with status 0.
+std::string command_result(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return std::strerror(errno);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    char text[64];
+    if (WIFEXITED(status)) std::snprintf(text, sizeof text, "exit status %d", WEXITSTATUS(status));
+    else std::snprintf(text, sizeof text, "signal %d", WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return text;
+}
 
 }  // namespace
 
@@ -23,6 +86,8 @@ std::string printer_destination() {
 int printer_open(std::string& error) {
     if (Stream != nullptr) return 0;
     const std::string where = printer_destination();
+    WriteError.clear();
+    Destination = where;
     if (where[0] == '|') {
         const char* command = where.c_str() + 1;
         while (*command == ' ') ++command;
@@ -32,13 +97,15 @@ int printer_open(std::string& error) {
         }
         // A command that ends early must not take the program with it.
         std::signal(SIGPIPE, SIG_IGN);
-        std::fflush(nullptr);
-        Stream = ::popen(command, "w");
-        IsPipe = true;
-    } else {
-        Stream = std::fopen(where.c_str(), "ab");
-        IsPipe = false;
+        std::string reason;
+        Stream = start_command(command, reason);
+        if (Stream == nullptr) {
+            error = "Printer cannot be opened: " + where + ": " + reason;
+            return -1;
+        }
+        return 0;
     }
+    Stream = std::fopen(where.c_str(), "ab");
     if (Stream == nullptr) {
         error = "Printer cannot be opened: " + where + ": " + std::strerror(errno);
         return -1;
@@ -49,21 +116,40 @@ int printer_open(std::string& error) {
 bool printer_is_open() { return Stream != nullptr; }
 
 void printer_write(const char* bytes, std::size_t count) {
-    if (Stream != nullptr && count > 0) std::fwrite(bytes, 1, count, Stream);
+    if (Stream == nullptr || count == 0 || !WriteError.empty()) return;
+    if (std::fwrite(bytes, 1, count, Stream) != count) WriteError = std::strerror(errno);
 }
 
 void printer_write(const char* text) { printer_write(text, std::strlen(text)); }
 
 void printer_flush() {
-    if (Stream != nullptr) std::fflush(Stream);
+    if (Stream != nullptr && std::fflush(Stream) != 0 && WriteError.empty()) WriteError = std::strerror(errno);
+}
+
+int printer_close(std::string& error) {
+    if (Stream == nullptr) return 0;
+    std::string problem = WriteError;
+    if (std::fclose(Stream) != 0 && problem.empty()) problem = std::strerror(errno);
+    Stream = nullptr;
+    if (Child > 0) {
+        const std::string result = command_result(Child);
+        Child = -1;
+        if (!result.empty()) {
+            error = "Printer command failed (" + result + "), see " + PrinterLogFile;
+            return -1;
+        }
+    }
+    if (!problem.empty()) {
+        error = "Printer output failed: " + problem;
+        if (Destination[0] == '|') error += std::string(", see ") + PrinterLogFile;
+        return -1;
+    }
+    return 0;
 }
 
 void printer_close() {
-    if (Stream == nullptr) return;
-    if (IsPipe) ::pclose(Stream);
-    else std::fclose(Stream);
-    Stream = nullptr;
-    IsPipe = false;
+    std::string ignored;
+    printer_close(ignored);
 }
 
 }  // namespace platform

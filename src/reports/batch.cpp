@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <thread>
 
@@ -90,6 +91,16 @@ double epoch_year(double epoch) {
     return data::decimal_value(text + 5, 4);
 }
 
+// How far before the epoch a line may lie: a pass in progress at the epoch
+// starts up to a revolution earlier, and no search goes back further than
+// its bound.
+double earliest_margin(const data::SatRecord& rec) {
+    const double n = rec.meanMotion;
+    const double bound = n > 0.0 ? std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n)
+                                 : orbit::SearchLimitDays;
+    return bound + 1.0;
+}
+
 // The schedule of one satellite in a model of its own, with the limits of
 // the batch report (lines written, instants past epoch + days).
 Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
@@ -104,30 +115,51 @@ Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
         latitude = city.latitude;
         longitude = city.longitude;
         height = city.height;
+        if (!data::position_usable(latitude, longitude, height)) {
+            b.problem = "the city's latitude, longitude or height is not usable";
+            return b;
+        }
     }
     orbit::Model m;
     orbit::set_observer(m, latitude, longitude, height, epoch_year(request.epoch));
     m.time = request.epoch;
-    if (!start_schedule(m, rec)) {
+    const bool started = start_schedule(m, rec);
+    b.problem = unusable_reason(m, rec);
+    if (!b.problem.empty()) return b;
+    if (!started) {
         b.problem = "Satellite is decayed";
         return b;
     }
+    // The limits of a batch run: lines written, instants from a search bound
+    // before the epoch to epoch + days (or the lines' longest span).
     const orbit::SearchControl none;
     long left = request.lines;
-    const double end = request.days >= 0.0 ? request.epoch + request.days : 0.0;
+    const double end = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
+    const double earliest = request.epoch - earliest_margin(rec);
+    double previous_aos = -HUGE_VAL;
     for (;;) {
         SchedulePass pass;
         const int status = find_schedule_pass(m, rec, none, pass);
         if (status == orbit::NeverRises) b.problem = "This satellite never rises for this observer";
         if (status == orbit::SearchLimitReached) b.problem = "No horizon crossing found within the search limit";
         if (status != orbit::CrossingFound) break;
+        if (left == 0 || !(pass.aos <= end && pass.aos >= earliest)) break;
+        if (!(pass.aos > previous_aos)) {
+            b.problem = "The pass search went back to a pass already written";
+            break;
+        }
+        previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {
-            if (left == 0 || (end != 0.0 && pass.aos > end)) break;
             m.time = pass.los;
             b.lines += schedule_line_text(pass) + "\n";
             if (left > 0 && --left == 0) break;
         }
         step_past_pass(m, rec);
+    }
+    if (b.problem.empty() && request.days < 0.0 && left > 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, "No more lines within %.0f days of the epoch", BatchLinesMaxDays);
+        b.problem = text;
     }
     return b;
 }
@@ -220,12 +252,19 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
             error = "the city slot is empty";
             return 1;
         }
+        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
+        if (!data::position_usable(city.latitude, city.longitude, city.height)) {
+            error = "the city's latitude, longitude or height is not usable";
+            return 1;
+        }
     }
 
     reset_report_state();
     BatchMode = true;
     BatchLinesLeft = request.lines;
-    BatchEndTime = request.days >= 0.0 ? request.epoch + request.days : 0.0;
+    BatchEndTime = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
+    // Nothing a sound search returns lies further back than one search bound.
+    BatchEarliestTime = request.epoch - earliest_margin(rec);
     shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
     shell::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
                                                  : request.report == BatchReport::Track ? TrackCode
@@ -265,6 +304,10 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     std::fflush(out);
     DumpStream = nullptr;
     DumpOn = 0;
+    if (rc == 0 && !BatchFailed && request.days < 0.0 && BatchLinesLeft > 0) {
+        std::fprintf(stderr, "No more lines within %.0f days of the epoch\n", BatchLinesMaxDays);
+        BatchFailed = true;
+    }
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;

@@ -9,6 +9,12 @@
 
 namespace reports {
 
+// The longest run --days may ask for.
+constexpr double BatchMaxDays = 36525.0;
+// A run limited by its line count alone ends this many days after the
+// epoch: a satellite that is never visible must not be followed for ever.
+constexpr double BatchLinesMaxDays = 366.0;
+
 enum class BatchReport { Schedule, Track, Visual };
 
 struct BatchRequest {
@@ -18,7 +24,7 @@ struct BatchRequest {
     double epoch = 0.0;        // JulianDay
     double step_minutes = -1;  // track only; below 0: the default step
     long lines = -1;           // written lines, END OF PASS lines included; -1 no limit
-    double days = -1;          // stop at the first event past epoch + days; below 0 no limit
+    double days = -1;          // stop at the first event past epoch + days; below 0: BatchLinesMaxDays
 };
 
 // Runs the report with the tables loaded. 0 done; 1 when refused (the

@@ -107,10 +107,11 @@ void write_titles(const ReportTitles& t, const char* line_end, void (*sink)(cons
     sink(line_end);
 }
 
+// The name of the dump file open, for its messages.
+std::string OpenDumpName;
+
 void to_printer(const char* text) { platform::printer_write(text); }
-void to_dump(const char* text) {
-    if (DumpStream != nullptr) std::fputs(text, DumpStream);
-}
+void to_dump(const char* text) { dump_text(text); }
 
 void put_name(const char* name) {
     platform::set_text_color(14);
@@ -230,6 +231,7 @@ void reset_report_state() {
     BatchMode = false;
     BatchLinesLeft = -1;
     BatchEndTime = 0.0;
+    BatchEarliestTime = 0.0;
     BatchFailed = false;
 }
 
@@ -297,7 +299,18 @@ void printer_off() {
     platform::printer_write("\f");
     platform::printer_flush();
     // A pipe hands the printout on when it is closed.
-    platform::printer_close();
+    close_printer();
+}
+
+void close_printer() {
+    std::string error;
+    if (platform::printer_close(error) != 0) report_problem(error.c_str());
+}
+
+void report_dump_failure(int error_number) {
+    // The menu code may have changed since the dump was opened: its own name.
+    const std::string message = "Dump file " + OpenDumpName + " not written: " + std::strerror(error_number);
+    report_problem(message.c_str());
 }
 
 void dump_on() {
@@ -315,13 +328,39 @@ void dump_on() {
     }
     DumpStream = f;
     DumpOn = 1;
+    OpenDumpName = t->dump_file;
     write_titles(*t, "\n", to_dump);
 }
 
 void dump_off() {
-    if (DumpStream != nullptr) std::fclose(DumpStream);
+    DumpOn = 0;
+    if (DumpStream == nullptr) return;
+    // A full disk shows at the latest when the buffer is written out.
+    const bool written = !std::ferror(DumpStream) && std::fflush(DumpStream) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(DumpStream) == 0;
+    DumpStream = nullptr;
+    if (written && closed) return;
+    report_dump_failure(written ? errno : write_error);
+}
+
+void dump_text(const char* text) {
+    if (DumpStream == nullptr) return;
+    if (std::fputs(text, DumpStream) >= 0) return;
+    const int write_error = errno;
+    if (BatchMode) {
+        // The dump is the batch run's output (not ours to close): nothing more to do.
+        DumpOn = 0;
+        shell::RunState = 0;
+        const std::string message = std::string("Writing the report failed: ") + std::strerror(write_error);
+        report_problem(message.c_str());
+        return;
+    }
+    // The report goes on without its dump.
+    std::fclose(DumpStream);
     DumpStream = nullptr;
     DumpOn = 0;
+    report_dump_failure(write_error);
 }
 
 void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
@@ -454,7 +493,7 @@ void show_report_line() {
 
 void output_piece(const char* text) {
     if (PrinterOn) platform::printer_write(text);
-    if (DumpOn && DumpStream != nullptr) std::fputs(text, DumpStream);
+    if (DumpOn) dump_text(text);
 }
 
 void output_line_end() {
@@ -462,7 +501,7 @@ void output_line_end() {
         platform::printer_write("\n\r");
         ++PrinterLineCount;
     }
-    if (DumpOn && DumpStream != nullptr) std::fputs("\n", DumpStream);
+    if (DumpOn) dump_text("\n");
 }
 
 namespace {
@@ -565,7 +604,17 @@ void show_city_window() {
 
 bool batch_allows(timecal::JulianDay instant) {
     if (!BatchMode) return true;
-    if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime)) return true;
+    // An instant that is no number is outside every limit.
+    if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime) &&
+        (BatchEarliestTime == 0.0 || instant >= BatchEarliestTime))
+        return true;
+    RunState = shell::RunStop;
+    return false;
+}
+
+bool batch_advanced(timecal::JulianDay previous, timecal::JulianDay next) {
+    if (!BatchMode || next > previous) return true;
+    report_problem("The pass search went back to a pass already written");
     RunState = shell::RunStop;
     return false;
 }

@@ -36,7 +36,14 @@ bool has_printer_output(int menu_code);
 void printer_on();
 void printer_off();
 void dump_on();
+// Closes the dump file; a write that failed is reported (report_problem).
 void dump_off();
+// Writes text to the dump file. A write that fails closes the dump with a
+// message and the report goes on without it (a batch run ends).
+void dump_text(const char* text);
+void report_dump_failure(int error_number);
+// Closes the printer stream; a failed write or printer command is reported.
+void close_printer();
 
 // Top of a report loop when ScreenLineCount is 1: header for ModelTime and
 // the data window.
@@ -61,10 +68,14 @@ void read_input_line(char* text, int size);
 // a key, or on the error output in batch runs.
 void report_problem(const char* message);
 
-// Batch limits: false (and RunState 0) for a line past the end time;
+// Batch limits: false (and RunState 0) for a line past the end time, before
+// the earliest time or at an instant that is no number;
 // counting a written line sets RunState 0 when the count is reached.
 bool batch_allows(timecal::JulianDay instant);
 void batch_count_line();
+// Batch runs: false (with a message, RunState 0) when the next pass does not
+// come after the previous one, so that a run always moves on.
+bool batch_advanced(timecal::JulianDay previous, timecal::JulianDay next);
 
 // The satellite name of titles: the name of SatTable[SatIndex].
 const char* title_satellite_name();

@@ -1,7 +1,10 @@
 #include "reports/report_start.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "orbit/element_check.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
@@ -70,7 +73,9 @@ bool select_report_observer(data::SatRecord& rec) {
             shell::RunState = shell::RunGoing;
             return true;
         }
-        if (shell::WorkCity.name[0] != 0) {
+        // A city that is no place (a damaged record) is no choice.
+        if (shell::WorkCity.name[0] != 0 &&
+            data::position_usable(shell::WorkCity.latitude, shell::WorkCity.longitude, shell::WorkCity.height)) {
             observe_city(shell::WorkCity);
             // The name comes from the table slot, the position from the copy.
             const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(shell::CityIndex)];
@@ -98,6 +103,41 @@ bool refuse_decayed() {
     platform::clear_screen();
     platform::print("Satellite is decayed\n");
     platform::print("Algorithm will bomb, strike a key to continue\n");
+    wait_any_key();
+    return true;
+}
+
+std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
+    char message[160];
+    const int fault = orbit::element_fault(rec);
+    if (fault != orbit::ElementsUsable) {
+        std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)", orbit::fault_text(fault),
+                      orbit::fault_value(rec, fault));
+    } else if (!orbit::model_instant(m.time)) {
+        std::snprintf(message, sizeof message, "The epoch must lie in the years %d to %d", orbit::FirstModelYear,
+                      orbit::LastModelYear);
+    } else {
+        // Drag can take the mean motion to zero or below far from the epoch.
+        const double n = m.elements.mean_motion;
+        if (n > 0.0 && std::isfinite(n)) return "";
+        std::snprintf(message, sizeof message, "Satellite's elements cannot be used at this epoch: mean motion %.8g",
+                      n);
+    }
+    return message;
+}
+
+bool refuse_unusable(const data::SatRecord& rec) {
+    const std::string reason = unusable_reason(orbit::DefaultModel, rec);
+    if (reason.empty()) return false;
+    const char* message = reason.c_str();
+    if (BatchMode) {
+        report_problem(message);
+        return true;
+    }
+    platform::full_window();
+    platform::clear_screen();
+    platform::print("%s\n", message);
+    platform::print("Strike a key to continue\n");
     wait_any_key();
     return true;
 }

@@ -3,7 +3,10 @@
 // refusal, and what a pass search that finds nothing means to a report.
 #pragma once
 
+#include <string>
+
 #include "data/records.h"
+#include "orbit/state.h"
 
 namespace reports {
 
@@ -21,6 +24,14 @@ void observe_city(const data::CityRecord& city);
 void set_reference_year(const char* epoch_text);
 // The decayed message with its key; true when the satellite is decayed.
 bool refuse_decayed();
+// Elements the model cannot compute with (orbit::element_fault), or a mean
+// motion prepared at the model time that is not above 0: the message
+// (with a key, or on the error output in batch runs); true when refused.
+// Call after prepare_elements.
+bool refuse_unusable(const data::SatRecord& rec);
+// Why a model's elements (prepared at its time) cannot be used; empty when
+// they can.
+std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec);
 // After find_crossing: false when the report cannot go on (user stop, or no
 // crossing to be found, which is reported).
 bool crossing_usable(int status);

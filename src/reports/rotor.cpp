@@ -1,5 +1,7 @@
 #include "reports/rotor.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -43,11 +45,13 @@ int rotor_add_entry() {
 
 int rotor_point(int elevation, int azimuth) {
     std::string error;
+    RotorRefusal.clear();
     const int rc = platform::rotor_link().point(azimuth, elevation, error);
     if (rc < 0) {
         RotorLinkMessage = error;
         return -1;
     }
+    if (rc > 0) RotorRefusal = error;
     // A position the rotator refuses is not a lost link.
     return 0;
 }
@@ -70,14 +74,21 @@ void set_rotor_name(const char* name, std::size_t size) {
         CurrentRotorEntry.name[i] = name[i];
 }
 
+namespace {
+
+// A value held within [low, high] before its cast; not a number gives 0.
+double held(double value, double low, double high) { return std::isnan(value) ? 0.0 : std::clamp(value, low, high); }
+
+}  // namespace
+
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly) {
-    CurrentRotorEntry.elevation = static_cast<std::int16_t>(std::floor(elevation + 0.5));
-    CurrentRotorEntry.azimuth = static_cast<std::int16_t>(std::floor(azimuth + 0.5));
+    CurrentRotorEntry.elevation = static_cast<std::int16_t>(held(std::floor(elevation + 0.5), -32768.0, 32767.0));
+    CurrentRotorEntry.azimuth = static_cast<std::int16_t>(held(std::floor(azimuth + 0.5), -32768.0, 32767.0));
     const double hz = frequency_mhz * 1000000.0;
     CurrentRotorEntry.frequency =
         (hz > 2147483647.0 || hz < -2147483648.0 || std::isnan(hz)) ? 0 : static_cast<std::int32_t>(hz);
     const double phase = std::floor(mean_anomaly * 256.0 / 6.283185307179586);
-    CurrentRotorEntry.phase = static_cast<std::uint8_t>(phase < 0.0 ? 0 : (phase > 255.0 ? 255 : phase));
+    CurrentRotorEntry.phase = static_cast<std::uint8_t>(held(phase, 0.0, 255.0));
 }
 
 int point_rotor() { return point_rotor(orbit::SatState); }
@@ -85,9 +96,11 @@ int point_rotor() { return point_rotor(orbit::SatState); }
 int point_rotor(const orbit::SatStateRecord& state) {
     const double az = state.azimuth;
     const double el = state.elevation;
+    if (!std::isfinite(az) || !std::isfinite(el)) return 0;
     if (!(std::fabs(az - LastRotorAzimuth) > 1.0 || std::fabs(el - LastRotorElevation) > 1.0)) return 0;
-    const int elevation = el < 0.0 ? 0 : static_cast<int>(el);
-    const int azimuth = static_cast<int>(az);
+    // Bounded before the casts; a rotator takes nothing near these anyway.
+    const int elevation = el < 0.0 ? 0 : static_cast<int>(std::fmin(el, 1e6));
+    const int azimuth = static_cast<int>(std::clamp(az, -1e6, 1e6));
     if (rotor_point(elevation, azimuth) != 0) return -1;
     LastRotorAzimuth = az;
     LastRotorElevation = el;

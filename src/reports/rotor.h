@@ -18,6 +18,9 @@ inline double LastRotorAzimuth = 0.0;
 inline double LastRotorElevation = 0.0;
 // Why the link was lost the last time; empty while it works.
 inline std::string RotorLinkMessage;
+// The rotator's answer when it refused the last position sent; empty when
+// it took it.
+inline std::string RotorRefusal;
 
 // The decimal number from the third character of the station's rotor text;
 // 0 without digits.
@@ -31,7 +34,8 @@ bool rotor_driver_present();
 int rotor_clear_table();
 // Call 7 with CurrentRotorEntry: 0 added, 2 full, -1 not written.
 int rotor_add_entry();
-// Call 4: the antenna turns there now. 0, or -1 when the link was lost.
+// Call 4: the antenna turns there now. 0 (also when the rotator refuses the
+// position: RotorRefusal says so), or -1 when the link was lost.
 int rotor_point(int elevation, int azimuth);
 
 // While the rotor table is on: the entry's date and time fields as the date
@@ -42,8 +46,9 @@ void set_rotor_name(const char* name, std::size_t size);
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly);
 
 // Sends SatState's azimuth and elevation when either changed by more than
-// 1 degree. 0 sent or nothing to send; -1 the link was lost: the caller
-// switches rotor tracking off (RotorLinkMessage says why).
+// 1 degree. 0 sent or nothing to send (angles that are no numbers are not
+// sent); -1 the link was lost: the caller switches rotor tracking off
+// (RotorLinkMessage says why).
 int point_rotor();
 // The same for the satellite of another model's state.
 int point_rotor(const orbit::SatStateRecord& state);

@@ -1,5 +1,6 @@
 #include "reports/schedule.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,20 +49,21 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
     RunState = shell::RunGoing;
     set_reference_year(epoch_text);
     orbit::Model& m = orbit::DefaultModel;
-    if (!start_schedule(m, rec)) {
-        refuse_decayed();
-        return 1;
-    }
+    const bool started = start_schedule(m, rec);
+    if (refuse_unusable(rec) || (!started && refuse_decayed())) return 1;
     ScreenLineCount = 1;
 
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
+    double previous_aos = -HUGE_VAL;
     while (RunState != shell::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
         SchedulePass pass;
         if (!crossing_usable(find_schedule_pass(m, rec, shell::search_control(), pass))) break;
+        if (!batch_allows(pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
+        previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {
             if (!batch_allows(pass.aos)) break;
             platform::set_cursor(ScreenLineCount - DataTop + 1, 1);

@@ -41,6 +41,7 @@ inline std::array<std::uint8_t, CityWindowSlots> WindowClosed{};
 inline bool BatchMode = false;
 inline long BatchLinesLeft = -1;       // lines still to write; -1 no limit
 inline double BatchEndTime = 0.0;      // JulianDay; 0.0 no limit
+inline double BatchEarliestTime = 0.0; // JulianDay: no line before it (bad elements go back); 0.0 no limit
 inline bool BatchFailed = false;       // a problem was reported in a batch run
 
 // Puts every value above back to its start-up value; closes an open dump.

@@ -222,7 +222,7 @@ int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
     }
     ModelStep = 0.0;
     orbit::prepare_elements(rec);
-    if (refuse_decayed()) return 1;
+    if (refuse_unusable(rec) || refuse_decayed()) return 1;
     orbit::propagate(orbit::Full, rec);
     orbit::SearchDirection = SatState.elevation > 0.0 ? -1 : 1;
     ScreenLineCount = 1;
@@ -243,7 +243,9 @@ void run_track(const data::SatRecord& rec, int visual) {
         if (ScreenLineCount == 1) new_screen_page(name);
 
         if (SatState.elevation < 0.0 && RunState != shell::RunStop && !change_pass(rec, pass_state, first_search)) break;
-        if (RunState == shell::RunStop) break;
+        // Every step, not only the written lines: a satellite that is never
+        // visible must still end a visual run.
+        if (RunState == shell::RunStop || !batch_allows(ModelTime)) break;
 
         orbit::satellite_subpoint();
         const double squint = orbit::squint_angle(rec);

@@ -74,8 +74,8 @@ void end_function_output() {
         platform::printer_flush();
         reports::PrinterOn = 0;
     }
-    // A pipe hands the printout on when it is closed.
-    platform::printer_close();
+    // A pipe hands the printout on when it is closed; a failure is shown.
+    reports::close_printer();
     if (reports::DumpOn == 1) reports::dump_off();
 }
 

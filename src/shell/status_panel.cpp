@@ -1,9 +1,11 @@
 // The status panel under the main menu and the keplerian editor menu.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "data/date_text.h"
+#include "orbit/element_check.h"
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
@@ -68,10 +70,12 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
         if (status != orbit::PassSearchStopped) {
             slot.aos = pass.aos;
             slot.los = pass.los;
-            // No rise within the search bound (an orbit inside the earth)
-            // counts down to nothing either.
+            // No rise within the search bound (an orbit inside the earth), or
+            // times that are no numbers, count down to nothing.
             slot.never_rises = status == orbit::PassNeverRises ||
-                               (status == orbit::PassBeyondLimit && pass.aos == pass.los);
+                               (status == orbit::PassBeyondLimit && pass.aos == pass.los) ||
+                               !std::isfinite(pass.aos) || !std::isfinite(pass.los);
+            if (!std::isfinite(pass.los)) slot.los = GeoLos;
         }
     }
     Panel.last_second = platform::clock_seconds();
@@ -98,7 +102,7 @@ void show_time_to_go(int k, int row, int col) {
 void show_slot(int k) {
     const data::SatRecord& sat = data::SatTable[data::SatGroupList[k]];
     orbit::prepare_elements(sat);
-    if (orbit::is_decayed()) {
+    if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
         data::SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
         return;
     }
@@ -122,7 +126,7 @@ void sweep_status() {
         const data::SatRecord& sat = data::SatTable[i];
         if (data::is_empty(sat)) continue;
         orbit::prepare_elements(sat);
-        if (orbit::is_decayed()) {
+        if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
             data::SatStatus[i] = data::StatusDecayed;
             continue;
         }

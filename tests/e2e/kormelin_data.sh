@@ -28,4 +28,18 @@ printf 'call = X\nfrobnicate = 1\n' > bad2.txt
 grep -q "unknown field frobnicate" err || fail "unknown field message"
 "$tool" bogus 2>/dev/null; expect_eq "usage status" "$?" 2
 
+# Sets the orbit model cannot use, and stations that are no place, are refused.
+printf '%s\n' "NEG" \
+  "1 99991U 98067A   18021.50000000  .00001000  00000-0  23000-4 0  9994" \
+  "2 99991  51.6400 100.0000 0005000  90.0000 270.0000 -15.5000000    12" >neg.tle
+printf 'name,groups\n' >groups.csv
+"$tool" satellites neg.tle groups.csv negkep 2>err || fail "satellites with a refused set"
+expect_eq "refused set message" "$(cat err)" "kormelin-data: neg.tle: set of catalog number 99991: error in Mean Motion, skipped"
+expect_eq "refused set not stored" "$("$tool" show sats negkep | wc -l | tr -d ' ')" 0
+for field in "latitude = nan" "longitude = inf" "height = 1e9" "latitude = 91"; do
+  printf 'call = X\n%s\n' "$field" >hostile.txt
+  "$tool" station hostile.txt hostileqth 2>err && fail "station with $field accepted"
+  [ -e hostileqth ] && fail "station with $field wrote a file"
+done
+
 finish

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -194,6 +199,112 @@ TEST_F(TablesTest, FailedWriteLeavesTheFileWhole) {
     write_bytes(CityFileName, {});
     ASSERT_EQ(read_data_files(error), 0);
     EXPECT_STREQ(SatTable[0].name, "KEEP");
+}
+
+// A station that is no place reads as a missing station file: nothing may
+// compute with it (a visual report looped for ever).
+TEST_F(TablesTest, DamagedStationReadsAsMissing) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double latitude, longitude, height;
+    } cases[] = {{NaN, 0, 0}, {0, NaN, 0}, {0, 0, NaN}, {Inf, 0, 0}, {0, -Inf, 0}, {0, 0, Inf},
+                 {90.5, 0, 0}, {0, 400, 0}, {0, 0, 1e9}};
+    write_bytes(CityFileName, {});
+    write_sats({sat("ONE", "A")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.latitude) + " " + std::to_string(c.longitude) + " " + std::to_string(c.height));
+        QthRecord q{};
+        set_field(q.call, "TEST");
+        q.latitude = c.latitude;
+        q.longitude = c.longitude;
+        q.height = c.height;
+        auto b = encode(q);
+        write_bytes(QthFileName, std::vector<std::uint8_t>(b.begin(), b.end()));
+        std::string message;
+        EXPECT_EQ(read_data_files(message), 1);
+        EXPECT_EQ(message,
+                  "\nqth file selected not found\n: the station's latitude, longitude or height is not usable\n");
+        EXPECT_TRUE(std::isfinite(Qth.latitude) && std::isfinite(Qth.longitude) && std::isfinite(Qth.height));
+    }
+    // The edges of the ranges are places.
+    QthRecord q{};
+    q.latitude = -90.0;
+    q.longitude = 360.0;
+    q.height = -400.0;
+    auto b = encode(q);
+    write_bytes(QthFileName, std::vector<std::uint8_t>(b.begin(), b.end()));
+    std::string message;
+    EXPECT_EQ(read_data_files(message), 0) << message;
+}
+
+// Only regular files are data files: a directory read as an empty table,
+// a FIFO blocked start-up.
+TEST_F(TablesTest, DirectoriesAndFifosAreNoDataFiles) {
+    write_station('A', 'A');
+    write_bytes(CityFileName, {});
+    fs::create_directory(SatFileName);
+    std::string message;
+    EXPECT_EQ(read_data_files(message), 3);
+    EXPECT_EQ(message, "\nsatellite name file selected not found\n: Is a directory\n");
+    fs::remove(SatFileName);
+    ASSERT_EQ(::mkfifo(SatFileName, 0600), 0);
+    EXPECT_EQ(read_data_files(message), 3);
+    EXPECT_EQ(message, "\nsatellite name file selected not found\n: Not a regular file\n");
+    fs::remove(SatFileName);
+    write_sats({});
+    fs::remove(QthFileName);
+    ASSERT_EQ(::mkfifo(QthFileName, 0600), 0);
+    EXPECT_EQ(read_data_files(message), 1);
+    EXPECT_EQ(message, "\nqth file selected not found\n: Not a regular file\n");
+    fs::remove(QthFileName);
+    write_station('A', 'A');
+    fs::remove(CityFileName);
+    fs::create_directory(CityFileName);
+    EXPECT_EQ(read_data_files(message), 2);
+    EXPECT_EQ(message, "\ncity file selected not found\n: Is a directory\n");
+}
+
+// A save writes through a symbolic link to the file it points to, and the
+// file keeps its permissions and owner.
+TEST_F(TablesTest, SaveWritesThroughALinkAndKeepsModeAndOwner) {
+    // Names in the tables are short: a short directory of its own.
+    char pattern[] = "/tmp/kl-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path short_dir = pattern;
+    const fs::path target = short_dir / "real" / "kepfile.bin";
+    fs::create_directories(target.parent_path());
+    SatTable[0] = sat("OLD", "A");
+    std::string error;
+    set_field(SatFileName, target.c_str());
+    ASSERT_EQ(write_sat_file(error), 0) << error;
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 1234 : ::geteuid();
+    const gid_t group = root ? 4321 : ::getegid();
+    if (root) {
+        ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    }
+
+    const fs::path link = short_dir / "kepfile";
+    fs::create_symlink(target, link);
+    set_field(SatFileName, link.c_str());
+    SatTable[0] = sat("NEW", "A");
+    ASSERT_EQ(write_sat_file(error), 0) << error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+    SatTable = {};
+    write_station('A', 'A');
+    write_bytes(CityFileName, {});
+    set_field(SatFileName, target.c_str());
+    ASSERT_EQ(read_data_files(error), 0);
+    EXPECT_STREQ(SatTable[0].name, "NEW");
+    fs::remove_all(short_dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 #include "editors/element_import.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +332,117 @@ TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
             EXPECT_NE(console->output.find(text::WriteFailedEnd), std::string::npos);
             EXPECT_FALSE(editors::KepfileChanged);
         }
+    }
+}
+
+// Two-line sets written for a case, check digits computed.
+std::string with_check_digit(std::string line) {
+    line.resize(68, ' ');
+    int sum = 0;
+    for (char c : line) sum += c == '-' ? 1 : (c >= '0' && c <= '9' ? c - '0' : 0);
+    return line + static_cast<char>('0' + sum % 10);
+}
+
+std::string two_line_set(const std::string& name, const std::string& inclination, const std::string& mean_motion,
+                         const char* end = "\n", const char* catalog = "25544") {
+    const std::string line1 = with_check_digit(std::string("1 ") + catalog +
+                                               "U 98067A   18021.50000000  .00001000  00000-0  23000-4 0  999");
+    char line2[80];
+    std::snprintf(line2, sizeof line2, "2 %5s %8s 100.0000 0005000  90.0000 270.0000 %11s    1", catalog,
+                  inclination.c_str(), mean_motion.c_str());
+    return name + end + line1 + end + with_check_digit(line2) + end;
+}
+
+std::string write_text(const ScratchFiles& scratch, const std::string& text) {
+    const std::string file = scratch.path("sets.txt");
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+// Sets the orbit model cannot use, or without a name, are refused with a
+// message naming the value; 'C' goes on with the next set, and nothing
+// refused is stored or reported as added.
+TEST(ElementImport, HostileSetsAreRefusedAndCGoesOn) {
+    struct Case {
+        const char* name;
+        std::string set;
+        std::string message;
+    } cases[] = {
+        {"BlankName", two_line_set("", "51.6400", "15.50000000"),
+         "\nNo satellite name in the set of catalog number 25544"},
+        {"BlanksForName", two_line_set("        ", "51.6400", "15.50000000"),
+         "\nNo satellite name in the set of catalog number 25544"},
+        {"NegativeMeanMotion", two_line_set("NEG", "51.6400", "-15.5000000"), "NEG\nerror in Mean Motion: -15.5"},
+        {"ZeroMeanMotion", two_line_set("ZERO", "51.6400", "0.00000000"), "ZERO\nerror in Mean Motion: 0"},
+        {"FastMeanMotion", two_line_set("FAST", "51.6400", "17.60000000"), "FAST\nerror in Mean Motion: 17.6"},
+        {"Inclination", two_line_set("TILT", "400.0000", "15.50000000"), "TILT\nerror in inclination: 400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFiles scratch;
+        const std::string file =
+            write_text(scratch, c.set + two_line_set("GOOD", "51.6400", "15.50000000", "\n", "11111"));
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(file, data::FormatNasa, 1, "cy", &console), editors::ImportWritten);
+        EXPECT_NE(console->output.find(c.message + text::BadSetEnd + "\nGOOD added\n"), std::string::npos)
+            << console->output;
+        EXPECT_EQ(count_of(console->output, text::Added), 1);
+        EXPECT_EQ(occupied(), 1);
+        EXPECT_STREQ(data::SatTable[0].name, "GOOD");
+    }
+}
+
+// The AMSAT format can state what the two-line one cannot: an eccentricity
+// of 1 or more.
+TEST(ElementImport, EccentricityOfOneIsRefused) {
+    ScratchFiles scratch;
+    const std::string set =
+        "Satellite: OPEN\nCatalog number: 99999\nEpoch time:      18021.50000000\nElement set:  1\n"
+        "Inclination:     51.6400 deg\nRA of node:      100.0000 deg\nEccentricity:   1.5000000\n"
+        "Arg of perigee:  90.0000 deg\nMean anomaly:    270.0000 deg\nMean motion:  15.50000000 rev/day\n"
+        "Decay rate:      1.0e-05 rev/day^2\nEpoch rev:       1\n";
+    ScriptedConsole* console = nullptr;
+    EXPECT_EQ(run_import(write_text(scratch, set), data::FormatAmsat, 1, "q", &console), editors::ImportAbandoned);
+    EXPECT_NE(console->output.find(std::string("OPEN\nerror in eccentricity: 1.5") + text::BadSetEnd + text::Discarding),
+              std::string::npos)
+        << console->output;
+    EXPECT_EQ(occupied(), 0);
+}
+
+// A blank name with the catalog number of a held satellite and the answer O
+// used to empty the slot after " updated": the set is refused instead.
+TEST(ElementImport, BlankNameNeverEmptiesAHeldSlot) {
+    ScratchFiles scratch;
+    data::SatRecord held{};
+    std::strcpy(held.name, "ISS (ZARYA)");
+    std::strcpy(held.satId, "25544 El.#  999");
+    held.epoch = 2458000.5;
+    held.meanMotion = 15.5;
+    scratch.write_satellites({held});
+    shell::load_data_files();
+    ScriptedConsole* console = nullptr;
+    EXPECT_EQ(run_import(write_text(scratch, two_line_set("", "51.6400", "15.50000000")), data::FormatNasa, 0, "cy",
+                         &console, 0),
+              editors::ImportWritten);
+    EXPECT_EQ(console->output.find("updated"), std::string::npos) << console->output;
+    EXPECT_STREQ(data::SatTable[0].name, "ISS (ZARYA)");
+    EXPECT_EQ(data::SatTable[0].epoch, 2458000.5);
+}
+
+// Line ends: LF, CRLF and a lone CR (old Macintosh files) all read the same
+// sets; slow orbits below 0.5 rev/day that real catalogues hold are kept.
+TEST(ElementImport, EveryLineEndAndSlowOrbits) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\r' ? (end[1] ? "CRLF" : "CR") : "LF");
+        ScratchFiles scratch;
+        const std::string text = two_line_set("ISS", "51.6400", "15.50000000", end) +
+                                 two_line_set("SLOW", "63.4000", "0.37500000", end, "22222");
+        ScriptedConsole* console = nullptr;
+        EXPECT_EQ(run_import(write_text(scratch, text), data::FormatNasa, 1, "y", &console), editors::ImportWritten);
+        EXPECT_EQ(count_of(console->output, text::Added), 2) << console->output;
+        EXPECT_STREQ(data::SatTable[0].name, "ISS");
+        EXPECT_STREQ(data::SatTable[1].name, "SLOW");
+        EXPECT_EQ(data::SatTable[1].meanMotion, 0.375);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 #include "editors/sat_form_editor.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -398,6 +399,35 @@ TEST_F(FormScreenTest, WriteFailureIsReported) {
     EXPECT_EQ(scratch.satellite_bytes(), before);
     EXPECT_STREQ(data::SatTable[0].name, "OSCAR 7 (AO-7)");
     EXPECT_FALSE(editors::KepfileChanged);
+}
+
+// An epoch the model cannot use (year 0, or a damaged record's NaN or far
+// future) is not written: Ins refuses it until a valid one is typed.
+TEST(FormReadBack, EpochOutsideTheModelYearsIsRefused) {
+    for (const char* day : {"0000 000.00000000", "1899 365.00000000", "2100 001.00000000"}) {
+        SCOPED_TRACE(day);
+        FormRows rows = valid_rows();
+        rows[7] = day;
+        data::SatRecord record{};
+        const editors::FormCheck check = editors::read_back_form(rows, record);
+        EXPECT_EQ(check.row, 7);
+        EXPECT_STREQ(check.message, "error in date string, try again");
+    }
+}
+
+TEST_F(FormScreenTest, DamagedEpochShowsInvalidAndIsNotWritten) {
+    for (double epoch : {std::nan(""), 1e300}) {
+        data::SatTable[0].epoch = epoch;
+        const auto before = data::SatTable[0];
+        platform::reset_screen();
+        press(platform::scan::Ins);
+        press(platform::scan::Del);
+        int slot = 0;
+        EXPECT_FALSE(editors::edit_satellite_form(slot));
+        EXPECT_EQ(screen_row(6, 40, 7), "invalid");
+        EXPECT_EQ(screen_row(7, 40, 17), "0000 000.00000000");
+        EXPECT_EQ(std::memcmp(&data::SatTable[0].epoch, &before.epoch, sizeof before.epoch), 0);
+    }
 }
 
 }  // namespace

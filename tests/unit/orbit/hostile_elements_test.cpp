@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "data/date_text.h"
 #include "orbit/constants.h"
+#include "orbit/element_check.h"
 #include "orbit/elements.h"
+#include "orbit/pass_search.h"
 #include "orbit/look_angles.h"
 #include "orbit/propagation.h"
 #include "orbit_test_support.h"
@@ -126,6 +131,77 @@ TEST(HostileInstants, SunAndTextsEndForAnInstantThatIsNoNumber) {
         timecal::julian_to_text(t, text, status, 0);
         EXPECT_EQ(status, 0);
         EXPECT_LE(std::strlen(text), 16u);
+    }
+}
+
+// The pass clock times of elements that give no numbers: a NaN instant was
+// cast to a 64-bit integer (undefined; the sanitizer build stops there).
+TEST(HostileInstants, PassClocksOfElementsThatAreNoNumbers) {
+    const std::int64_t clock_now = 1516536000;  // 21 Jan 2018 12:00 UTC
+    for (auto spoil : {+[](data::SatRecord& r) { r.epoch = NaN; }, +[](data::SatRecord& r) { r.meanMotion = NaN; },
+                       +[](data::SatRecord& r) { r.eccentricity = NaN; }, +[](data::SatRecord& r) { r.drag = Inf; }}) {
+        orbit::reset_orbit_state();
+        data::Qth = {};
+        data::Qth.latitude = 52.0;
+        orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+        data::SatRecord rec = orbit_test::make_record(Elements{});
+        spoil(rec);
+        orbit::ModelTime = 2458140.0;
+        orbit::prepare_elements(rec);
+        orbit::propagate(orbit::Full, rec);
+        timecal::JulianDay now = 0.0;
+        orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+        std::int64_t aos = 0, los = 0;
+        orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos, los, clock_now, orbit::SearchControl{});
+        // Either a time within the clock's reach or "never".
+        for (std::int64_t c : {aos, los})
+            EXPECT_TRUE(c == std::numeric_limits<std::int64_t>::max() ||
+                        (c > clock_now - 2000000000000LL && c < clock_now + 2000000000000LL));
+    }
+}
+
+// Which sets the model can compute with.
+TEST(ElementFault, FirstFaultNamed) {
+    struct Case {
+        void (*spoil)(data::SatRecord&);
+        int fault;
+        int import_fault;
+    } cases[] = {
+        {[](data::SatRecord&) {}, orbit::ElementsUsable, orbit::ElementsUsable},
+        {[](data::SatRecord& r) { r.meanMotion = 0.375; }, orbit::ElementsUsable, orbit::ElementsUsable},
+        {[](data::SatRecord& r) { r.meanMotion = 17.6; }, orbit::ElementsUsable, orbit::MeanMotionFault},
+        {[](data::SatRecord& r) { r.meanMotion = 0.0; }, orbit::MeanMotionFault, orbit::MeanMotionFault},
+        {[](data::SatRecord& r) { r.meanMotion = -15.0; }, orbit::MeanMotionFault, orbit::MeanMotionFault},
+        {[](data::SatRecord& r) { r.eccentricity = 1.0; }, orbit::EccentricityFault, orbit::EccentricityFault},
+        {[](data::SatRecord& r) { r.eccentricity = -1e-9; }, orbit::EccentricityFault, orbit::EccentricityFault},
+        {[](data::SatRecord& r) { r.inclination = 360.0; }, orbit::ElementsUsable, orbit::InclinationFault},
+        {[](data::SatRecord& r) { r.inclination = -0.1; }, orbit::ElementsUsable, orbit::InclinationFault},
+        {[](data::SatRecord& r) { r.inclination = Inf; }, orbit::InclinationFault, orbit::InclinationFault},
+        {[](data::SatRecord& r) { r.raan = NaN; }, orbit::RaanFault, orbit::RaanFault},
+        {[](data::SatRecord& r) { r.argPerigee = NaN; }, orbit::ArgPerigeeFault, orbit::ArgPerigeeFault},
+        {[](data::SatRecord& r) { r.meanAnomaly = -Inf; }, orbit::MeanAnomalyFault, orbit::MeanAnomalyFault},
+        {[](data::SatRecord& r) { r.drag = NaN; }, orbit::DragFault, orbit::DragFault},
+        {[](data::SatRecord& r) { r.epoch = 0.0; }, orbit::EpochFault, orbit::EpochFault},
+        {[](data::SatRecord& r) { r.epoch = orbit::FirstModelDay - 1e-6; }, orbit::EpochFault, orbit::EpochFault},
+        {[](data::SatRecord& r) { r.epoch = orbit::FirstModelDay; }, orbit::ElementsUsable, orbit::ElementsUsable},
+        {[](data::SatRecord& r) { r.epoch = orbit::EndModelDay; }, orbit::EpochFault, orbit::EpochFault},
+    };
+    for (const Case& c : cases) {
+        data::SatRecord rec = orbit_test::make_record(Elements{});
+        c.spoil(rec);
+        EXPECT_EQ(orbit::element_fault(rec), c.fault);
+        EXPECT_EQ(orbit::import_element_fault(rec), c.import_fault);
+    }
+    // The model years: 1 January 1900 and 1 January 2100, 00:00.
+    for (auto [text, day] : {std::pair{"01JAN1900 000000", orbit::FirstModelDay},
+                             std::pair{"01JAN2100 000000", orbit::EndModelDay}}) {
+        char work[32];
+        std::snprintf(work, sizeof work, "%s", text);
+        double jd = 0.0;
+        std::int16_t status = 1;
+        data::text_to_julian(work, jd, status, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(jd, day) << text;
     }
 }
 

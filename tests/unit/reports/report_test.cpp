@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -214,6 +215,26 @@ TEST(RotorEntry, LayoutAndTableCapacity) {
     EXPECT_EQ(table.clear(error), 0);
     EXPECT_EQ(table.count(), 0);
     unlink(path);
+}
+
+// Values that are no numbers or far out of range (a damaged set's look
+// angles) were cast to the entry's integers as they were (undefined).
+TEST(RotorEntry, ValuesOutOfRangeAreHeld) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    reports::fill_rotor_position(nan, inf, nan, nan);
+    EXPECT_EQ(reports::CurrentRotorEntry.elevation, 0);
+    EXPECT_EQ(reports::CurrentRotorEntry.azimuth, 32767);
+    EXPECT_EQ(reports::CurrentRotorEntry.frequency, 0);
+    EXPECT_EQ(reports::CurrentRotorEntry.phase, 0);
+    reports::fill_rotor_position(-1e300, 1e9, 145.9, -inf);
+    EXPECT_EQ(reports::CurrentRotorEntry.elevation, -32768);
+    EXPECT_EQ(reports::CurrentRotorEntry.azimuth, 32767);
+    EXPECT_EQ(reports::CurrentRotorEntry.phase, 0);
+    reports::fill_rotor_position(45.4, 123.6, 145.9, 3.0);
+    EXPECT_EQ(reports::CurrentRotorEntry.elevation, 45);
+    EXPECT_EQ(reports::CurrentRotorEntry.azimuth, 124);
+    EXPECT_EQ(reports::CurrentRotorEntry.phase, 122);  // floor(3 * 256 / 2pi)
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "headless_session.h"
 #include "maps/state.h"
 #include "data/group_sites.h"
@@ -86,6 +89,51 @@ TEST_F(MainMenuTest, ExtendedKeyAtTheGroupPromptStoresZeroAndChoosesNothing) {
         EXPECT_EQ(MenuCode, 1) << c.script;  // the B typed afterwards, nothing before it
         EXPECT_EQ(c.satellites ? data::SatGroup : data::CityGroup, 0) << c.script;
     }
+}
+
+// Element sets that make no orbit leave the status panel as decayed ones do;
+// nothing computes with them (a NaN pass time was cast to an integer) and the
+// panel's searches end.
+TEST_F(MainMenuTest, PanelLeavesOutSetsThatMakeNoOrbit) {
+    start_headless("");
+    data::Qth.latitude = 51.4769;
+    data::Qth.height = 46.0;
+    auto sound = [] {
+        data::SatRecord r{};
+        data::set_field(r.name, "SOUND");
+        r.epoch = 2458139.20748358;
+        r.inclination = 97.6694;
+        r.raan = 63.0532;
+        r.eccentricity = 0.0008022;
+        r.argPerigee = 197.3881;
+        r.meanAnomaly = 162.7059;
+        r.meanMotion = 14.82974769;
+        r.drag = 0.0000007;
+        r.stabType = 1;
+        return r;
+    };
+    void (*spoil[])(data::SatRecord&) = {
+        [](data::SatRecord&) {},
+        [](data::SatRecord& r) { r.epoch = std::numeric_limits<double>::quiet_NaN(); },
+        [](data::SatRecord& r) { r.meanMotion = -15.0; },
+        [](data::SatRecord& r) { r.meanMotion = 0.0; r.eccentricity = 0.0; r.drag = 0.0; },
+        [](data::SatRecord& r) { r.eccentricity = 1.5; },
+        [](data::SatRecord& r) { r.epoch = 1721058.5; },
+    };
+    for (int i = 0; i < 6; ++i) {
+        data::SatTable[i] = sound();
+        spoil[i](data::SatTable[i]);
+    }
+    data::SatGroup = 0;
+    data::build_group_lists();
+    reset_panel();
+    clear_panel_pass_cache();
+    draw_panel_frame();
+    for (int n = 0; n < 15; ++n) update_panel();
+    EXPECT_EQ(data::SatGroupList[0], 0);
+    for (int k = 1; k < 6; ++k) EXPECT_EQ(data::SatGroupList[k], -1) << "slot " << k;
+    EXPECT_GT(PanelPassCache[0].los, 2458139.0);  // the sound satellite has its pass
+    EXPECT_LT(PanelPassCache[0].los, 2458141.0);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The batch reports on element records whatever they hold: a sound record
+// with the input written over its bytes (the first input byte picks the
+// report and where the rest goes). Every run must end within the fuzzer's
+// timeout, with lines or a message.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/records.h"
+#include "data/tables.h"
+#include "reports/batch.h"
+
+namespace {
+
+data::SatRecord sound_record() {
+    data::SatRecord r{};
+    data::set_field(r.name, "FUZZ");
+    data::set_field(r.satId, "99999 El.#  999");
+    r.epoch = 2458139.20748358;  // 20 Jan 2018
+    r.inclination = 97.6694;
+    r.raan = 63.0532;
+    r.eccentricity = 0.0008022;
+    r.argPerigee = 197.3881;
+    r.meanAnomaly = 162.7059;
+    r.meanMotion = 14.82974769;
+    r.drag = 0.0000007;
+    r.stabType = 1;
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static std::FILE* out = std::fopen("/dev/null", "w");
+    if (out == nullptr) return 0;
+    data::SatBytes bytes = data::encode(sound_record());
+    int kind = 0;
+    if (size > 0) {
+        kind = data[0] % 3;
+        // Over the numbers from the epoch on (offset 36), or anywhere.
+        std::size_t at = data[0] & 0x80 ? (data[0] >> 2) % data::SatRecordSize : 36;
+        for (std::size_t i = 1; i < size && at < bytes.size(); ++i, ++at) bytes[at] = data[i];
+    }
+    data::reset_tables();
+    data::Qth = {};
+    data::set_field(data::Qth.call, "G0KRM");
+    data::Qth.latitude = 51.4769;
+    data::Qth.height = 46.0;
+    data::Qth.linesPerPage = 60;
+    data::SatTable[0] = data::decode_sat(bytes.data());
+    if (data::is_empty(data::SatTable[0])) data::set_field(data::SatTable[0].name, "FUZZ");
+
+    reports::BatchRequest request;
+    request.report = kind == 0 ? reports::BatchReport::Schedule
+                               : (kind == 1 ? reports::BatchReport::Track : reports::BatchReport::Visual);
+    request.sat_index = 0;
+    request.epoch = 2458140.0;  // 21 Jan 2018 12:00
+    request.days = 0.5;
+    std::string error;
+    reports::run_batch_report(request, out, error);
+    return 0;
+}

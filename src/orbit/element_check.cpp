@@ -1,0 +1,62 @@
+#include "orbit/element_check.h"
+
+#include <cmath>
+
+namespace orbit {
+
+bool model_instant(double julian_day) { return julian_day >= FirstModelDay && julian_day < EndModelDay; }
+
+bool elements_usable_now(const Model& m, const data::SatRecord& rec) {
+    const double n = m.elements.mean_motion;
+    return element_fault(rec) == ElementsUsable && model_instant(m.time) && n > 0.0 && std::isfinite(n);
+}
+
+int element_fault(const data::SatRecord& rec) {
+    if (!model_instant(rec.epoch)) return EpochFault;
+    if (!std::isfinite(rec.inclination)) return InclinationFault;
+    if (!std::isfinite(rec.raan)) return RaanFault;
+    if (!(rec.eccentricity >= 0.0 && rec.eccentricity < 1.0)) return EccentricityFault;
+    if (!std::isfinite(rec.argPerigee)) return ArgPerigeeFault;
+    if (!std::isfinite(rec.meanAnomaly)) return MeanAnomalyFault;
+    if (!(rec.meanMotion > 0.0 && std::isfinite(rec.meanMotion))) return MeanMotionFault;
+    if (!std::isfinite(rec.drag)) return DragFault;
+    return ElementsUsable;
+}
+
+int import_element_fault(const data::SatRecord& rec) {
+    const int fault = element_fault(rec);
+    if (fault != ElementsUsable) return fault;
+    if (!(rec.inclination >= 0.0 && rec.inclination < 360.0)) return InclinationFault;
+    if (!(rec.meanMotion <= MaxImportMeanMotion)) return MeanMotionFault;
+    return ElementsUsable;
+}
+
+double fault_value(const data::SatRecord& rec, int fault) {
+    switch (fault) {
+        case EpochFault: return rec.epoch;
+        case InclinationFault: return rec.inclination;
+        case RaanFault: return rec.raan;
+        case EccentricityFault: return rec.eccentricity;
+        case ArgPerigeeFault: return rec.argPerigee;
+        case MeanAnomalyFault: return rec.meanAnomaly;
+        case MeanMotionFault: return rec.meanMotion;
+        case DragFault: return rec.drag;
+        default: return 0.0;
+    }
+}
+
+const char* fault_text(int fault) {
+    switch (fault) {
+        case EpochFault: return "error in epoch";
+        case InclinationFault: return "error in inclination";
+        case RaanFault: return "error in right ascension of ascending node (RAAN)";
+        case EccentricityFault: return "error in eccentricity";
+        case ArgPerigeeFault: return "error in argument of perigee";
+        case MeanAnomalyFault: return "error in Mean Anomaly";
+        case MeanMotionFault: return "error in Mean Motion";
+        case DragFault: return "error in drag";
+        default: return "";
+    }
+}
+
+}  // namespace orbit

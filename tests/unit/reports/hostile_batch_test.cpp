@@ -1,0 +1,287 @@
+// kormelin-report on element sets and stations straight from damaged or
+// hostile files: every run ends within a bounded time and output, with real
+// lines or a clear message. The real tool runs under `timeout`, so that a
+// run that would not end fails the test instead of hanging it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "data/tables.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+// Bounds of one run: far above what a sound two-day run needs (about 1 s
+// and 20 kB under the sanitizers), far below what a runaway run reaches.
+constexpr int TimeLimitSeconds = 20;
+constexpr std::size_t OutputLimit = 1 << 20;
+constexpr int TimedOut = 124;  // timeout's exit status
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class Scratch {
+public:
+    Scratch() {
+        char pattern[] = "/tmp/kormelin-hostile-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+    }
+    ~Scratch() { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    void write(const std::string& name, const void* bytes, std::size_t size) const {
+        std::ofstream f(path(name), std::ios::binary);
+        f.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+    void write_station(const data::QthRecord& q) const {
+        const auto b = data::encode(q);
+        write("qthfile", b.data(), b.size());
+    }
+    void write_satellite(const data::SatRecord& r) const {
+        const auto b = data::encode(r);
+        write("kepfile", b.data(), b.size());
+    }
+
+    ToolRun report(const std::string& arguments) const {
+        const std::string command = "cd " + dir_ + " && timeout " + std::to_string(TimeLimitSeconds) + " " +
+                                    KORMELIN_BINARY_DIR + "/tools/kormelin-report " + arguments +
+                                    " >out.txt 2>err.txt";
+        ToolRun r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = read(path("out.txt"));
+        r.err = read(path("err.txt"));
+        return r;
+    }
+
+private:
+    static std::string read(const std::string& file) {
+        std::ifstream f(file, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+data::QthRecord station() {
+    data::QthRecord q{};
+    data::set_field(q.call, "G0KRM");
+    q.latitude = 51.4769;
+    q.longitude = 0.0;
+    q.height = 46.0;
+    q.linesPerPage = 60;
+    return q;
+}
+
+// A sun-synchronous satellite of January 2018.
+data::SatRecord satellite() {
+    data::SatRecord r{};
+    data::set_field(r.name, "TEST");
+    data::set_field(r.satId, "99999 El.#  999");
+    r.epoch = 2458139.20748358;
+    r.inclination = 97.6694;
+    r.raan = 63.0532;
+    r.eccentricity = 0.0008022;
+    r.argPerigee = 197.3881;
+    r.meanAnomaly = 162.7059;
+    r.meanMotion = 14.82974769;
+    r.drag = 0.0000007;
+    r.stabType = 1;
+    return r;
+}
+
+struct HostileSet {
+    const char* name;
+    void (*spoil)(data::SatRecord&);
+    bool sound;  // real lines expected (status 0)
+};
+
+const HostileSet Sets[] = {
+    {"Sound", [](data::SatRecord&) {}, true},
+    // A 64-hour orbit, as real catalogues hold (0.375 rev/day).
+    {"SlowMolniyaLike",
+     [](data::SatRecord& r) {
+         r.meanMotion = 0.375;
+         r.eccentricity = 0.7;
+         r.inclination = 63.4;
+         r.argPerigee = 270.0;
+         r.drag = 0.0;
+     },
+     true},
+    // A set whose line 2 was blank: every element zero.
+    {"ZeroElements",
+     [](data::SatRecord& r) {
+         r.inclination = r.raan = r.eccentricity = r.argPerigee = r.meanAnomaly = r.meanMotion = r.drag = 0.0;
+     },
+     false},
+    {"EverythingZero",
+     [](data::SatRecord& r) {
+         r.epoch = r.inclination = r.raan = r.eccentricity = r.argPerigee = r.meanAnomaly = r.meanMotion = r.drag = 0.0;
+     },
+     false},
+    {"NegativeMeanMotion", [](data::SatRecord& r) { r.meanMotion = -15.0; }, false},
+    {"NaNMeanMotion", [](data::SatRecord& r) { r.meanMotion = NaN; }, false},
+    {"NaNEccentricity", [](data::SatRecord& r) { r.eccentricity = NaN; }, false},
+    {"EccentricityOne", [](data::SatRecord& r) { r.eccentricity = 1.0; }, false},
+    {"EccentricityOneAndAHalf", [](data::SatRecord& r) { r.eccentricity = 1.5; }, false},
+    {"NaNInclination", [](data::SatRecord& r) { r.inclination = NaN; }, false},
+    {"InfiniteDrag", [](data::SatRecord& r) { r.drag = Inf; }, false},
+    {"NaNEpoch", [](data::SatRecord& r) { r.epoch = NaN; }, false},
+    {"YearZeroEpoch", [](data::SatRecord& r) { r.epoch = 1721058.5; }, false},
+    {"FarFutureEpoch", [](data::SatRecord& r) { r.epoch = 1e12; }, false},
+    // Drag that decays the orbit within hours: the decayed message.
+    {"HugeDrag", [](data::SatRecord& r) { r.drag = 1e3; }, false},
+};
+
+class HostileBatch : public ::testing::TestWithParam<HostileSet> {};
+
+TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
+    Scratch scratch;
+    scratch.write_station(station());
+    scratch.write("cityfile", "", 0);
+    data::SatRecord rec = satellite();
+    GetParam().spoil(rec);
+    scratch.write_satellite(rec);
+    for (const char* report : {"schedule", "track", "visual"}) {
+        SCOPED_TRACE(report);
+        const ToolRun r = scratch.report(std::string(report) + " --sat 1 --epoch '21JAN2018 120000' --days 2");
+        ASSERT_NE(r.status, TimedOut) << "the run did not end";
+        EXPECT_LE(r.out.size(), OutputLimit);
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        if (GetParam().sound) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            if (std::string(report) != "visual") {
+                EXPECT_FALSE(r.out.empty());
+            }
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 400);
+            EXPECT_FALSE(r.err.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, HostileBatch, ::testing::ValuesIn(Sets),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The elements' messages name what is wrong.
+TEST(HostileBatchMessages, NameTheValue) {
+    Scratch scratch;
+    scratch.write_station(station());
+    scratch.write("cityfile", "", 0);
+    data::SatRecord rec = satellite();
+    rec.meanMotion = -15.0;
+    scratch.write_satellite(rec);
+    const ToolRun r = scratch.report("schedule --sat 1 --epoch '21JAN2018 120000' --lines 3");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Satellite's elements cannot be used: error in Mean Motion (-15)\n");
+}
+
+// A station that is no place: the missing-file message, nothing computed.
+TEST(HostileBatchStation, DamagedStationIsRefused) {
+    struct Case {
+        const char* name;
+        double latitude, longitude, height;
+    } cases[] = {{"NaNLatitude", NaN, 0.0, 46.0},        {"InfiniteLongitude", 51.0, Inf, 46.0},
+                 {"NaNHeight", 51.0, 0.0, NaN},           {"HugeLatitude", 1e300, 0.0, 46.0},
+                 {"NegativeInfiniteHeight", 51.0, 0.0, -Inf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch;
+        data::QthRecord q = station();
+        q.latitude = c.latitude;
+        q.longitude = c.longitude;
+        q.height = c.height;
+        scratch.write_station(q);
+        scratch.write("cityfile", "", 0);
+        scratch.write_satellite(satellite());
+        for (const char* report : {"schedule", "track", "visual"}) {
+            const ToolRun r = scratch.report(std::string(report) + " --sat 1 --epoch '21JAN2018 120000' --days 2");
+            ASSERT_NE(r.status, TimedOut);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(r.out.empty());
+            EXPECT_EQ(r.err,
+                      "kormelin-report:\nqth file selected not found\n: the station's latitude, longitude or height "
+                      "is not usable\n");
+        }
+    }
+}
+
+// A city that is no place is refused as an observer.
+TEST(HostileBatchStation, DamagedCityIsRefused) {
+    Scratch scratch;
+    scratch.write_station(station());
+    data::CityRecord city{};
+    data::set_field(city.name, "NOWHERE");
+    city.latitude = NaN;
+    const auto b = data::encode(city);
+    scratch.write("cityfile", b.data(), b.size());
+    scratch.write_satellite(satellite());
+    for (const char* report : {"schedule", "track"}) {
+        const ToolRun r =
+            scratch.report(std::string(report) + " --sat 1 --city NOWHERE --epoch '21JAN2018 120000' --days 2");
+        ASSERT_NE(r.status, TimedOut);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(r.err, "kormelin-report: the city's latitude, longitude or height is not usable\n");
+    }
+}
+
+// Numbers that are no numbers, and limits that say what is allowed.
+TEST(HostileBatchArguments, RefusedWithTheAllowedRange) {
+    Scratch scratch;
+    scratch.write_station(station());
+    scratch.write("cityfile", "", 0);
+    scratch.write_satellite(satellite());
+    struct Case {
+        const char* arguments;
+        const char* message;  // first line of the error output
+    } cases[] = {
+        {"schedule --sat 1 --epoch '21JAN2018 120000' --days nan",
+         "kormelin-report: --days needs a number of days above 0 and at most 36525"},
+        {"schedule --sat 1 --epoch '21JAN2018 120000' --days inf",
+         "kormelin-report: --days needs a number of days above 0 and at most 36525"},
+        {"schedule --sat 1 --epoch '21JAN2018 120000' --days 1e9",
+         "kormelin-report: --days needs a number of days above 0 and at most 36525"},
+        {"track --sat 1 --epoch '21JAN2018 120000' --days 1 --step nan",
+         "kormelin-report: --step needs minutes above 0 and at most 1440"},
+        {"schedule --sat 1 --epoch '21JAN2018 120000' --lines nan",
+         "kormelin-report: --lines needs a whole number from 1 to 1000000000"},
+        {"schedule --sat 1 --epoch '01JAN0001 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"schedule --sat 1 --epoch '00JAN0000 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"schedule --sat 1 --epoch '01JAN2100 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun r = scratch.report(c.arguments);
+        ASSERT_NE(r.status, TimedOut);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+    }
+    // An exponent is a number like any other.
+    const ToolRun r = scratch.report("schedule --sat 1 --epoch '21JAN2018 120000' --days 5e-1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+}
+
+}  // namespace
