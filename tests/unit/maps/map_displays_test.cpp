@@ -187,6 +187,9 @@ protected:
         data::Qth.height = 0.0;
         std::snprintf(data::Qth.timeZone, sizeof data::Qth.timeZone, "UTC");
         std::snprintf(data::Qth.rotor, sizeof data::Qth.rotor, "N");
+        // G runs the station set-up, serial ports included: this station has none.
+        std::snprintf(data::Qth.comPort0, sizeof data::Qth.comPort0, "NONE");
+        std::snprintf(data::Qth.comPort1, sizeof data::Qth.comPort1, "NONE");
         orbit::reset_orbit_state();
         reports::reset_report_state();
         shell::RunState = 1;
