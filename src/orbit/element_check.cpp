@@ -18,7 +18,7 @@ int element_fault(const data::SatRecord& rec) {
     if (!(rec.eccentricity >= 0.0 && rec.eccentricity < 1.0)) return EccentricityFault;
     if (!std::isfinite(rec.argPerigee)) return ArgPerigeeFault;
     if (!std::isfinite(rec.meanAnomaly)) return MeanAnomalyFault;
-    if (!(rec.meanMotion > 0.0 && std::isfinite(rec.meanMotion))) return MeanMotionFault;
+    if (!(rec.meanMotion >= MinMeanMotion && std::isfinite(rec.meanMotion))) return MeanMotionFault;
     if (!std::isfinite(rec.drag)) return DragFault;
     return ElementsUsable;
 }

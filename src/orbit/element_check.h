@@ -18,7 +18,7 @@ enum ElementFault : int {
     EccentricityFault,  // not a number, or outside 0 to below 1
     ArgPerigeeFault,    // not a number
     MeanAnomalyFault,   // not a number
-    MeanMotionFault,    // not a number, or not above 0 (import: above MaxImportMeanMotion)
+    MeanMotionFault,    // not a number, or below MinMeanMotion (import: above MaxImportMeanMotion)
     DragFault,          // not a number
 };
 
@@ -29,6 +29,11 @@ constexpr int LastModelYear = 2099;
 // 1 January 1900 00:00 and 1 January 2100 00:00.
 constexpr double FirstModelDay = 2415020.5;
 constexpr double EndModelDay = 2488069.5;
+
+// Lowest mean motion (rev/day) of an orbit about the earth: a period of 100
+// days (the Moon's is 27). Slower sets put the pass search's time bound of
+// 10 revolutions out of reach.
+constexpr double MinMeanMotion = 0.01;
 
 // Highest mean motion (rev/day) an imported set may have, as the form takes.
 constexpr double MaxImportMeanMotion = 17.5;

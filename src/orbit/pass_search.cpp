@@ -47,7 +47,10 @@ double search_limit(const Model& m) {
 }
 
 // Also true for a time that is not a number, so that bad elements end the search.
-bool beyond_limit(const Model& m) { return !(std::fabs(m.time - m.search.start) <= search_limit(m)); }
+bool beyond_limit(const Model& m) {
+    return !(std::fabs(m.time - m.search.start) <= search_limit(m)) ||
+           m.search.propagations - m.search.first_propagation > SearchPropagationLimit;
+}
 
 // Ends a search at the bound with a consistent state there.
 int stop_at_limit(Model& m, const data::SatRecord& rec, double saved_step) {
@@ -312,6 +315,7 @@ int predict_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl)
 }
 
 int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
+    m.search.first_propagation = m.search.propagations;
     const double saved_step = m.step;
     m.step = 0.0;
     const int d = m.search.direction;

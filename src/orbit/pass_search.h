@@ -28,6 +28,11 @@ constexpr double RefineInnerStepLimit = 1e-09;
 // slow mode where nothing polls the keyboard).
 constexpr double SearchLimitDays = 30.0;
 constexpr double SearchLimitRevolutions = 10.0;
+// ... and a bound on the work of one search, for elements whose time bound
+// is out of reach (a mean motion near zero gives a bound of 10 / n days).
+// A sound pass search takes under a hundred propagations, a 30-day one in
+// slow mode some tens of thousands.
+constexpr std::uint64_t SearchPropagationLimit = 1000000;
 
 // Results of find_crossing and predict_rise.
 enum CrossingStatus : int {

@@ -91,6 +91,7 @@ struct SearchState {
     std::int16_t skip_revolution = 0;     // predictor moves to the next revolution first
     std::int16_t rise_placed = 0;         // predictor placed the model time before a rise
     std::uint64_t propagations = 0;       // propagate calls made by the pass search (measurements)
+    std::uint64_t first_propagation = 0;  // the count when the current find_crossing began
 };
 
 // One satellite seen by one observer at one instant: everything the orbit

@@ -206,3 +206,30 @@ TEST(ElementFault, FirstFaultNamed) {
 }
 
 }  // namespace
+
+// A mean motion near zero puts the search's time bound (10 / n days) out of
+// reach: the search ends at its bound on work instead. (Found by fuzzing the
+// batch reports: a schedule of half a day ran for minutes.)
+TEST(HostileSearch, AMeanMotionNearZeroEndsAtTheWorkBound) {
+    data::QthRecord station{};
+    station.latitude = 51.4769;
+    orbit::Model m;
+    m.station = &station;
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    data::SatRecord rec = orbit_test::make_record(Elements{});
+    rec.inclination = 97.6694;
+    rec.eccentricity = 3.5776555606332605e-91;
+    rec.argPerigee = -4.00164343841422e+304;
+    rec.meanAnomaly = 4.021529366771897e-87;
+    rec.meanMotion = 8.167125430884631e-308;
+    rec.drag = 4.475938159536138e-91;
+    m.time = 2458140.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    m.search.direction = 1;
+    m.search.start = m.time;
+    const int status = orbit::find_crossing(m, rec, orbit::SearchControl{});
+    EXPECT_TRUE(status == orbit::SearchLimitReached || status == orbit::CrossingFound) << status;
+    // The bound, plus the propagations of the last step and of the ending.
+    EXPECT_LE(m.search.propagations, orbit::SearchPropagationLimit + 10);
+}

@@ -144,6 +144,18 @@ const HostileSet Sets[] = {
     {"NaNEpoch", [](data::SatRecord& r) { r.epoch = NaN; }, false},
     {"YearZeroEpoch", [](data::SatRecord& r) { r.epoch = 1721058.5; }, false},
     {"FarFutureEpoch", [](data::SatRecord& r) { r.epoch = 1e12; }, false},
+    // A mean motion near zero with a huge perigee argument: the time bound of
+    // a search is then out of reach; a half-day schedule ran for minutes
+    // (found by fuzzing).
+    {"MeanMotionNearZero",
+     [](data::SatRecord& r) {
+         r.eccentricity = 3.5776555606332605e-91;
+         r.argPerigee = -4.00164343841422e+304;
+         r.meanAnomaly = 4.021529366771897e-87;
+         r.meanMotion = 8.167125430884631e-308;
+         r.drag = 4.475938159536138e-91;
+     },
+     false},
     // Drag that decays the orbit within hours: the decayed message.
     {"HugeDrag", [](data::SatRecord& r) { r.drag = 1e3; }, false},
 };
