@@ -107,6 +107,10 @@ bool refuse_decayed() {
     return true;
 }
 
+namespace {
+constexpr double PerigeeEarthRadius = 6378.166;  // km
+}  // namespace
+
 std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     char message[160];
     const int fault = orbit::element_fault(rec);
@@ -119,9 +123,18 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     } else {
         // Drag can take the mean motion to zero or below far from the epoch.
         const double n = m.elements.mean_motion;
-        if (n > 0.0 && std::isfinite(n)) return "";
-        std::snprintf(message, sizeof message, "Satellite's elements cannot be used at this epoch: mean motion %.8g",
-                      n);
+        if (!(n > 0.0 && std::isfinite(n))) {
+            std::snprintf(message, sizeof message,
+                          "Satellite's elements cannot be used at this epoch: mean motion %.8g", n);
+            return message;
+        }
+        // An orbit through the earth (and not decayed, which has its own
+        // message) gives no passes a report could show; its searches only
+        // grind (found by fuzzing the batch reports).
+        const double perigee = m.elements.semi_major_axis * (1.0 - rec.eccentricity) - PerigeeEarthRadius;
+        if (orbit::is_decayed(m) || perigee >= 0.0) return "";
+        std::snprintf(message, sizeof message, "Satellite's orbit goes below the earth's surface: perigee %.0f km",
+                      perigee);
     }
     return message;
 }

@@ -156,6 +156,15 @@ const HostileSet Sets[] = {
          r.drag = 4.475938159536138e-91;
      },
      false},
+    // An orbit through the earth (perigee 6600 km below the surface): the
+    // track report's searches only ground on (found by fuzzing).
+    {"OrbitThroughTheEarth",
+     [](data::SatRecord& r) {
+         r.inclination = 2.0868759118263e-311;
+         r.raan = 1.7554210179495e-311;
+         r.eccentricity = 0.9665809869765951;
+     },
+     false},
     // Drag that decays the orbit within hours: the decayed message.
     {"HugeDrag", [](data::SatRecord& r) { r.drag = 1e3; }, false},
 };
