@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "maps/display_start.h"
 #include "orbit/look_angles.h"
 #include "orbit/state.h"
 #include "platform/graphics.h"
@@ -127,6 +128,20 @@ void show_ega_pass_text(const MapValues& v) {
     }
     platform::set_graphics_text_position(1, 40);
     platform::output_graphics_text(text);
+}
+
+void show_time_text(std::int32_t t, MapFieldTexts& old) {
+    char text[32];
+    instant_text(t, text);
+    if (MapIsEga) {
+        text[24] = 0;
+        platform::set_graphics_text_position(1, 56);
+        platform::output_graphics_text(text);
+        return;
+    }
+    char field[40];
+    std::snprintf(field, sizeof field, "%-4.4s %-15.15s", text + 20, text + 4);
+    cga_write_field(field, old[TimeField].data(), 20, 1, 21);
 }
 
 }  // namespace maps

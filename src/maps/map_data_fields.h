@@ -59,6 +59,10 @@ double height_over_surface(const orbit::Model& m);
 
 // The single map's fields (single = true) or the multi map's (sun angle and
 // earth size at (24, 22) and (25, 22), mode letter without its warning).
+// The displayed instant on row 1: its clock text on EGA, year and date in
+// the CGA time field.
+void show_time_text(std::int32_t t, MapFieldTexts& old);
+
 void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTexts& old, bool single);
 // The data line on row 25 of the EGA map (the single map rounds the first
 // four values and shifts the phase).

@@ -97,20 +97,6 @@ void pause_on_satellite(const MultiMap& s) {
     if (platform::read_key() == 0) platform::read_key();
 }
 
-void show_time_text(MultiMap& s) {
-    char text[32];
-    instant_text(s.shown, text);
-    if (MapIsEga) {
-        text[24] = 0;
-        platform::set_graphics_text_position(1, 56);
-        platform::output_graphics_text(text);
-        return;
-    }
-    char field[40];
-    std::snprintf(field, sizeof field, "%-4.4s %-15.15s", text + 20, text + 4);
-    cga_write_field(field, s.old[TimeField].data(), 20, 1, 21);
-}
-
 void show_satellite_text(MultiMap& s, const orbit::Model& m, const data::SatRecord& rec, int k, int warning) {
     MapValues v;
     v.phase = orbit::orbit_phase(m);
@@ -158,7 +144,7 @@ void step(MultiMap& s, int k) {
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
     orbit::ModelTime = m.time;
-    show_time_text(s);
+    show_time_text(s.shown, s.old);
     orbit::satellite_subpoint(m);
     orbit::sun_and_eclipse(m, rec);
     GroupCross& last = s.last[static_cast<std::size_t>(k)];

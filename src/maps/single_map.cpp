@@ -362,20 +362,6 @@ void draw_map_view(SingleMap& s) {
 
 // ---------------------------------------------------------------- text
 
-void show_time_text(SingleMap& s) {
-    char text[32];
-    instant_text(s.t, text);
-    if (MapIsEga) {
-        text[24] = 0;
-        platform::set_graphics_text_position(1, 56);
-        platform::output_graphics_text(text);
-        return;
-    }
-    char field[40];
-    std::snprintf(field, sizeof field, "%-4.4s %-15.15s", text + 20, text + 4);
-    cga_write_field(field, s.old[TimeField].data(), 20, 1, 21);
-}
-
 void show_rotor_indicator(SingleMap& s) {
     const char* text = s.rotor ? "A" : " ";
     if (MapIsEga) {
@@ -575,7 +561,7 @@ bool update(SingleMap& s) {
     s.time_offset += s.speed_step;
     s.t = displayed_instant(s.time_offset);
     orbit::ModelTime = displayed_julian_day(s.t);
-    show_time_text(s);
+    show_time_text(s.t, s.old);
     if (orbit::ModelTime > s.pass.window.los) {
         if (orbit::PreparedElements.mean_motion > 1.1) {
             // The search starts from the satellite at the displayed instant.
