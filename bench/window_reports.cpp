@@ -9,7 +9,7 @@
 #include "data/tables.h"
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../tests/support/fixture_sets.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/data_reload.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 
 namespace editors {

@@ -12,7 +12,7 @@
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/selection_menu.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 #include "data/tables.h"
 

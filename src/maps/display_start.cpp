@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
-#include "reports/report_start.h"
-#include "reports/rotor.h"
+#include "screen/report_start.h"
+#include "screen/rotor.h"
 #include "time/julian.h"
 
 namespace maps {

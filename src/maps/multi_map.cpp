@@ -20,10 +20,10 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "shell/station_setup.h"
 
 namespace maps {

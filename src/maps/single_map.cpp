@@ -23,12 +23,12 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/rotor.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/rotor.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 
 namespace maps {

@@ -4,8 +4,8 @@
 
 #include "data/tables.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 
 namespace realtime {
 namespace {

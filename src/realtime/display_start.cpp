@@ -7,9 +7,9 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "realtime/state.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace realtime {
 namespace {}  // namespace

@@ -3,9 +3,9 @@
 #include "platform/clock.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 
 namespace realtime {
 

@@ -17,10 +17,10 @@
 #include "realtime/group_line.h"
 #include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace realtime {
 namespace {

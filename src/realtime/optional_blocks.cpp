@@ -13,9 +13,9 @@
 #include "realtime/display_message.h"
 #include "realtime/log_serial.h"
 #include "realtime/state.h"
-#include "reports/report_frame.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 
 namespace realtime {

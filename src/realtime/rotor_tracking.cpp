@@ -4,7 +4,7 @@
 
 #include "data/tables.h"
 #include "realtime/display_message.h"
-#include "reports/rotor.h"
+#include "screen/rotor.h"
 
 namespace realtime {
 namespace {

@@ -21,12 +21,12 @@
 #include "realtime/optional_blocks.h"
 #include "realtime/rotor_tracking.h"
 #include "realtime/state.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace realtime {
 namespace {

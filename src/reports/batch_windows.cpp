@@ -9,13 +9,13 @@
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/rotor_entry.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/rotor_entry.h"
 #include "reports/satellite_grid.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {

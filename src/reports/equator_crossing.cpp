@@ -11,11 +11,11 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace reports {
 namespace {

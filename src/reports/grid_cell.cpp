@@ -10,9 +10,9 @@
 #include "orbit/propagation.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace reports {
 namespace {

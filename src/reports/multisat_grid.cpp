@@ -7,12 +7,12 @@
 #include "orbit/elements.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {

@@ -12,13 +12,13 @@
 #include "orbit/propagation.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "serial/serial_driver.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 
 namespace serial {

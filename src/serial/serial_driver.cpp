@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "serial/receive_ring.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace serial {
 namespace {

@@ -7,12 +7,12 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "serial/port_setting.h"
 #include "serial/receive_ring.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 
 namespace serial {

@@ -8,7 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"

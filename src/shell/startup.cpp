@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/main_loop.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 

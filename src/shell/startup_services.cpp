@@ -11,7 +11,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 
 namespace shell {

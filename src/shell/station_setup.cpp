@@ -12,7 +12,7 @@
 #include "serial/port_setting.h"
 #include "serial/serial_driver.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 namespace shell {
 

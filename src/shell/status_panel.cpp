@@ -13,12 +13,12 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/clock_lines.h"
+#include "screen/clock_lines.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "time/julian.h"
 
 namespace shell {

@@ -10,8 +10,8 @@
 #include "data/tables.h"
 #include "form_test_support.h"
 #include "import_test_support.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 
 namespace {

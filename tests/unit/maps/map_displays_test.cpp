@@ -26,12 +26,12 @@
 #include "orbit/state.h"
 #include "platform/graphics.h"
 #include "platform/rotor_link.h"
-#include "reports/rotor.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/rotor.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "orbit/observer.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "shell/startup.h"

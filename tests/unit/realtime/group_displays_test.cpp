@@ -17,9 +17,9 @@
 #include "realtime/multi_observer.h"
 #include "realtime/multi_satellite.h"
 #include "realtime/state.h"
-#include "reports/rotor.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/rotor.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "orbit/look_angles.h"
 #include "platform/clock.h"
 #include "realtime/state.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace {
 

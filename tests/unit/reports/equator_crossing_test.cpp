@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/equator_crossing.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
 namespace {

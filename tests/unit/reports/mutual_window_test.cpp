@@ -21,7 +21,7 @@
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "reports/mutual_window.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"
 

@@ -19,7 +19,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "reports/batch.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"

@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/grid_cell.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
 namespace {

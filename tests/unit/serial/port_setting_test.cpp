@@ -9,7 +9,7 @@
 #include "../shell/headless_session.h"
 #include "fake_uart.h"
 #include "serial/serial_driver.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace serial {
 namespace {

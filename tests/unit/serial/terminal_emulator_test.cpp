@@ -8,7 +8,7 @@
 #include "fake_uart.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 
 namespace serial {

@@ -9,7 +9,7 @@
 #include "maps/state.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 

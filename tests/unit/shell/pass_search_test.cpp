@@ -20,8 +20,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 #include "data/tables.h"
 #include "../../support/fixture_sets.h"
 

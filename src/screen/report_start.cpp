@@ -1,4 +1,4 @@
-#include "reports/report_start.h"
+#include "screen/report_start.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 #include "data/tables.h"
 #include "time/julian.h"
 #include "data/number_text.h"

@@ -1,4 +1,4 @@
-#include "shell/clock_lines.h"
+#include "screen/clock_lines.h"
 
 #include "platform/clock.h"
 #include "platform/screen.h"

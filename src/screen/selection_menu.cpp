@@ -1,4 +1,4 @@
-#include "shell/selection_menu.h"
+#include "screen/selection_menu.h"
 
 #include <cctype>
 #include <cstdio>
@@ -12,10 +12,10 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/clock_lines.h"
-#include "shell/run_state.h"
+#include "screen/clock_lines.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "time/julian.h"
 
 namespace shell {

@@ -1,12 +1,12 @@
-#include "shell/selection_menu.h"
+#include "screen/selection_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "headless_session.h"
+#include "../shell/headless_session.h"
 #include "orbit/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace shell {
 

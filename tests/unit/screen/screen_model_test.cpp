@@ -1,6 +1,6 @@
 // The default orbit model as the screens steer it: the clock's year, the
 // clock as a JulianDay, the sexagesimal field placed at the cursor.
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +15,11 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/message_rows.h"
-#include "reports/rotor_entry.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/message_rows.h"
+#include "screen/rotor_entry.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "shell/startup.h"
 #include "data/tables.h"
 
