@@ -11,14 +11,14 @@ namespace realtime {
 
 bool wait_for_update(const std::function<bool()>& due) {
     while (!due()) {
-        if (platform::key_waiting() || shell::RunState == shell::RunStop) return false;
+        if (platform::key_waiting() || screen::RunState == screen::RunStop) return false;
         platform::idle();
     }
     return true;
 }
 
 orbit::SearchControl display_search_control() {
-    orbit::SearchControl c = shell::search_control();
+    orbit::SearchControl c = screen::search_control();
     c.key_waiting = [] { return reports::SubfunctionKey == 0 && platform::key_waiting(); };
     return c;
 }

@@ -88,7 +88,7 @@ bool grid_row(GridSatellite& g, timecal::JulianDay day_start, bool prepare_alway
         const char c = grid_cell(g, day_start, slot, prepare_always);
         if (!BatchMode && platform::key_waiting()) {
             read_report_key();
-            if (shell::RunState == shell::RunStop) {
+            if (screen::RunState == screen::RunStop) {
                 platform::set_text_color(LabelFgColor);
                 return false;
             }

@@ -8,7 +8,7 @@
 #include "platform/screen.h"
 #include "screen/run_state.h"
 
-namespace shell {
+namespace screen {
 
 namespace {
 
@@ -58,4 +58,4 @@ void format_sexagesimal(char* text, double value, int row, int column) {
     if (MenuCode != VisualReportMenu) platform::set_cursor(row, column);
 }
 
-}  // namespace shell
+}  // namespace screen

@@ -27,6 +27,9 @@
 #include "screen/screen_model.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 // Entries A to L at column 10, the rest at column 45.
@@ -88,7 +91,7 @@ void reset_function_state() {
     orbit::SkipRevolution = 0;
     reports::SubfunctionKey = 0;
     reports::RotorTableOn = false;
-    shell::ReportKeyHook = reports::read_report_key;
+    screen::ReportKeyHook = reports::read_report_key;
 }
 
 void clear_printer_flag() { reports::PrinterOn = 0; }

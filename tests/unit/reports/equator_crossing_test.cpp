@@ -30,7 +30,7 @@ constexpr double TwoPi = 6.28318530718;
 
 void use_tables(const data::SatRecord& rec) {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = rec;
     data::Qth = {};

@@ -29,7 +29,7 @@ constexpr double Minute = 1.0 / 1440.0;
 
 void use_tables(const data::SatRecord& rec) {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = rec;
     data::Qth = {};

@@ -9,7 +9,7 @@
 #include "screen/run_state.h"
 #include "data/tables.h"
 
-namespace shell {
+namespace screen {
 namespace {
 
 using testing_support::screen_text_at;
@@ -127,4 +127,4 @@ TEST_F(SelectionMenuTest, DecayedSatelliteBlinksWhenDrawnAndTurnsSteadyRedWhenSw
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace screen

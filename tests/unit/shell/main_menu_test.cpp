@@ -14,6 +14,8 @@
 #include "data/tables.h"
 
 namespace shell {
+using namespace screen;
+
 namespace {
 
 using testing_support::screen_text_at;
