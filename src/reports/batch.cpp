@@ -1,12 +1,13 @@
 #include "reports/batch.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "data/number_text.h"
@@ -188,34 +189,78 @@ Block track_block(const BatchRequest& request, int sat_index) {
 
 }  // namespace
 
+namespace {
+
+// Writes one satellite's block: its heading line, its lines, and its
+// problem on the error output. True when it has no problem.
+bool write_block(int slot, const Block& block, std::FILE* out) {
+    const std::string name = field_text(data::SatTable[static_cast<std::size_t>(slot)].name, 16);
+    std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
+    std::fputs(block.lines.c_str(), out);
+    if (block.problem.empty()) return true;
+    std::fflush(out);
+    std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(), block.problem.c_str());
+    return false;
+}
+
+}  // namespace
+
 int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out) {
-    std::vector<Block> blocks(sat_indices.size());
-    if (request.report == BatchReport::Schedule) {
-        std::atomic<std::size_t> next{0};
-        auto worker = [&] {
-            for (std::size_t i = next++; i < sat_indices.size(); i = next++)
-                blocks[i] = schedule_block(request, data::SatTable[static_cast<std::size_t>(sat_indices[i])]);
-        };
-        const std::size_t threads = std::min<std::size_t>(jobs < 1 ? 1 : static_cast<std::size_t>(jobs), blocks.size());
-        std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-        worker();
-        for (std::thread& t : pool) t.join();
-    } else {
-        for (std::size_t i = 0; i < sat_indices.size(); ++i) blocks[i] = track_block(request, sat_indices[i]);
-    }
     int rc = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const int slot = sat_indices[i];
-        const std::string name = field_text(data::SatTable[static_cast<std::size_t>(slot)].name, 16);
-        std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
-        std::fputs(blocks[i].lines.c_str(), out);
-        if (!blocks[i].problem.empty()) {
+    if (request.report != BatchReport::Schedule) {
+        for (const int slot : sat_indices) {
+            if (!write_block(slot, track_block(request, slot), out)) rc = 1;
             std::fflush(out);
-            std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(), blocks[i].problem.c_str());
-            rc = 1;
         }
+        return rc;
     }
+    // Each block is written as soon as its turn in slot order comes and then
+    // dropped; no worker starts a satellite more than `threads` places ahead
+    // of the turn, so no more than that many blocks are held at once.
+    const std::size_t count = sat_indices.size();
+    const std::size_t threads = std::min<std::size_t>(jobs < 1 ? 1 : static_cast<std::size_t>(jobs), count);
+    std::vector<Block> blocks(count);
+    std::vector<bool> done(count, false);
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t next = 0, turn = 0;
+    auto worker = [&] {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> held(lock);
+                changed.wait(held, [&] { return next >= count || next < turn + threads; });
+                if (next >= count) return;
+                i = next++;
+            }
+            Block b = schedule_block(request, data::SatTable[static_cast<std::size_t>(sat_indices[i])]);
+            {
+                std::lock_guard<std::mutex> held(lock);
+                blocks[i] = std::move(b);
+                done[i] = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (; turn < count;) {
+        Block b;
+        {
+            std::unique_lock<std::mutex> held(lock);
+            changed.wait(held, [&] { return done[turn]; });
+            b = std::move(blocks[turn]);
+            blocks[turn] = Block{};
+        }
+        if (!write_block(sat_indices[turn], b, out)) rc = 1;
+        std::fflush(out);
+        {
+            std::lock_guard<std::mutex> held(lock);
+            ++turn;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& t : pool) t.join();
     return rc;
 }
 

@@ -36,7 +36,8 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
 // given), each block after a line "# <number> <name>" (number from 1).
 // Schedules run on `jobs` threads, each satellite in an orbit model of its
 // own; the output does not depend on `jobs`. Track and visual reports run
-// one satellite after the other. A satellite that cannot be reported has
+// one satellite after the other. Each block is written as soon as its turn
+// comes, so that at most `jobs` blocks are held in memory at once. A satellite that cannot be reported has
 // its reason on the error output after its number, and the others go on.
 // 0 when every satellite was reported, else 1.
 int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out);
