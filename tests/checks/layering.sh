@@ -21,6 +21,13 @@ check_includes() {
 check_includes data 'data'
 check_includes time 'data|time'
 check_includes orbit 'data|time|orbit'
+check_includes net 'net'
+
+# Only the tools that fetch element sets link libcurl; the program does not.
+if ldd "$build/kormelin" | grep -q libcurl; then
+    echo "kormelin links libcurl"
+    failed=1
+fi
 
 for program in unit_data unit_time unit_orbit; do
     binary=$build/tests/$program
