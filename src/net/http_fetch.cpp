@@ -96,6 +96,7 @@ int fetch(const std::string& url, const FetchOptions& options, FetchResult& resu
     if (code != CURLE_OK) {
         result.error = error_text[0] ? error_text : curl_easy_strerror(code);
         if (code == CURLE_PARTIAL_FILE) result.error = "the reply was cut short (" + result.error + ")";
+        if (code == CURLE_OPERATION_TIMEDOUT) result.error = "timed out (" + result.error + ")";
         return FetchFailed;
     }
     if (result.httpCode >= 400) {
