@@ -168,7 +168,10 @@ void write_companion(const std::vector<data::OmmRecord>& fresh, ImportConsole& c
 
 std::string set_problem(const data::SatRecord& set) {
     if (data::field_length(set.name) == 0 || std::string(set.name).find_first_not_of(' ') == std::string::npos) {
-        const std::size_t id = std::min<std::size_t>(5, data::field_length(set.satId));
+        // The catalogue number whole: five characters, more when it is longer.
+        std::size_t word = 0;
+        while (word < data::field_length(set.satId) && set.satId[word] != ' ') ++word;
+        const std::size_t id = std::min<std::size_t>(std::max<std::size_t>(5, word), data::field_length(set.satId));
         return import_text::BlankName + std::string(set.satId, id);
     }
     const int fault = orbit::import_element_fault(set);
