@@ -44,6 +44,13 @@ cmp -s passes_k_sample_omm.csv passes_k_six_digit.csv || fail "six-digit passes 
 "$report" schedule --sat 2 --epoch '13OCT2020 000000' --lines 12 -k k_six_digit.csv >passes_nine 2>err
 cmp -s passes_k_sample_omm.csv passes_nine || fail "nine-digit passes differ"
 
+[ -s err ] && fail "fresh elements gave a warning: $(cat err)"
+# A month after the epoch the report warns on the error output, and still reports.
+"$report" schedule --sat 1 --epoch '13NOV2020 000000' --lines 2 -k k_six_digit.csv >late 2>err || fail "late schedule"
+expect_eq "old elements warning" "$(cat err)" \
+  "kormelin-report: warning: the elements of SIX DIGIT are 31 days older than the report's start"
+[ -s late ] || fail "no report after the warning"
+
 # A group list name longer than a record keeps matches the record; a name
 # that matches nothing is named.
 printf 'name,groups\nSAUDISAT 1C (SO-50),B\nNOBODY,C\n' >long.csv
