@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/data_dirs.h"
 #include "platform/idle.h"
+#include "platform/screen.h"
 #include "platform/frontend.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
