@@ -2,12 +2,18 @@
 //
 //   kormelin-data station STATION.txt QTHFILE
 //   kormelin-data cities CITIES.csv CITYFILE
-//   kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE
+//   kormelin-data satellites ELEMENTS GROUPS.csv KEPFILE
+//       ELEMENTS: two-line or AMSAT sets, or OMM in CSV, JSON, XML or KVN
+//   kormelin-data update [--group NAME | --url URL ...] [--force] [--timeout SECONDS] [-k KEPFILE]
+//       fetches element sets and merges them into KEPFILE as the keplerian
+//       editor's "update all" does
 //   kormelin-data show qth|cities|sats FILE
 //   kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]
 //       a station file for the user's own position, with the sample cities
 //       and element sets beside it: kormelin starts in DIR at once.
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,11 +27,19 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
+#include "data/element_merge.h"
+#include "data/element_readers.h"
+#include "data/fetch_log.h"
+#include "data/omm.h"
+#include "data/omm_formats.h"
 #include "data/records.h"
 #include "data/tables.h"
-#include "data/element_readers.h"
-#include "platform/data_dirs.h"
+#include "net/http_fetch.h"
 #include "orbit/element_check.h"
+#include "platform/clock.h"
+#include "platform/data_dirs.h"
 
 namespace {
 
@@ -60,6 +74,24 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
     return 1;
 }
+
+constexpr const char* Usage =
+    "usage: kormelin-data station STATION.txt QTHFILE\n"
+    "       kormelin-data cities CITIES.csv CITYFILE\n"
+    "       kormelin-data satellites ELEMENTS GROUPS.csv KEPFILE\n"
+    "       kormelin-data update [--group NAME | --url URL ...] [--force] [--timeout SECONDS] [-k KEPFILE]\n"
+    "       kormelin-data show qth|cities|sats FILE\n"
+    "       kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]\n";
+
+int usage() {
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+// --- init ---------------------------------------------------------------
+
+// Status of a refused command line: the same as a usage error.
+constexpr int BadInput = 2;
 
 int build_station(const char* text_path, const char* out_path) {
     std::ifstream in(text_path);
@@ -146,53 +178,6 @@ int build_cities(const char* csv_path, const char* out_path) {
     return 0;
 }
 
-int build_satellites(const char* tle_path, const char* groups_path, const char* out_path) {
-    std::vector<data::SatRecord> sats;
-    std::string error;
-    std::FILE* in = std::fopen(tle_path, "r");
-    if (!in) return fail(std::string("cannot read ") + tle_path);
-    for (;;) {
-        data::SatRecord s{};
-        int status = data::read_nasa_set(in, s);
-        if (status == -2) break;  // end of file
-        if (status != 0) {
-            std::fprintf(stderr, "kormelin-data: %s: set %zu is not a valid two-line set, skipped\n", tle_path,
-                         sats.size() + 1);
-            continue;
-        }
-        // A set without a name would be an empty slot; one the orbit model
-        // cannot use would break every report.
-        const int fault = orbit::import_element_fault(s);
-        if (s.name[0] == 0 || fault != orbit::ElementsUsable) {
-            std::fprintf(stderr, "kormelin-data: %s: set of catalog number %.5s: %s, skipped\n", tle_path, s.satId,
-                         s.name[0] == 0 ? "no satellite name" : orbit::fault_text(fault));
-            continue;
-        }
-        if (sats.size() < static_cast<std::size_t>(data::SatSlots)) sats.push_back(s);
-    }
-    std::fclose(in);
-    std::ifstream groups(groups_path);
-    if (!groups) return fail(std::string("cannot read ") + groups_path);
-    std::string line;
-    std::getline(groups, line);  // header
-    while (std::getline(groups, line)) {
-        auto comma = line.rfind(',');
-        if (comma == std::string::npos) continue;
-        std::string name = line.substr(0, comma), letters = trim(line.substr(comma + 1));
-        for (data::SatRecord& s : sats)
-            if (name == s.name) data::set_field(s.groups, letters.c_str());
-    }
-    std::vector<std::uint8_t> bytes;
-    for (const data::SatRecord& s : sats) {
-        auto b = encode(s);
-        bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-    bytes.resize(data::SatRecordSize * data::SatSlots, 0);
-    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
-        return fail(std::string("cannot write ") + out_path + ": " + error);
-    return 0;
-}
-
 std::vector<std::uint8_t> read_all(const char* path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
@@ -218,6 +203,373 @@ std::string text(const char (&field)[N]) {
     return printable(field, N);
 }
 
+// --- element sets -------------------------------------------------------
+
+// One set as read, with the full set when the text held it.
+struct ImportedSet {
+    data::SatRecord set{};
+    bool hasFull = false;
+    data::OmmRecord full;
+};
+
+std::string first_word(const char* text, std::size_t size) {
+    std::string word;
+    for (std::size_t i = 0; i < size && text[i] && text[i] != ' '; ++i) word += text[i];
+    return word;
+}
+
+// Why a set read whole cannot be stored, empty when it can.
+std::string set_refusal(const data::SatRecord& s) {
+    const int fault = orbit::import_element_fault(s);
+    if (s.name[0] == 0) return "no satellite name";
+    if (fault != orbit::ElementsUsable) return orbit::fault_text(fault);
+    return {};
+}
+
+// Reads every set of an element text in whichever form it holds. Sets that
+// are not valid are reported on the error output and left out (`strict`:
+// the first one refuses the whole text instead). False with the reason in
+// `error` when the text holds no element sets at all.
+bool read_element_text(const std::string& text, const std::string& source, bool strict,
+                       std::vector<ImportedSet>& sets, std::string& error) {
+    const data::ElementText kind = data::detect_element_text(text);
+    switch (kind) {
+    case data::ElementText::Html:
+    case data::ElementText::NoGpData:
+    case data::ElementText::Empty:
+        error = std::string("holds ") + data::element_text_name(kind) + ", not element sets";
+        return false;
+    default: break;
+    }
+    std::vector<ImportedSet> read;
+    if (data::is_omm(kind)) {
+        std::vector<data::OmmRecord> records;
+        if (data::read_omm(text, records, error) != data::OmmRead) {
+            error = std::string(data::element_text_name(kind)) + ": " + error;
+            return false;
+        }
+        for (const data::OmmRecord& r : records) {
+            ImportedSet one;
+            data::omm_to_sat_record(r, one.set);
+            one.hasFull = true;
+            one.full = r;
+            read.push_back(one);
+        }
+    } else {
+        std::string copy = text;
+        std::FILE* in = ::fmemopen(copy.data(), copy.size(), "r");
+        if (!in) {
+            error = std::strerror(errno);
+            return false;
+        }
+        for (;;) {
+            ImportedSet one;
+            const int status = kind == data::ElementText::Amsat ? data::read_amsat_set(in, one.set)
+                                                                 : data::read_nasa_set(in, one.set, &one.full);
+            if (status == data::NotSetStart) continue;
+            if (status == data::EndOfInput) break;
+            if (status != data::SetRead) {
+                char what[96];
+                std::snprintf(what, sizeof what, "set %zu is not a valid %s", read.size() + 1,
+                              kind == data::ElementText::Amsat ? "AMSAT set" : "two-line set");
+                if (strict) {
+                    std::fclose(in);
+                    error = what;
+                    return false;
+                }
+                std::fprintf(stderr, "kormelin-data: %s: %s, skipped\n", source.c_str(), what);
+                continue;
+            }
+            one.hasFull = kind == data::ElementText::TwoLine && one.full.noradCatId > 0;
+            read.push_back(one);
+        }
+        std::fclose(in);
+    }
+    for (ImportedSet& one : read) {
+        // A set without a name would be an empty slot; one the orbit model
+        // cannot use would break every report.
+        const std::string refusal = set_refusal(one.set);
+        if (refusal.empty()) {
+            sets.push_back(one);
+            continue;
+        }
+        const std::string what = "set of catalog number " + first_word(one.set.satId, sizeof one.set.satId) + ": " + refusal;
+        if (strict) {
+            error = what;
+            return false;
+        }
+        std::fprintf(stderr, "kormelin-data: %s: %s, skipped\n", source.c_str(), what.c_str());
+    }
+    if (sets.empty() && strict) {
+        error = "holds no element sets";
+        return false;
+    }
+    return true;
+}
+
+bool read_text_file(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+// A group list name as a record keeps it: 15 characters, no trailing blanks.
+std::string stored_name(std::string name) {
+    name = trim(name);
+    if (name.size() > sizeof data::SatRecord::name - 1) name.resize(sizeof data::SatRecord::name - 1);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+std::string record_name(const data::SatRecord& s) {
+    std::string name(s.name, data::field_length(s.name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The companion rows of a freshly built or merged table.
+int write_companion(const char* kepfile, const data::SatSlotTable& table, const std::vector<ImportedSet>& sets) {
+    std::vector<data::OmmRecord> old, fresh;
+    std::string error;
+    data::load_companion(kepfile, old, error);  // an unreadable companion is replaced
+    for (const ImportedSet& one : sets)
+        if (one.hasFull) fresh.push_back(one.full);
+    error.clear();
+    if (data::save_companion(kepfile, data::companion_rows(table, old, fresh), error) != 0)
+        return fail("cannot write " + data::companion_path(kepfile) + ": " + error);
+    return 0;
+}
+
+std::vector<std::uint8_t> table_bytes(const data::SatSlotTable& table) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(data::SatRecordSize * data::SatSlots);
+    for (const data::SatRecord& s : table) {
+        auto b = encode(s);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+    }
+    return bytes;
+}
+
+int build_satellites(const char* elements_path, const char* groups_path, const char* out_path) {
+    std::string text, error;
+    if (!read_text_file(elements_path, text)) return fail(std::string("cannot read ") + elements_path);
+    std::vector<ImportedSet> sets;
+    if (!read_element_text(text, elements_path, false, sets, error) )
+        return fail(std::string(elements_path) + ": " + error);
+    if (sets.size() > static_cast<std::size_t>(data::SatSlots)) {
+        std::fprintf(stderr, "kormelin-data: %s: %zu sets left out: the satellite file holds %d\n", elements_path,
+                     sets.size() - data::SatSlots, data::SatSlots);
+        sets.resize(data::SatSlots);
+    }
+    std::ifstream groups(groups_path);
+    if (!groups) return fail(std::string("cannot read ") + groups_path);
+    std::string line;
+    std::getline(groups, line);  // header
+    int line_no = 1;
+    while (std::getline(groups, line)) {
+        ++line_no;
+        auto comma = line.rfind(',');
+        if (comma == std::string::npos) continue;
+        const std::string name = stored_name(line.substr(0, comma)), letters = trim(line.substr(comma + 1));
+        bool matched = false;
+        for (ImportedSet& one : sets) {
+            if (name != record_name(one.set)) continue;
+            data::set_field(one.set.groups, letters.c_str());
+            matched = true;
+        }
+        if (!matched)
+            std::fprintf(stderr, "kormelin-data: %s: line %d: no satellite named \"%s\"\n", groups_path, line_no,
+                         name.c_str());
+    }
+    data::SatSlotTable table{};
+    for (std::size_t i = 0; i < sets.size(); ++i) table[i] = sets[i].set;
+    const std::vector<std::uint8_t> bytes = table_bytes(table);
+    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
+        return fail(std::string("cannot write ") + out_path + ": " + error);
+    return write_companion(out_path, table, sets);
+}
+
+// --- element age ----------------------------------------------------------
+
+constexpr double StaleDays = 14.0;  // older elements get a warning
+
+double julian_day_of(std::int64_t seconds) { return 2440587.5 + static_cast<double>(seconds) / 86400.0; }
+
+// The clock's Julian day: the real clock, or KORMELIN_CLOCK's instant.
+double clock_julian_day() { return julian_day_of(platform::clock_seconds()); }
+
+void warn_stale(const data::SatRecord& s, double now) {
+    const double age = now - s.epoch;
+    if (age > StaleDays)
+        std::fprintf(stderr, "kormelin-data: warning: the elements of %s are %.0f days old\n", text(s.name).c_str(), age);
+}
+
+// --- update -------------------------------------------------------------
+
+constexpr const char* DefaultGroup = "amateur";
+constexpr std::int64_t RefetchSeconds = 2 * 3600;  // CelesTrak asks for no more than one fetch per 2 hours
+
+std::string group_url(const std::string& group) {
+    return "https://celestrak.org/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=csv";
+}
+
+struct UpdateRequest {
+    std::vector<std::string> urls;
+    std::string group;
+    std::string kepfile = "kepfile";
+    bool force = false;
+    long timeout = 120;  // s
+};
+
+bool read_update_arguments(int argc, char** argv, UpdateRequest& r, std::string& error) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--force") {
+            r.force = true;
+        } else if ((a == "--group" || a == "--url" || a == "-k" || a == "--timeout") && !has_value) {
+            error = a + " needs a value";
+            return false;
+        } else if (a == "--group") {
+            r.group = argv[++i];
+            // The name goes into the address: letters, digits, '-' and '_' only.
+            if (r.group.empty() || r.group.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
+                                       std::string::npos) {
+                error = "--group takes a CelesTrak group name such as amateur, weather or stations";
+                return false;
+            }
+        } else if (a == "--url") {
+            const std::string url = argv[++i];
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                error = "--url takes an http:// or https:// address, not " + url;
+                return false;
+            }
+            if (url.find_first_of(" \t\r\n") != std::string::npos) {
+                error = "--url takes an address without blanks or line ends";
+                return false;
+            }
+            r.urls.push_back(url);
+        } else if (a == "-k") {
+            r.kepfile = argv[++i];
+        } else if (a == "--timeout") {
+            double seconds = 0;
+            if (!parse_number(argv[++i], seconds) || seconds < 1 || seconds > 3600 || seconds != std::floor(seconds)) {
+                error = "--timeout takes whole seconds from 1 to 3600";
+                return false;
+            }
+            r.timeout = static_cast<long>(seconds);
+        } else {
+            error = "update does not take " + a;
+            return false;
+        }
+    }
+    if (!r.group.empty() && !r.urls.empty()) {
+        error = "give --group or --url, not both";
+        return false;
+    }
+    if (r.urls.empty()) r.urls.push_back(group_url(r.group.empty() ? DefaultGroup : r.group));
+    return true;
+}
+
+// Reports the merge of an update on the standard output. Records keep the
+// names the user gave them.
+class UpdateListener final : public data::MergeListener {
+public:
+    Answer name_conflict(const std::string&) override { return KeepOld; }
+    void merged(Event event, const std::string& name, bool) override {
+        switch (event) {
+        case Updated: ++updated; break;
+        case NotUpdated: ++current; break;
+        case Skipped: break;
+        case Added:
+            ++added;
+            std::printf("%s added\n", name.c_str());
+            break;
+        case TableFull: ++leftOut; break;
+        }
+    }
+    int updated = 0, current = 0, added = 0, leftOut = 0;
+};
+
+std::string age_text(std::int64_t seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld min", static_cast<long long>(seconds / 60));
+    return text;
+}
+
+int update(int argc, char** argv) {
+    UpdateRequest r;
+    std::string error;
+    if (!read_update_arguments(argc, argv, r, error)) {
+        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
+        return BadInput;
+    }
+    bool ok = false;
+    const std::vector<std::uint8_t> old_bytes = read_all(r.kepfile.c_str(), ok);
+    if (!ok) return fail("cannot read " + r.kepfile + " (kormelin-data init or satellites makes one)");
+    data::SatSlotTable table{};
+    for (std::size_t i = 0; i < table.size() && (i + 1) * data::SatRecordSize <= old_bytes.size(); ++i)
+        table[i] = data::decode_sat(old_bytes.data() + i * data::SatRecordSize);
+
+    std::vector<data::FetchEntry> log = data::load_fetch_log(r.kepfile);
+    const std::int64_t now = platform::clock_seconds();
+    net::FetchOptions options;
+    options.totalTimeout = r.timeout;
+    options.connectTimeout = std::min<long>(r.timeout, 20);
+    options.progress = ::isatty(2) != 0;
+    std::vector<ImportedSet> sets;
+    bool failed = false, fetched_any = false;
+    for (const std::string& url : r.urls) {
+        const std::int64_t last = data::last_fetch(log, url);
+        if (!r.force && last >= 0 && now - last < RefetchSeconds && now >= last) {
+            std::fprintf(stderr, "kormelin-data: %s was fetched %s ago; not again within 2 hours (--force fetches anyway)\n",
+                         url.c_str(), age_text(now - last).c_str());
+            continue;
+        }
+        if (options.progress) std::fprintf(stderr, "Fetching %s\n", url.c_str());
+        net::FetchResult result;
+        const int status = net::fetch(url, options, result);
+        if (result.httpCode != 0) data::note_fetch(log, url, now);  // the server was asked
+        if (status != net::Fetched) {
+            std::fprintf(stderr, "kormelin-data: %s: %s\n", url.c_str(), result.error.c_str());
+            failed = true;
+            continue;
+        }
+        // Checked whole before anything is written.
+        std::vector<ImportedSet> these;
+        if (!read_element_text(result.body, url, true, these, error)) {
+            std::fprintf(stderr, "kormelin-data: %s: refused: the reply %s\n", url.c_str(), error.c_str());
+            failed = true;
+            continue;
+        }
+        fetched_any = true;
+        sets.insert(sets.end(), these.begin(), these.end());
+    }
+    if (data::save_fetch_log(r.kepfile, log, error) != 0)
+        std::fprintf(stderr, "kormelin-data: cannot write %s: %s\n", data::fetch_log_path(r.kepfile).c_str(), error.c_str());
+    if (failed) return fail(r.kepfile + " is unchanged");
+    if (!fetched_any) return 0;
+
+    UpdateListener listener;
+    for (const ImportedSet& one : sets) data::merge_element_set(table, one.set, true, 0, false, listener);
+    const std::vector<std::uint8_t> bytes = table_bytes(table);
+    if (bytes != old_bytes && data::write_file_atomically(r.kepfile.c_str(), bytes.data(), bytes.size(), error) != 0)
+        return fail("cannot write " + r.kepfile + ": " + error + "; it is unchanged");
+    const int companion = write_companion(r.kepfile.c_str(), table, sets);
+    std::printf("%s: %d updated, %d already current, %d added\n", r.kepfile.c_str(), listener.updated, listener.current,
+                listener.added);
+    if (listener.leftOut > 0)
+        std::fprintf(stderr, "kormelin-data: %d sets left out: %s has no free slot (%d slots)\n", listener.leftOut,
+                     r.kepfile.c_str(), data::SatSlots);
+    const double today = julian_day_of(now);
+    for (const data::SatRecord& s : table)
+        if (!data::is_empty(s)) warn_stale(s, today);
+    return companion;
+}
+
 int show(const char* kind, const char* path) {
     bool ok = false;
     auto bytes = read_all(path, ok);
@@ -240,13 +592,16 @@ int show(const char* kind, const char* path) {
             std::printf("%s,%.4f,%.4f,%.0f,%s\n", text(c.name).c_str(), c.latitude, c.longitude, c.height, text(c.groups).c_str());
         }
     } else if (k == "sats") {
+        // Each set's age in days at the clock's date.
+        const double today = clock_julian_day();
         for (std::size_t i = 0; (i + 1) * data::SatRecordSize <= bytes.size(); ++i) {
             data::SatRecord s = data::decode_sat(bytes.data() + i * data::SatRecordSize);
             if (data::is_empty(s)) continue;
             std::printf("%3zu %-15s %-19s epoch %.8f incl %.4f raan %.4f e %.7f argp %.4f M %.4f n %.8f drag %.8f "
-                        "rev %d groups %s\n",
+                        "rev %d groups %s age %.1f d\n",
                         i + 1, text(s.name).c_str(), text(s.satId).c_str(), s.epoch, s.inclination, s.raan, s.eccentricity,
-                        s.argPerigee, s.meanAnomaly, s.meanMotion, s.drag, s.orbitRev, text(s.groups).c_str());
+                        s.argPerigee, s.meanAnomaly, s.meanMotion, s.drag, s.orbitRev, text(s.groups).c_str(),
+                        today - s.epoch);
         }
     } else {
         return fail("show needs qth, cities or sats");
@@ -254,22 +609,6 @@ int show(const char* kind, const char* path) {
     return 0;
 }
 
-constexpr const char* Usage =
-    "usage: kormelin-data station STATION.txt QTHFILE\n"
-    "       kormelin-data cities CITIES.csv CITYFILE\n"
-    "       kormelin-data satellites ELEMENTS.tle GROUPS.csv KEPFILE\n"
-    "       kormelin-data show qth|cities|sats FILE\n"
-    "       kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]\n";
-
-int usage() {
-    std::fputs(Usage, stderr);
-    return 2;
-}
-
-// --- init ---------------------------------------------------------------
-
-// Status of a refused command line: the same as a usage error.
-constexpr int BadInput = 2;
 
 int refuse(const std::string& message) {
     std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
@@ -498,6 +837,13 @@ int init(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    // The clock may start at a given instant, as the program's does.
+    if (const char* clock = std::getenv("KORMELIN_CLOCK")) {
+        std::int64_t start = 0;
+        if (!platform::parse_clock_setting(clock, start))
+            return fail(std::string("KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z, not ") + clock);
+        platform::clock_use_real(start, true);
+    }
     std::string cmd = argv[1];
     if (cmd == "station" && argc == 4) return build_station(argv[2], argv[3]);
     if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
@@ -512,5 +858,6 @@ int main(int argc, char** argv) {
         return rc;
     }
     if (cmd == "init") return init(argc, argv);
+    if (cmd == "update") return update(argc, argv);
     return usage();
 }

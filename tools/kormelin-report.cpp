@@ -52,6 +52,19 @@ bool read_number(const std::string& text, double& value) {
     return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
 }
 
+// Elements older than this at the report's start get a warning: their
+// passes look believable but drift from the truth.
+constexpr double StaleDays = 14.0;
+
+void warn_if_old(int slot, double start) {
+    if (slot < 0 || slot >= data::SatSlots) return;
+    const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];
+    const double age = start - r.epoch;
+    if (age > StaleDays)
+        std::fprintf(stderr, "kormelin-report: warning: the elements of %.15s are %.0f days older than the report's start\n",
+                     r.name, age);
+}
+
 bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
     if (name.empty() || name.size() >= data::FileNameSize) return false;
     data::set_field(field, name.c_str());
@@ -151,6 +164,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     if (!group_grid) {
         request.sat_index = reports::find_satellite(sat, error);
         if (request.sat_index < 0) return usage_error(error);
+        warn_if_old(request.sat_index, request.epoch);
     }
     if (!city.empty()) {
         request.city_index = reports::find_city(city, error);
@@ -259,6 +273,7 @@ int main(int argc, char** argv) {
     if (several) {
         std::vector<int> slots;
         if (!satellites_named(sat, group, slots, error)) return usage_error(error);
+        for (int slot : slots) warn_if_old(slot, request.epoch);
         const int rc = reports::run_batch_reports(request, slots, job_count, stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::perror("kormelin-report: writing the report");
@@ -268,6 +283,7 @@ int main(int argc, char** argv) {
     }
     request.sat_index = reports::find_satellite(sat, error);
     if (request.sat_index < 0) return usage_error(error);
+    warn_if_old(request.sat_index, request.epoch);
     if (reports::run_batch_report(request, stdout, error) != 0) {
         if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
         return 1;

@@ -67,9 +67,9 @@ std::int64_t catalog_number(const char* sat_id, std::size_t size) {
 
 std::string sat_id_text(std::int64_t catalog, std::int64_t element_set) {
     char text[48];
-    // As a two-line set gives it: five digits at least, the element set
-    // number in four columns.
-    std::snprintf(text, sizeof text, "%05lld El.# %-4lld", static_cast<long long>(catalog),
+    // As the two-line reader gives it: five digits at least, the element
+    // set number right-aligned in four columns.
+    std::snprintf(text, sizeof text, "%05lld El.# %4lld", static_cast<long long>(catalog),
                   static_cast<long long>(element_set));
     return text;
 }

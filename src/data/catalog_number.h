@@ -31,7 +31,8 @@ inline std::int64_t catalog_number(const SatRecord& record) {
 
 // The text `satId` holds for a catalogue number and element set number:
 // the number whole (five digits at least, as in a two-line set), " El.# ",
-// the element set number in four columns.
+// the element set number right-aligned in four columns, so that the same
+// set read from either form gives the same text.
 std::string sat_id_text(std::int64_t catalog, std::int64_t element_set);
 
 }  // namespace data

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/catalog_number.h"
 #include "data/date_text.h"
 
 namespace data {
@@ -229,32 +230,118 @@ int read_amsat_set(std::FILE* in, data::SatRecord& set) {
     return SetRead;
 }
 
-int read_nasa_set(std::FILE* in, data::SatRecord& set) {
+namespace {
+
+// A two-line field in assumed-decimal exponent form (" 12345-3" is
+// 0.12345e-3, "-11606-4" is -0.11606e-4); false when it is not one.
+bool assumed_decimal(std::string_view text, double& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
+    std::string mantissa;
+    if (text.front() == '-' || text.front() == '+') {
+        if (text.front() == '-') mantissa += '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t sign = text.find_last_of("+-");
+    std::string_view digits = sign == std::string_view::npos ? text : text.substr(0, sign);
+    std::string_view exponent = sign == std::string_view::npos ? std::string_view("0") : text.substr(sign);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    mantissa += "0.";
+    mantissa += digits;
+    mantissa += 'e';
+    if (exponent.front() == '+') exponent.remove_prefix(1);
+    mantissa += exponent;
+    double v = 0;
+    auto [end, ec] = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), v);
+    if (ec != std::errc() || end != mantissa.data() + mantissa.size()) return false;
+    value = v;
+    return true;
+}
+
+// The international designator of columns 10-17 ("98067A  ") as an
+// OMM writes it ("1998-067A"); empty when the columns are blank.
+std::string object_id(std::string_view columns_10_17) {
+    const std::string_view text = strip_trailing_blanks(columns_10_17);
+    if (text.size() < 5) return {};
+    std::string id = text[0] < '6' ? "20" : "19";
+    id.append(text.substr(0, 2));
+    id += '-';
+    id.append(text.substr(2));
+    return id;
+}
+
+// What the two lines hold beyond the satellite record.
+void fill_full_set(const char* line1, const data::SatRecord& set, std::int64_t catalog,
+                   OmmRecord& full) {
+    full = OmmRecord{};
+    full.objectName = std::string(set.name, field_length(set.name));
+    full.objectId = object_id(columns(line1, 10, 8));
+    full.epoch = set.epoch;
+    full.epochText = julian_to_iso_epoch(set.epoch);
+    full.meanMotion = set.meanMotion;
+    full.eccentricity = set.eccentricity;
+    full.inclination = set.inclination;
+    full.raOfAscNode = set.raan;
+    full.argOfPericenter = set.argPerigee;
+    full.meanAnomaly = set.meanAnomaly;
+    const char classification = columns(line1, 8, 1).empty() ? 'U' : line1[7];
+    full.classificationType = classification >= 'A' && classification <= 'Z' ? classification : 'U';
+    const std::string_view type = columns(line1, 63, 1);
+    full.ephemerisType = !type.empty() && is_digit(type[0]) ? type[0] - '0' : 0;
+    full.noradCatId = catalog;
+    full.elementSetNo = integer_value(std::string(columns(line1, 65, 4)).c_str());
+    full.revAtEpoch = set.orbitRev;
+    full.meanMotionDot = set.drag;
+    if (!assumed_decimal(columns(line1, 45, 8), full.meanMotionDdot)) full.meanMotionDdot = 0;
+    if (!assumed_decimal(columns(line1, 54, 8), full.bstar)) full.bstar = 0;
+}
+
+}  // namespace
+
+int read_nasa_set(std::FILE* in, data::SatRecord& set) { return read_nasa_set(in, set, nullptr); }
+
+int read_nasa_set(std::FILE* in, data::SatRecord& set, OmmRecord* full) {
     char line[LineBufferSize];
     if (!read_element_line(in, line)) return EndOfInput;
     // Strip first, then cut to 15 characters: a 15th blank stays.
     store(set.name, strip_trailing_blanks(line).substr(0, 15));
 
-    if (!read_element_line(in, line)) return EndOfInput;
-    if (!nasa_line_valid(line, '1')) {
+    char line1[LineBufferSize];
+    if (!read_element_line(in, line1)) return EndOfInput;
+    if (!nasa_line_valid(line1, '1')) {
         // Consume line 2 so that the next read starts at a name line.
         read_element_line(in, line);
         return BadNasaSet;
     }
-    char sat_id[32];
-    std::string catalog(columns(line, 3, 5));
-    std::string element_set(columns(line, 65, 4));
-    std::snprintf(sat_id, sizeof sat_id, "%-5.5s El.# %-4.4s", catalog.c_str(), element_set.c_str());
+    char sat_id[48];
+    std::string catalog(columns(line1, 3, 5));
+    std::string element_set(columns(line1, 65, 4));
+    std::int64_t number = 0;
+    if (!catalog.empty() && catalog[0] >= 'A' && catalog[0] <= 'Z') {
+        // Alpha-5: the record keeps the number whole.
+        if (!alpha5_to_number(catalog, number)) {
+            read_element_line(in, line);
+            return BadNasaSet;
+        }
+        std::snprintf(sat_id, sizeof sat_id, "%lld El.# %-4.4s", static_cast<long long>(number), element_set.c_str());
+    } else {
+        std::snprintf(sat_id, sizeof sat_id, "%-5.5s El.# %-4.4s", catalog.c_str(), element_set.c_str());
+        if (!alpha5_to_number(catalog, number)) number = 0;
+    }
     store(set.satId, sat_id);
 
-    std::string day(columns(line, 21, 12));
+    std::string day(columns(line1, 21, 12));
     for (std::size_t i = 0; i < 2 && i < day.size(); ++i)
         if (day[i] == ' ') day[i] = '0';
-    if (!convert_epoch(epoch_text(columns(line, 19, 2), day), set.epoch)) {
+    if (!convert_epoch(epoch_text(columns(line1, 19, 2), day), set.epoch)) {
         read_element_line(in, line);
         return BadNasaSet;
     }
-    set.drag = number_in(from_column(line, 34));
+    set.drag = number_in(from_column(line1, 34));
 
     if (!read_element_line(in, line)) return EndOfInput;
     if (!nasa_line_valid(line, '2')) return BadNasaSet;
@@ -265,6 +352,7 @@ int read_nasa_set(std::FILE* in, data::SatRecord& set) {
     set.meanAnomaly = number_in(columns(line, 44, 8));
     set.meanMotion = number_in(columns(line, 53, 11));
     set.orbitRev = integer_value(std::string(columns(line, 64, 5)).c_str());
+    if (full) fill_full_set(line1, set, number, *full);
     return SetRead;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/omm.h"
 #include "data/records.h"
 
 namespace data {
@@ -35,6 +36,11 @@ bool read_element_line(std::FILE* in, char (&line)[LineBufferSize]);
 // Each clears nothing: the caller hands in a zeroed record.
 int read_amsat_set(std::FILE* in, data::SatRecord& set);
 int read_nasa_set(std::FILE* in, data::SatRecord& set);
+// The same, also giving the full set the two lines hold (B*, second
+// derivative, international designator, element set number, ...) when
+// `full` is not null. A catalogue number in Alpha-5 ("E8493") is kept whole
+// in `satId` ("148493").
+int read_nasa_set(std::FILE* in, data::SatRecord& set, OmmRecord* full);
 int read_element_set(int format, std::FILE* in, data::SatRecord& set);
 
 // Decimal conversion as the element formats need it: leading blanks are

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "data/catalog_number.h"
 #include "data/tables.h"
 
 namespace data {
@@ -329,6 +330,49 @@ std::string write_omm_csv(const std::vector<OmmRecord>& records) {
     return out;
 }
 
+std::string julian_to_iso_epoch(double julian_day) {
+    if (!std::isfinite(julian_day) || julian_day < 1721425.5 || julian_day > 5373484.5) return {};  // years 1-9999
+    // Whole microseconds since 1970, then the civil date of the day.
+    const double micro = std::round((julian_day - 2440587.5) * 86400e6);
+    const std::int64_t total = static_cast<std::int64_t>(micro);
+    std::int64_t days = total / 86400000000LL;
+    std::int64_t rest = total % 86400000000LL;
+    if (rest < 0) {
+        rest += 86400000000LL;
+        --days;
+    }
+    // Civil date from days since 1970 (the inverse of days_from_civil).
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const long long year = yoe + era * 400 + (month <= 2);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%06d", year, month, day,
+                  static_cast<int>(rest / 3600000000LL), static_cast<int>(rest / 60000000LL % 60),
+                  static_cast<int>(rest / 1000000 % 60), static_cast<int>(rest % 1000000));
+    return text;
+}
+
+void omm_to_sat_record(const OmmRecord& omm, SatRecord& record) {
+    std::string_view name = trimmed(omm.objectName);
+    set_field(record.name, std::string(name.substr(0, 15)).c_str());
+    set_field(record.satId, sat_id_text(omm.noradCatId, omm.elementSetNo).c_str());
+    record.epoch = omm.epoch;
+    record.inclination = omm.inclination;
+    record.raan = omm.raOfAscNode;
+    record.eccentricity = omm.eccentricity;
+    record.argPerigee = omm.argOfPericenter;
+    record.meanAnomaly = omm.meanAnomaly;
+    record.meanMotion = omm.meanMotion;
+    record.drag = omm.meanMotionDot;
+    record.orbitRev = static_cast<std::int32_t>(std::min<std::int64_t>(omm.revAtEpoch, INT32_MAX));
+}
+
 std::string companion_path(std::string_view kepfile) { return std::string(kepfile) + ".omm.csv"; }
 
 int load_companion(std::string_view kepfile, std::vector<OmmRecord>& records, std::string& error) {
@@ -377,10 +421,14 @@ int save_companion(std::string_view kepfile, const std::vector<OmmRecord>& recor
     return OmmRead;
 }
 
-const OmmRecord* find_companion_record(const std::vector<OmmRecord>& records, std::int64_t catalog, double epoch) {
+bool same_epoch(double a, double b) {
     constexpr double OneSecond = 1.0 / 86400.0;  // day
+    return std::fabs(a - b) <= OneSecond;
+}
+
+const OmmRecord* find_companion_record(const std::vector<OmmRecord>& records, std::int64_t catalog, double epoch) {
     for (const OmmRecord& r : records)
-        if (r.noradCatId == catalog && std::fabs(r.epoch - epoch) <= OneSecond) return &r;
+        if (r.noradCatId == catalog && same_epoch(r.epoch, epoch)) return &r;
     return nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/records.h"
+
 namespace data {
 
 // The seventeen fields of a mean-elements message, in CelesTrak's CSV
@@ -83,6 +85,17 @@ std::string omm_missing_field(std::uint32_t seen);
 // Julian day, UTC. False on anything else.
 bool iso_epoch_to_julian(std::string_view text, double& julian_day);
 
+// A Julian day (UTC) as an OMM epoch, to the microsecond:
+// "2020-10-13T04:52:48.472320".
+std::string julian_to_iso_epoch(double julian_day);
+
+// The satellite record of a set: the name cut to the 15 characters a
+// record keeps, `satId` from the catalogue and element set numbers, the
+// epoch, the six elements, MEAN_MOTION_DOT as the drag term (as the
+// two-line reader takes it) and the revolution number. Only these fields
+// are set.
+void omm_to_sat_record(const OmmRecord& omm, SatRecord& record);
+
 // The companion file of a satellite file: its path with ".omm.csv" added.
 std::string companion_path(std::string_view kepfile);
 
@@ -103,6 +116,10 @@ int save_companion(std::string_view kepfile, const std::vector<OmmRecord>& recor
 // Puts `record` into `records` in place of the one with its catalogue
 // number, or adds it.
 void put_companion_record(std::vector<OmmRecord>& records, const OmmRecord& record);
+
+// Whether two Julian days are the same epoch (within a second: a two-line
+// epoch keeps 1e-8 day).
+bool same_epoch(double a, double b);
 
 // The companion row of catalogue number `catalog` whose epoch is `epoch`
 // (within a second: a two-line epoch keeps 1e-8 day), or null.

@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "data/element_merge.h"
 #include "data/element_readers.h"
+#include "data/omm.h"
+#include "data/omm_formats.h"
 #include "editors/state.h"
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
@@ -68,39 +72,106 @@ std::string name_of(const data::SatRecord& set) {
     return std::string(set.name, data::field_length(set.name));
 }
 
-void take_elements(data::SatRecord& slot, const data::SatRecord& set) {
-    std::memcpy(slot.satId, set.satId, sizeof slot.satId);
-    slot.epoch = set.epoch;
-    slot.inclination = set.inclination;
-    slot.raan = set.raan;
-    slot.eccentricity = set.eccentricity;
-    slot.argPerigee = set.argPerigee;
-    slot.meanAnomaly = set.meanAnomaly;
-    slot.meanMotion = set.meanMotion;
-    slot.drag = set.drag;
-    slot.orbitRev = set.orbitRev;
-}
-
-// Adds a set that matched nothing to the first empty slot; the slot's
-// other bytes (attitude, mode types, groups) stay as they were.
-void add_set(const data::SatRecord& set, ImportConsole& console) {
-    for (data::SatRecord& slot : data::SatTable) {
-        if (!data::is_empty(slot)) continue;
-        std::memcpy(slot.name, set.name, sizeof slot.name);
-        take_elements(slot, set);
-        slot.modeText[0] = ' ';
-        slot.freqText[0] = 0;
-        console.show(name_of(set) + import_text::Added);
-        return;
+// The merge's questions and news on the import's console, in its words.
+class ConsoleMergeListener final : public data::MergeListener {
+public:
+    explicit ConsoleMergeListener(ImportConsole& console) : console_(console) {}
+    Answer name_conflict(const std::string& set_name) override {
+        console_.show(set_name + import_text::NameQuestion);
+        const int key = console_.read_key();
+        if (is_key(key, 'S')) return Skip;
+        if (is_key(key, 'O')) return Overwrite;
+        return KeepOld;
     }
-    // A full table drops the set without a word.
+    void merged(Event event, const std::string& set_name, bool after_question) override {
+        const std::string lead = after_question ? "\n" : "";
+        switch (event) {
+        case Updated: console_.show(lead + set_name + import_text::Updated); break;
+        case NotUpdated: console_.show(lead + set_name + import_text::NotUpdated); break;
+        case Skipped: console_.show(set_name + import_text::Skipped); break;
+        case Added: console_.show(set_name + import_text::Added); break;
+        case TableFull: break;  // a full table drops the set without a word
+        }
+    }
+
+private:
+    ImportConsole& console_;
+};
+
+// Where the import's sets come from: the file's text, read whole, given
+// to the classic reader the user chose, or read as mean-elements messages
+// when it holds them (whatever the answer to the format question).
+class SetSource {
+public:
+    explicit SetSource(int format) : format_(format) {}
+    SetSource(const SetSource&) = delete;
+    SetSource& operator=(const SetSource&) = delete;
+    ~SetSource() {
+        if (memory_) std::fclose(memory_);
+    }
+    // Reads the file; false when it cannot be read (errno says why).
+    bool open(std::FILE* in) {
+        char buffer[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text_.append(buffer, n);
+        if (std::ferror(in)) return false;
+        if (data::is_omm(data::detect_element_text(text_))) {
+            if (data::read_omm(text_, omm_, error_) != data::OmmRead) omm_.clear();
+            return true;
+        }
+        if (!text_.empty()) memory_ = ::fmemopen(text_.data(), text_.size(), "r");
+        return text_.empty() || memory_ != nullptr;
+    }
+    const std::string& error() const { return error_; }
+    // The next set as the classic readers give it; `full` is filled when
+    // the text holds the whole set (OMM and two-line sets).
+    int next(data::SatRecord& set, data::OmmRecord& full, bool& has_full) {
+        has_full = false;
+        if (!omm_.empty() || memory_ == nullptr) {
+            if (next_omm_ >= omm_.size()) return data::EndOfInput;
+            full = omm_[next_omm_++];
+            data::omm_to_sat_record(full, set);
+            has_full = true;
+            return data::SetRead;
+        }
+        if (format_ == data::FormatNasa) {
+            const int result = data::read_nasa_set(memory_, set, &full);
+            has_full = result == data::SetRead && full.noradCatId > 0;
+            return result;
+        }
+        return data::read_element_set(format_, memory_, set);
+    }
+
+private:
+    int format_;
+    std::string text_;
+    std::FILE* memory_ = nullptr;
+    std::vector<data::OmmRecord> omm_;
+    std::size_t next_omm_ = 0;
+    std::string error_;
+};
+
+// The companion file follows the satellite file just written: the full
+// sets of this import, and those of the old companion that still match.
+void write_companion(const std::vector<data::OmmRecord>& fresh, ImportConsole& console) {
+    std::vector<data::OmmRecord> old;
+    std::string error;
+    data::load_companion(data::SatFileName, old, error);  // an unreadable companion is replaced
+    error.clear();
+    if (data::save_companion(data::SatFileName, data::companion_rows(data::SatTable, old, fresh), error) == 0) return;
+    console.show(std::string(import_text::WriteFailed) + data::companion_path(data::SatFileName) + ": " + error +
+                 import_text::CompanionFailedEnd);
+    console.read_key();
 }
 
 }  // namespace
 
 std::string set_problem(const data::SatRecord& set) {
     if (data::field_length(set.name) == 0 || std::string(set.name).find_first_not_of(' ') == std::string::npos) {
-        const std::size_t id = std::min<std::size_t>(5, data::field_length(set.satId));
+        // The catalogue number whole: five characters, more when it is longer.
+        std::size_t word = 0;
+        while (word < data::field_length(set.satId) && set.satId[word] != ' ') ++word;
+        const std::size_t id = std::min<std::size_t>(std::max<std::size_t>(5, word), data::field_length(set.satId));
         return import_text::BlankName + std::string(set.satId, id);
     }
     const int fault = orbit::import_element_fault(set);
@@ -116,37 +187,8 @@ ImportConsole& screen_console() {
 }
 
 bool merge_element_set(const data::SatRecord& set, bool all, int slot_index, int mode, ImportConsole& console) {
-    const std::string name = name_of(set);
-    bool matched = false;
-    int first = all ? 0 : slot_index;
-    int last = all ? data::SatSlots - 1 : slot_index;
-    if (first < 0 || last >= data::SatSlots) return false;
-    for (int i = first; i <= last; ++i) {
-        data::SatRecord& slot = data::SatTable[i];
-        if (all && data::is_empty(slot)) continue;
-        if (std::strncmp(slot.satId, set.satId, 5) != 0) continue;
-        matched = true;
-        std::string lead;
-        if (std::strncmp(slot.name, set.name, sizeof slot.name) != 0) {
-            console.show(name + import_text::NameQuestion);
-            int key = console.read_key();
-            if (is_key(key, 'S')) {
-                console.show(name + import_text::Skipped);
-                continue;
-            }
-            if (is_key(key, 'O')) std::memcpy(slot.name, set.name, sizeof slot.name);
-            lead = "\n";
-        }
-        if (mode == ImportReplace || set.epoch > slot.epoch) {
-            take_elements(slot, set);
-            console.show(lead + name + import_text::Updated);
-        } else {
-            console.show(lead + name + import_text::NotUpdated);
-        }
-    }
-    if (!all) return matched;
-    if (!matched) add_set(set, console);
-    return false;
+    ConsoleMergeListener listener(console);
+    return data::merge_element_set(data::SatTable, set, all, slot_index, mode == ImportReplace, listener);
 }
 
 void reload_tables() {
@@ -174,6 +216,11 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     std::string file_name = console.read_line(import_text::FilePrompt);
     console.show("\n");
     std::FILE* in = std::fopen(file_name.c_str(), "r");
+    SetSource source(format);
+    if (in && !source.open(in)) {
+        std::fclose(in);
+        in = nullptr;
+    }
     if (!in) {
         console.show(std::string(import_text::OpenFailed) + ": " + std::strerror(errno) + "\n");
         ImportMode = ImportUpdate;
@@ -188,9 +235,18 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     console.cursor(true);
 
     int outcome = -1;
-    for (;;) {
+    std::vector<data::OmmRecord> fresh;  // the full sets read, for the companion file
+    if (!source.error().empty()) {
+        console.show(import_text::OmmError + source.error() + import_text::OmmErrorEnd);
+        console.read_key();
+        console.show(import_text::Discarding);
+        outcome = ImportAbandoned;
+    }
+    while (outcome != ImportAbandoned) {
         data::SatRecord set{};
-        int result = read_element_set(format, in, set);
+        data::OmmRecord full;
+        bool has_full = false;
+        int result = source.next(set, full, has_full);
         if (result == data::NotSetStart) continue;
         if (result == data::EndOfInput) break;
         if (result == data::MissingKeyword || result == data::BadNasaSet) {
@@ -218,6 +274,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
             outcome = ImportAbandoned;
             break;
         }
+        if (has_full) fresh.push_back(full);
         if (merge_element_set(set, all != 0, slot, mode, console)) break;
     }
 
@@ -225,6 +282,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
         console.show(all ? import_text::WriteAll : import_text::WriteOne);
         if (is_key(console.read_key(), 'Y')) {
             if (write_satellites(console)) {
+                write_companion(fresh, console);
                 console.show("\n");
                 outcome = ImportWritten;
             } else {

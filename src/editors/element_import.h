@@ -55,6 +55,10 @@ constexpr const char* WriteOne = "\n Write changes (Y/N)? . . ";
 constexpr const char* WriteAll = "\nEnd of file.  Write changes (Y/N) ? . . ";
 constexpr const char* Discarding = "\nDiscarding changes\nReading old data, QRX\n";
 constexpr const char* WriteFailed = "\nCould not write ";
+// A file of mean-elements messages that cannot be read.
+constexpr const char* OmmError = "\nError in OMM file: ";
+constexpr const char* OmmErrorEnd = "\nStrike a key";
+constexpr const char* CompanionFailedEnd = "\nThe satellite file is written; its full sets are not kept.\nStrike a key";
 constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the changes are discarded.\nStrike a key";
 }  // namespace import_text
 

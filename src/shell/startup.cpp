@@ -93,6 +93,7 @@ int run_program(int argc, char** argv) {
     data::build_group_lists();
     set_up_station();
     platform::put_text("\r\ninit all done\r\n");
+    note_old_elements();
     prepare_group_cities();
     if (allocate_map_buffers_for_station() != 0) {
         platform::fatal_exit(0, "Malloc failed, not enough memory: Cannot allocate memory\n", true);

@@ -1,6 +1,8 @@
 // Program entry and exit: the command line, the data and map files, the whole run.
 #pragma once
 
+#include <string>
+
 namespace shell {
 
 // Banner texts of the main menu.
@@ -15,6 +17,15 @@ bool parse_command_line(int argc, char** argv);
 // program with its message and status 1. A missing station file is followed
 // by a line that tells a new user how to begin.
 void load_data_files();
+
+// Element sets older than this are named once at start-up on today's date.
+constexpr double OldElementDays = 30.0;
+constexpr int OldElementsPauseIterations = 200;  // about 4 s to read the note
+// The note for the sets of data::SatTable older than OldElementDays at
+// `today` (a Julian day), empty when there are none.
+std::string old_elements_note(double today);
+// Shows that note on the start screen when the clock shows today's date.
+void note_old_elements();
 
 // Reads the map files of the current adapter (maps::load_map_images); a
 // missing one ends the program with "map not found", the places looked in

@@ -1,11 +1,15 @@
 // The reading of the data and map files at start-up.
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "data/tables.h"
 #include "maps/map_files.h"
+#include "platform/clock.h"
 #include "platform/data_dirs.h"
+#include "platform/idle.h"
+#include "platform/screen.h"
 #include "platform/frontend.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
@@ -23,6 +27,39 @@ std::string first_start_hint() {
         hint += ", or copy qthfile, cityfile and kepfile from " + samples;
     }
     return hint + "\n";
+}
+
+std::string old_elements_note(double today) {
+    int old = 0, sets = 0;
+    double oldest = 0.0;
+    for (const data::SatRecord& r : data::SatTable) {
+        if (data::is_empty(r)) continue;
+        ++sets;
+        const double age = today - r.epoch;
+        if (age <= OldElementDays) continue;
+        ++old;
+        if (age > oldest) oldest = age;
+    }
+    if (old == 0) return {};
+    char note[240];
+    std::snprintf(note, sizeof note,
+                  "\r\nNote: %d of %d element sets are more than %.0f days old (the oldest %.0f days).\r\n"
+                  "Their passes look believable but are wrong.\r\n"
+                  "Fresh sets: kormelin-data update (see man kormelin-data)\r\n",
+                  old, sets, OldElementDays, oldest);
+    return note;
+}
+
+void note_old_elements() {
+    // Only on today's date: a clock set for a past day (KORMELIN_CLOCK) is
+    // asked for on purpose.
+    const char* clock = std::getenv("KORMELIN_CLOCK");
+    if (clock != nullptr && *clock != 0) return;
+    const double today = 2440587.5 + static_cast<double>(platform::clock_seconds()) / 86400.0;
+    const std::string note = old_elements_note(today);
+    if (note.empty()) return;
+    platform::put_text(note.c_str());
+    for (int i = 0; i < OldElementsPauseIterations; ++i) platform::pause_step();
 }
 
 void load_map_files() {

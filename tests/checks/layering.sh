@@ -118,6 +118,12 @@ else
     failed=1
 fi
 
+# Only the tools that fetch element sets link libcurl; the program does not.
+if ldd "$build/kormelin" | grep -q libcurl; then
+    echo "kormelin links libcurl"
+    failed=1
+fi
+
 for program in unit_data unit_time unit_orbit; do
     binary=$build/tests/$program
     [ -x "$binary" ] || { echo "missing $binary"; failed=1; continue; }

@@ -71,7 +71,7 @@ TEST(CatalogNumber, ReadsTheFirstWordOfSatId) {
 }
 
 TEST(CatalogNumber, SatIdTextKeepsEveryDigit) {
-    EXPECT_EQ(sat_id_text(5, 999), "00005 El.# 999 ");
+    EXPECT_EQ(sat_id_text(5, 999), "00005 El.#  999");
     EXPECT_EQ(sat_id_text(123456789, 9999), "123456789 El.# 9999");
     SatRecord r{};
     set_field(r.satId, sat_id_text(123456789, 9999).c_str());

@@ -211,11 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"truncated_after_line_1", "X\n" + Line1 + "\n", data::FormatNasa, {-2}, "", ""},
         InlineCase{"bad_line_1_at_end", "X\n1 bad\n", data::FormatNasa, {-3, -2}, "", ""},
         InlineCase{"empty", "", data::FormatNasa, {-2}, "", ""},
-        // Five-character alphanumeric catalog numbers are kept as text.
+        // An Alpha-5 catalog number is kept whole: A0001 is 100001.
         InlineCase{"alpha5",
                    "ALPHA\n" + tle_line("1 A0001U 74089B   18020.92882759 -.00000031  00000-0  83259-4 0  999") + "\n" +
                        tle_line("2 A0001 101.6660 350.5859 0011799 260.7489 115.8236 12.5363076197591") + "\n",
-                   data::FormatNasa, {0, -2}, "ALPHA", "A0001 El.#  999"},
+                   data::FormatNasa, {0, -2}, "ALPHA", "100001 El.#  999"},
         InlineCase{"amsat_short_lines",
                    "Satellite: \nCatalog number: \nEpoch time: \nElement set:  \nInclination:  \nRA of node:  \n"
                    "Eccentricity:  \nArg of perigee:  \nMean anomaly:  \nMean motion:  \nDecay rate:  \nEpoch rev:  \n",
