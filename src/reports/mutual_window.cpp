@@ -33,32 +33,36 @@ enum WindowSearch { WindowFound, WindowStopped, NoWindow };
 
 // The two observers' pass sequences, advanced alternately: always the one
 // whose pass ended first, so every overlap is met once and in time order.
+// Both observers' searches run on one model: the step, the search flags,
+// the perigee time and the rise prediction carry from one observer's
+// search to the next, and only the observer is exchanged.
 struct WindowSearchState {
-    orbit::Model observer[2];
+    orbit::Model m;
+    orbit::ObserverSite site[2];
     timecal::JulianDay aos[2] = {-1.0, -1.0};
     timecal::JulianDay los[2] = {-1.0, -1.0};
     timecal::JulianDay t0 = 0.0;
     timecal::JulianDay lower_bound = 0.0;  // end of the last window reported
     int k = 0;
-    // The step the next search starts with: the LOS search's step after a
-    // search that found no window, 0.0 after a window was evaluated.
-    double carried_step = 0.0;
 };
 
 double los_step(double n) { return n < 10.0 ? 0.01 : 0.001; }
 
+void observe(WindowSearchState& s, int i) { s.m.observer = s.site[i]; }
+
 // Next pass of observer k from t0 into aos[k] and los[k]; false when the
 // report cannot go on (stopped, or no crossing to be found).
 bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
-    orbit::Model& m = s.observer[s.k];
+    orbit::Model& m = s.m;
     m.time = s.t0;
-    m.step = s.carried_step;
     m.search.direction = 1;
+    observe(s, s.k);
     orbit::prepare_elements(m, rec);
+    // The step left by the last search (its LOS step) moves the start on.
     orbit::propagate(m, orbit::Full, rec);
     const double n = m.elements.mean_motion;
     m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / n;
-    if (!shell::SlowMode) {
+    if (!ctl.slow_mode) {
         m.search.resumed = 0;
         m.search.skip_revolution = 0;
     }
@@ -85,7 +89,6 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
         orbit::propagate(m, orbit::Full, rec);
     }
     s.los[s.k] = m.time;
-    s.carried_step = m.step;
     return true;
 }
 
@@ -98,7 +101,7 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
     const timecal::JulianDay from = s.t0;
     while (RunState != shell::RunStop) {
         if (!search_pass(s, rec, ctl)) return WindowStopped;
-        const double n = s.observer[s.k].elements.mean_motion;
+        const double n = s.m.elements.mean_motion;
         const int j = 1 - s.k;
         start = std::max(s.aos[j], s.aos[s.k]);
         end = std::min(s.los[j], s.los[s.k]);
@@ -120,61 +123,62 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
     return WindowStopped;
 }
 
-// Both observers at the first model's time advanced by its step: the range
-// sum and each observer's squint angle.
-void evaluate_at(orbit::Model (&o)[2], const data::SatRecord& rec, double& range_sum, double& q0, double& q1) {
-    orbit::propagate(o[0], orbit::Full, rec);
-    o[1].time = o[0].time;
-    o[1].step = 0.0;
-    orbit::propagate(o[1], orbit::Full, rec);
-    range_sum = o[0].state.range + o[1].state.range;
-    q0 = orbit::squint_angle(o[0], rec);
-    q1 = orbit::squint_angle(o[1], rec);
+// Observer 0, then observer 1, at the model time advanced by its step: the
+// range sum and each observer's squint angle.
+void evaluate_at(WindowSearchState& s, const data::SatRecord& rec, double& range_sum, double& q0, double& q1) {
+    orbit::Model& m = s.m;
+    observe(s, 0);
+    orbit::propagate(m, orbit::Full, rec);
+    range_sum = m.state.range;
+    q0 = orbit::squint_angle(m, rec);
+    observe(s, 1);
+    m.step = 0.0;
+    orbit::propagate(m, orbit::Full, rec);
+    range_sum += m.state.range;
+    q1 = orbit::squint_angle(m, rec);
 }
 
 // Smallest squint sum and smallest range sum inside [S, E], sampled at S,
 // every inner step and E; the phase at each of these instants.
-void evaluate_window(orbit::Model (&o)[2], const data::SatRecord& rec, MutualWindow& w) {
-    for (orbit::Model& m : o) {
-        m.time = w.start;
-        m.step = 0.0;
-        orbit::prepare_elements(m, rec);
-    }
+void evaluate_window(WindowSearchState& s, const data::SatRecord& rec, MutualWindow& w) {
+    orbit::Model& m = s.m;
+    m.time = w.start;
+    orbit::prepare_elements(m, rec);
+    m.step = 0.0;
     double range_sum = 0.0, q0 = 0.0, q1 = 0.0;
-    evaluate_at(o, rec, range_sum, q0, q1);
-    const double phase = orbit::orbit_phase(o[0]);
+    evaluate_at(s, rec, range_sum, q0, q1);
+    const double phase = orbit::orbit_phase(m);
     w.ma0 = w.ph_s = w.ph_r = phase;
     w.min_squint_time = w.min_range_time = w.start;
     w.sq0 = q0;
     w.sq1 = q1;
     double min_squint = q0 + q1, min_range = range_sum;
 
-    const double step = o[0].elements.mean_motion < 10.0 ? WindowStepSlow : WindowStepFast;
-    while (o[0].time < w.end) {
-        o[0].step = step;
-        if (o[0].time + step > w.end) {
-            o[0].time = w.end;
-            o[0].step = 0.0;
+    const double step = m.elements.mean_motion < 10.0 ? WindowStepSlow : WindowStepFast;
+    while (m.time < w.end) {
+        m.step = step;
+        if (m.time + step > w.end) {
+            m.time = w.end;
+            m.step = 0.0;
         }
-        evaluate_at(o, rec, range_sum, q0, q1);
+        evaluate_at(s, rec, range_sum, q0, q1);
         if (q0 + q1 < min_squint) {
-            w.min_squint_time = o[0].time;
+            w.min_squint_time = m.time;
             w.sq0 = q0;
             w.sq1 = q1;
-            w.ph_s = orbit::orbit_phase(o[0]);
+            w.ph_s = orbit::orbit_phase(m);
             min_squint = q0 + q1;
         }
         if (range_sum < min_range) {
             // The phase at this instant, as PH_S takes it at MinSQA.
-            w.min_range_time = o[0].time;
-            w.ph_r = orbit::orbit_phase(o[0]);
+            w.min_range_time = m.time;
+            w.ph_r = orbit::orbit_phase(m);
             min_range = range_sum;
         }
     }
-    o[0].time = w.end;
-    o[0].step = 0.0;
-    orbit::propagate(o[0], orbit::Full, rec);
-    w.ma1 = orbit::orbit_phase(o[0]);
+    m.time = w.end;
+    orbit::propagate(m, orbit::Full, rec);
+    w.ma1 = orbit::orbit_phase(m);
 }
 
 void date_text(timecal::JulianDay t, char (&text)[20]) {
@@ -263,11 +267,13 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
     ScreenLineCount = 1;
     WindowSearchState s;
     const double year = reference_year(epoch_text);
-    place_observer(s.observer[0], rec, ObserverRecord, year);
-    place_observer(s.observer[1], rec, PartnerRecord, year);
-    s.observer[0].time = epoch;
-    orbit::prepare_elements(s.observer[0], rec);
-    if (refuse_unusable(s.observer[0], true)) return 1;
+    place_observer(s.m, rec, PartnerRecord, year);
+    s.site[1] = s.m.observer;
+    place_observer(s.m, rec, ObserverRecord, year);
+    s.site[0] = s.m.observer;
+    s.m.time = epoch;
+    orbit::prepare_elements(s.m, rec);
+    if (refuse_unusable(s.m, true)) return 1;
     s.t0 = epoch;
 
     const SatName name(rec);
@@ -279,8 +285,7 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
         if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == shell::RunStop) break;
         if (!batch_allows(w.start)) break;
         s.lower_bound = w.end;
-        evaluate_window(s.observer, rec, w);
-        s.carried_step = 0.0;
+        evaluate_window(s, rec, w);
         reached = w.end;
         compose_window_line(w);
         write_window_line(rec, printer_lines);
