@@ -27,6 +27,8 @@ using shell::RunState;
 
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
+constexpr double StepSearchFraction = 0.01;  // of a period: the steps of a search by steps
+constexpr double CrossingResolution = 1e-7;  // day (0.009 s): the halving of a search by steps
 constexpr char Heading[] = "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
 
 enum WindowSearch { WindowFound, WindowStopped, NoWindow };
@@ -50,9 +52,9 @@ double los_step(double n) { return n < 10.0 ? 0.01 : 0.001; }
 
 void observe(WindowSearchState& s, int i) { s.m.observer = s.site[i]; }
 
-// Next pass of observer k from t0 into aos[k] and los[k]; false when the
-// report cannot go on (stopped, or no crossing to be found).
-bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+// Next pass of observer k from t0 into aos[k] and los[k] by the pass
+// search; the status of the search that ended it.
+int search_pass_by_crossings(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
     orbit::Model& m = s.m;
     m.time = s.t0;
     m.search.direction = 1;
@@ -75,21 +77,109 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
         orbit::propagate(m, orbit::Full, rec);
         status = orbit::find_crossing(m, rec, ctl);
     }
-    if (!crossing_usable(status)) return false;
+    if (status != orbit::CrossingFound) return status;
     m.search.direction = -1;
     s.aos[s.k] = m.time;
     m.search.start = m.time;
     m.step = los_step(m.elements.mean_motion);
-    if (RunState == shell::RunStop) return false;
+    if (RunState == shell::RunStop) return orbit::SearchStopped;
     orbit::propagate(m, orbit::Full, rec);
-    if (!crossing_usable(orbit::find_crossing(m, rec, ctl))) return false;
+    status = orbit::find_crossing(m, rec, ctl);
+    if (status != orbit::CrossingFound) return status;
     if (s.aos[s.k] > m.time) {
         m.time = s.aos[s.k] + LosFallback;
         m.step = 0.0;
         orbit::propagate(m, orbit::Full, rec);
     }
     s.los[s.k] = m.time;
-    return true;
+    return orbit::CrossingFound;
+}
+
+// Elevation of observer k's satellite at t, elements prepared there.
+double elevation_at(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay t) {
+    orbit::Model& m = s.m;
+    m.time = t;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    return m.state.elevation;
+}
+
+// The first instant above the horizon between `below` and `above` (either
+// order), to a hundredth of a second.
+timecal::JulianDay horizon_between(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay below,
+                                   timecal::JulianDay above) {
+    while (std::fabs(above - below) > CrossingResolution) {
+        const timecal::JulianDay mid = below + (above - below) * 0.5;
+        if (elevation_at(s, rec, mid) >= 0.0) above = mid;
+        else below = mid;
+    }
+    return above;
+}
+
+// The pass of observer k in progress at t0, or the next one, by steps of a
+// hundredth of a revolution and halving: for the searches that cannot be
+// used there (a highly eccentric orbit whose coarse steps jump over whole
+// passes and bring back a pass that ended before t0, or a search that
+// reached its bound). Bounded as a pass search is.
+int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    observe(s, s.k);
+    const timecal::JulianDay t0 = s.t0;
+    double above = elevation_at(s, rec, t0);
+    const double n = s.m.elements.mean_motion;
+    const double h = StepSearchFraction / n;
+    const double limit = std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n);
+    const auto interrupted = [&] {
+        if (ctl.key_waiting && ctl.key_waiting() && ctl.handle_key) ctl.handle_key();
+        return RunState == shell::RunStop;
+    };
+    timecal::JulianDay t = t0;
+    if (above >= 0.0) {
+        // In a pass: back to its rise.
+        while (elevation_at(s, rec, t - h) >= 0.0) {
+            t -= h;
+            if (interrupted()) return orbit::SearchStopped;
+            if (!(t0 - t <= limit)) return orbit::SearchLimitReached;
+        }
+        s.aos[s.k] = horizon_between(s, rec, t - h, t);
+    } else {
+        while (elevation_at(s, rec, t + h) < 0.0) {
+            t += h;
+            if (interrupted()) return orbit::SearchStopped;
+            if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
+        }
+        s.aos[s.k] = horizon_between(s, rec, t, t + h);
+    }
+    t = s.aos[s.k];
+    while (elevation_at(s, rec, t + h) >= 0.0) {
+        t += h;
+        if (interrupted()) return orbit::SearchStopped;
+        if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
+    }
+    // The last instant above: the set.
+    timecal::JulianDay lo = t, hi = t + h;
+    while (hi - lo > CrossingResolution) {
+        const timecal::JulianDay mid = lo + (hi - lo) * 0.5;
+        if (elevation_at(s, rec, mid) >= 0.0) lo = mid;
+        else hi = mid;
+    }
+    s.los[s.k] = lo;
+    s.m.time = lo;
+    s.m.step = 0.0;
+    return orbit::CrossingFound;
+}
+
+// Next pass of observer k from t0 into aos[k] and los[k]; false when the
+// report cannot go on (stopped, or no crossing to be found). A pass that
+// ended before t0 is not the pass in progress or the next one, and would
+// take the search back for ever: that pass is sought again by steps.
+bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    int status = search_pass_by_crossings(s, rec, ctl);
+    if (RunState == shell::RunStop || status == orbit::SearchStopped || status == orbit::SearchInterrupted)
+        return false;
+    if (status == orbit::CrossingFound && !(s.los[s.k] < s.t0)) return true;
+    if (status != orbit::NeverRises) status = search_pass_by_steps(s, rec, ctl);
+    return crossing_usable(status);
 }
 
 // The next window into S and E. Two observers that never see the

@@ -461,6 +461,83 @@ def crossing_usable(status):
     raise Stop("No horizon crossing found within the search limit")
 
 
+def pass_by_crossings(m, r, sites, k, t0, aos, los):
+    m.time = t0; m.direction = 1; m.obs = sites[k]
+    prepare(m, r)
+    propagate(m, r, 1)
+    m.start = m.time if m.hp < 0.0 else m.time - 1.0 / m.n
+    m.resumed = 0; m.skip = 0
+    st = find_crossing(m, r)
+    if st == "ok" and m.start > m.time:
+        m.time = m.start; m.resumed = 1; m.step = 0.0
+        prepare(m, r); propagate(m, r, 1)
+        st = find_crossing(m, r)
+    if st != "ok":
+        return st
+    m.direction = -1
+    aos[k] = m.time; m.start = m.time
+    m.step = 0.01 if m.n < 10 else 0.001
+    propagate(m, r, 1)
+    st = find_crossing(m, r)
+    if st != "ok":
+        return st
+    if aos[k] > m.time:
+        m.time = aos[k] + 0.000173611; m.step = 0.0; propagate(m, r, 1)
+    los[k] = m.time
+    return "ok"
+
+
+def elevation_at(m, r, t):
+    m.time = t; m.step = 0.0
+    prepare(m, r); propagate(m, r, 1)
+    return m.el
+
+
+def pass_by_steps(m, r, sites, k, t0, aos, los):
+    """A pass search that went back before t0 or reached its bound: the pass
+    in progress or the next one by steps of 0.01 revolution and halving."""
+    m.obs = sites[k]
+    el = elevation_at(m, r, t0)
+    n = m.n
+    h = 0.01 / n
+    lim = max(SEARCH_DAYS, SEARCH_REVS / n)
+    t = t0
+    if el >= 0.0:
+        while elevation_at(m, r, t - h) >= 0.0:
+            t -= h
+            if not (t0 - t <= lim):
+                return "limit"
+        below, above = t - h, t
+    else:
+        while elevation_at(m, r, t + h) < 0.0:
+            t += h
+            if not (t - t0 <= lim):
+                return "limit"
+        below, above = t, t + h
+    while abs(above - below) > 1e-7:
+        mid = below + (above - below) * 0.5
+        if elevation_at(m, r, mid) >= 0.0:
+            above = mid
+        else:
+            below = mid
+    aos[k] = above
+    t = above
+    while elevation_at(m, r, t + h) >= 0.0:
+        t += h
+        if not (t - t0 <= lim):
+            return "limit"
+    lo, hi = t, t + h
+    while hi - lo > 1e-7:
+        mid = lo + (hi - lo) * 0.5
+        if elevation_at(m, r, mid) >= 0.0:
+            lo = mid
+        else:
+            hi = mid
+    los[k] = lo
+    m.time = lo; m.step = 0.0
+    return "ok"
+
+
 def mutual(m, r, sites, epoch, lines, days):
     out = []
     n0 = m.n
@@ -470,25 +547,10 @@ def mutual(m, r, sites, epoch, lines, days):
     while lines is None or len(out) < lines:
         start_t0 = t0
         while True:
-            m.time = t0; m.direction = 1; m.obs = sites[k]
-            prepare(m, r)
-            propagate(m, r, 1)
-            m.start = m.time if m.hp < 0.0 else m.time - 1.0 / m.n
-            m.resumed = 0; m.skip = 0
-            st = find_crossing(m, r)
-            if st == "ok" and m.start > m.time:
-                m.time = m.start; m.resumed = 1; m.step = 0.0
-                prepare(m, r); propagate(m, r, 1)
-                st = find_crossing(m, r)
+            st = pass_by_crossings(m, r, sites, k, t0, aos, los)
+            if st != "never" and (st != "ok" or los[k] < t0):
+                st = pass_by_steps(m, r, sites, k, t0, aos, los)
             crossing_usable(st)
-            m.direction = -1
-            aos[k] = m.time; m.start = m.time
-            m.step = 0.01 if m.n < 10 else 0.001
-            propagate(m, r, 1)
-            crossing_usable(find_crossing(m, r))
-            if aos[k] > m.time:
-                m.time = aos[k] + 0.000173611; m.step = 0.0; propagate(m, r, 1)
-            los[k] = m.time
             n = m.n
             j = 1 - k
             S = max(aos[j], aos[k]); E = min(los[j], los[k])
@@ -540,7 +602,43 @@ def mutual(m, r, sites, epoch, lines, days):
     return out
 
 
+def scan(m, r, sites, epoch, days, step_s):
+    """Common visibility by a fine scan: start, end and peak of each interval."""
+    def common(t):
+        els = []
+        for o in sites:
+            m.obs = o; m.time = t; m.step = 0.0
+            prepare(m, r); propagate(m, r, 1)
+            els.append(m.el)
+        return min(els)
+    h = step_s / 86400.0
+    t = epoch; prev = common(t); start = t if prev >= 0 else None; peak = prev
+    while t < epoch + days:
+        t += h
+        e = common(t)
+        if e >= 0 and prev < 0:
+            start = t; peak = e
+        elif e >= 0:
+            peak = max(peak, e)
+        elif prev >= 0 and start is not None:
+            print("%s   %s  %7.1f %5.1f" % (julian_to_text(start), julian_to_text(t)[8:], (t - start) * 1440, peak))
+        prev = e
+
+
 def main():
+    if sys.argv[1] == "--scan":
+        d, sat, city, partner, epoch_text, days, step_s = sys.argv[2:9]
+        r = read_sat(d + "/kepfile", int(sat) - 1)
+        station = read_station(d + "/qthfile")
+        o0 = station if int(city) == 0 else read_city(d + "/cityfile", int(city) - 1)
+        o1 = read_city(d + "/cityfile", int(partner) - 1)
+        m = Model(); m.station_lat = station["lat"]; m.orbits = 0.0; m.search_props = 0
+        if r["stabType"] == 0:
+            m.att = (0.0, 0.0, 0.0)
+        set_year(m, float(epoch_text[5:9]))
+        scan(m, r, [site(o0["lat"], o0["lon"], o0["h"]), site(o1["lat"], o1["lon"], o1["h"])],
+             text_to_julian(epoch_text), float(days), float(step_s))
+        return
     d, sat, city, partner, epoch_text, lines = sys.argv[1:7]
     days = float(sys.argv[7]) if len(sys.argv) > 7 else None
     lines = int(lines) if int(lines) > 0 else None
