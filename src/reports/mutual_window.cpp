@@ -60,6 +60,11 @@ int search_pass_by_crossings(WindowSearchState& s, const data::SatRecord& rec, c
     m.search.direction = 1;
     observe(s, s.k);
     orbit::prepare_elements(m, rec);
+    // A pass in progress at t0 began at most a revolution before it.
+    if (!report_goes_on(m, rec, s.t0 - 1.0 / m.elements.mean_motion)) {
+        RunState = shell::RunStop;
+        return orbit::SearchStopped;
+    }
     // The step left by the last search (its LOS step) moves the start on.
     orbit::propagate(m, orbit::Full, rec);
     const double n = m.elements.mean_motion;
@@ -330,7 +335,7 @@ bool select_partner(data::SatRecord& rec) {
 bool select_window_satellite(data::SatRecord& rec) {
     while (true) {
         if (!select_report_satellite(rec, false)) return false;
-        if (!(rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
+        if (!in_geostationary_band(rec)) return true;
         platform::full_window();
         platform::clear_screen();
         platform::print("Satellite's mean motion is invalid for this algorithm\n");
@@ -363,7 +368,7 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
     s.site[0] = s.m.observer;
     s.m.time = epoch;
     orbit::prepare_elements(s.m, rec);
-    if (refuse_unusable(s.m, true)) return 1;
+    if (refuse_unusable(s.m, rec) || refuse_decayed(s.m)) return 1;
     s.t0 = epoch;
 
     const SatName name(rec);
