@@ -96,7 +96,7 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
     place_observer(m, rec, station_observer(), reference_year(epoch_text));
     m.time = epoch;
     orbit::prepare_elements(m, rec);
-    if (refuse_unusable(m, rec)) return 1;
+    if (refuse_unusable(m, rec) || refuse_decayed(m)) return 1;
     orbit::propagate(m, orbit::Full, rec);
     if (!BatchMode) platform::clear_screen();
     double tp = last_perigee(m);

@@ -44,7 +44,8 @@ bool member_usable(GridSatellite& g, timecal::JulianDay day, bool& left_out) {
     g.model.time = day;
     g.model.step = 0.0;
     orbit::prepare_elements(g.model, g.rec);
-    const std::string reason = unusable_reason(g.model, g.rec);
+    std::string reason = unusable_reason(g.model, g.rec);
+    if (reason.empty() && orbit::is_decayed(g.model)) reason = "Satellite is decayed";
     if (reason.empty()) return true;
     left_out = true;
     char name[17] = {};

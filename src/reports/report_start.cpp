@@ -132,7 +132,7 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     } else {
         // Drag can take the mean motion to zero or below far from the epoch.
         const double n = m.elements.mean_motion;
-        if (!(n > 0.0 && std::isfinite(n))) {
+        if (!(n >= orbit::MinMeanMotion && std::isfinite(n))) {
             std::snprintf(message, sizeof message,
                           "Satellite's elements cannot be used at this epoch: mean motion %.8g", n);
             return message;
@@ -167,7 +167,7 @@ bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec) {
 bool report_goes_on(const orbit::Model& m, const data::SatRecord& rec, double instant) {
     // Past the model years a batch run ends as at its other limits.
     if (BatchMode && !orbit::model_instant(m.time)) return batch_allows(m.time);
-    return !refuse_unusable(m, rec) && batch_allows(instant);
+    return !refuse_unusable(m, rec) && !refuse_decayed(m) && batch_allows(instant);
 }
 
 bool crossing_usable(int status) {

@@ -51,7 +51,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
     timecal::JulianDay day = day_start_of(epoch);
     g.model.time = day;
     orbit::prepare_elements(g.model, rec);
-    if (refuse_unusable(g.model, rec)) return 1;
+    if (refuse_unusable(g.model, rec) || refuse_decayed(g.model)) return 1;
     orbit::propagate(g.model, orbit::Fast, rec);
     ScreenLineCount = 1;
     if (!BatchMode) {
