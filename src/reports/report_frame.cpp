@@ -518,6 +518,8 @@ std::int64_t clock_hundredths() {
     return now.seconds * 100 + now.hundredths;
 }
 
+}  // namespace
+
 void pace_scrolling() {
     if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
     if (RunState != shell::RunScroll && RunState != shell::RunToPassEnd) return;
@@ -526,8 +528,6 @@ void pace_scrolling() {
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
     LastScrolledLine = clock_hundredths();
 }
-
-}  // namespace
 
 void scroll_data_window() {
     pace_scrolling();

@@ -22,6 +22,7 @@ constexpr int PromptColor = 7, RowColor = 2;
 void data_window() { platform::text_window(1, DataTop, platform::ScreenCols, DataBottom); }
 
 void scroll_grid() {
+    pace_scrolling();
     platform::set_cursor(DataBottom - DataTop + 1, platform::ScreenCols);
     platform::put_char('\n');
     ScreenLineCount = DataBottom;
