@@ -10,13 +10,13 @@
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/rotor_entry.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/rotor_entry.h"
 #include "reports/satellite_grid.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {
@@ -103,9 +103,9 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     if (is_grid(request) && request.days >= 0.0)
         BatchEndTime = day_start_of(request.epoch) + std::ceil(request.days) - 0.5;
     if (is_grid(request)) BatchEarliestTime = 0.0;  // the first row begins the epoch's day
-    if (request.report != WindowReport::GroupGrid) shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
-    shell::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
-    shell::RunState = shell::RunGoing;
+    if (request.report != WindowReport::GroupGrid) screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
+    screen::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
+    screen::RunState = screen::RunGoing;
     RotorTableOn = false;
     if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
     else observe_station();
