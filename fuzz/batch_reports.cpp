@@ -1,7 +1,9 @@
 // The batch reports on element records whatever they hold: a sound record
 // with the input written over its bytes (the first input byte picks the
-// report and where the rest goes). Every run must end within the fuzzer's
-// timeout, with lines or a message.
+// report and where the rest goes). Every report of kormelin-report is
+// covered: schedule, track, visual, mutual window, equator crossing and
+// the two grids. Every run must end within the fuzzer's timeout, with
+// lines or a message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "data/records.h"
 #include "data/tables.h"
 #include "reports/batch.h"
+#include "reports/batch_windows.h"
 
 namespace {
 
@@ -27,7 +30,24 @@ data::SatRecord sound_record() {
     r.meanMotion = 14.82974769;
     r.drag = 0.0000007;
     r.stabType = 1;
+    data::set_field(r.groups, "A");
     return r;
+}
+
+constexpr int Reports = 7;  // schedule, track, visual; mutual, eqx, grid, groupgrid
+
+void run_window(int kind, std::FILE* out) {
+    reports::WindowRequest request;
+    const reports::WindowReport kinds[] = {reports::WindowReport::Mutual, reports::WindowReport::Equator,
+                                           reports::WindowReport::Grid, reports::WindowReport::GroupGrid};
+    request.report = kinds[kind - 3];
+    request.sat_index = 0;
+    request.partner_index = 0;
+    request.group = 'A';
+    request.epoch = 2458140.0;  // 21 Jan 2018 12:00
+    request.days = 0.5;
+    std::string error;
+    reports::run_window_report(request, out, error);
 }
 
 }  // namespace
@@ -38,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::SatBytes bytes = data::encode(sound_record());
     int kind = 0;
     if (size > 0) {
-        kind = data[0] % 3;
+        kind = data[0] % Reports;
         // Over the numbers from the epoch on (offset 36), or anywhere.
         std::size_t at = data[0] & 0x80 ? (data[0] >> 2) % data::SatRecordSize : 36;
         for (std::size_t i = 1; i < size && at < bytes.size(); ++i, ++at) bytes[at] = data[i];
@@ -51,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::Qth.linesPerPage = 60;
     data::SatTable[0] = data::decode_sat(bytes.data());
     if (data::is_empty(data::SatTable[0])) data::set_field(data::SatTable[0].name, "FUZZ");
+    data::CityRecord& paris = data::CityTable[0];
+    data::set_field(paris.name, "Paris");
+    paris.latitude = 48.8566;
+    paris.longitude = 357.6478;
+    paris.height = 35.0;
+    data::SatGroup = 'A';
+    data::build_group_lists();
+    if (kind >= 3) {
+        run_window(kind, out);
+        return 0;
+    }
 
     reports::BatchRequest request;
     request.report = kind == 0 ? reports::BatchReport::Schedule

@@ -71,6 +71,44 @@ bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
     return true;
 }
 
+// --lines, --days and --epoch as every subcommand reads them; false with
+// the reason in error.
+bool parse_lines(const std::string& text, long& lines, std::string& error) {
+    double number = 0.0;
+    if (!read_number(text, number) || number < 1.0 || number > 1e9 || number != std::floor(number)) {
+        error = "--lines needs a whole number from 1 to 1000000000";
+        return false;
+    }
+    lines = static_cast<long>(number);
+    return true;
+}
+
+bool parse_days(const std::string& text, double& days, std::string& error) {
+    double number = 0.0;
+    if (!read_number(text, number) || number <= 0.0 || number > reports::BatchMaxDays) {
+        error = "--days needs a number of days above 0 and at most 36525";
+        return false;
+    }
+    days = number;
+    return true;
+}
+
+bool parse_epoch(const std::string& text, double& epoch, std::string& error) {
+    char epoch_text[64] = {};
+    error = "--epoch is not like 02JAN1987 012345";
+    if (text.size() >= 40) return false;
+    std::memcpy(epoch_text, text.data(), text.size());
+    std::int16_t status = 1;
+    data::text_to_julian(epoch_text, epoch, status, 0);
+    if (status != 0) return false;
+    if (!orbit::model_instant(epoch)) {
+        error = "--epoch must lie in the years " + std::to_string(orbit::FirstModelYear) + " to " +
+                std::to_string(orbit::LastModelYear);
+        return false;
+    }
+    return true;
+}
+
 // The satellites a --sat list, "all" or a group letter names, in slot
 // order without repeats. False with the reason in error.
 bool satellites_named(const std::string& sat, const std::string& group, std::vector<int>& slots, std::string& error) {
@@ -136,32 +174,25 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     if (epoch.empty()) return usage_error("--epoch is required");
     if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
 
-    double number = 0.0;
-    if (!lines.empty()) {
-        if (!read_number(lines, number) || number < 1.0 || number > 1e9 || number != static_cast<long>(number))
-            return usage_error("--lines needs a whole number of at least 1");
-        request.lines = static_cast<long>(number);
-    }
-    if (!days.empty()) {
-        if (!read_number(days, number) || number <= 0.0 || number > 36525.0)
-            return usage_error("--days needs a number of days above 0");
-        request.days = number;
-    }
-    char epoch_text[64] = {};
-    if (epoch.size() >= 40) return usage_error("--epoch is not like 02JAN1987 012345");
-    std::memcpy(epoch_text, epoch.data(), epoch.size());
-    std::int16_t status = 1;
-    data::text_to_julian(epoch_text, request.epoch, status, 0);
-    if (status != 0) return usage_error("--epoch is not like 02JAN1987 012345");
+    std::string error;
+    if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
+    if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
+    if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
+    if (!group_grid && (sat == "all" || sat.find(',') != std::string::npos))
+        return usage_error(std::string(argv[1]) + " takes one satellite: give --sat one number or name");
     if (!group.empty()) request.group = group[0];
 
-    std::string error;
     if (data::read_data_files(error) != 0) {
         std::fprintf(stderr, "kormelin-report:%s", error.c_str());
         return 1;
     }
     data::build_group_lists();
-    if (!group_grid) {
+    if (group_grid) {
+        // An empty group has no row: refused as the other reports refuse it.
+        std::vector<int> members;
+        const std::string letter = group.empty() ? std::string(1, data::SatGroup) : group;
+        if (!satellites_named("", letter, members, error)) return usage_error(error);
+    } else {
         request.sat_index = reports::find_satellite(sat, error);
         if (request.sat_index < 0) return usage_error(error);
         warn_if_old(request.sat_index, request.epoch);
@@ -228,17 +259,10 @@ int main(int argc, char** argv) {
     if (!city.empty() && request.report == reports::BatchReport::Visual)
         return usage_error("visual observation is always from the station; --city does not apply");
 
+    std::string error;
+    if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
+    if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
     double number = 0.0;
-    if (!lines.empty()) {
-        if (!read_number(lines, number) || number < 1.0 || number > 1e9 || number != std::floor(number))
-            return usage_error("--lines needs a whole number from 1 to 1000000000");
-        request.lines = static_cast<long>(number);
-    }
-    if (!days.empty()) {
-        if (!read_number(days, number) || number <= 0.0 || number > reports::BatchMaxDays)
-            return usage_error("--days needs a number of days above 0 and at most 36525");
-        request.days = number;
-    }
     if (!step.empty()) {
         if (!read_number(step, number) || number <= 0.0 || number > 1440.0)
             return usage_error("--step needs minutes above 0 and at most 1440");
@@ -251,15 +275,8 @@ int main(int argc, char** argv) {
             return usage_error("--jobs needs a whole number from 1 to 64");
         job_count = static_cast<int>(number);
     }
-    char epoch_text[64] = {};
-    if (epoch.size() >= 40) return usage_error("--epoch is not like 02JAN1987 012345");
-    std::memcpy(epoch_text, epoch.data(), epoch.size());
-    std::int16_t status = 1;
-    data::text_to_julian(epoch_text, request.epoch, status, 0);
-    if (status != 0) return usage_error("--epoch is not like 02JAN1987 012345");
-    if (!orbit::model_instant(request.epoch)) return usage_error("--epoch must lie in the years 1900 to 2099");
+    if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
 
-    std::string error;
     if (data::read_data_files(error) != 0) {
         std::fprintf(stderr, "kormelin-report:%s", error.c_str());
         return 1;

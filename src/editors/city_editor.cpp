@@ -205,7 +205,8 @@ void city_editor() {
             screen::hide_cursor();
             return;
         }
-        // Enter with no number: slot 0 with whatever WorkCity holds.
+        // Enter without a number chooses no city: the menu stays.
+        if (screen::RunState == screen::RunOwnStation) continue;
         edit_city();
     }
 }

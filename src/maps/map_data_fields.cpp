@@ -43,7 +43,9 @@ void countdown_digits(double hours, char (&digits)[7]) {
 
 void cga_pass_field(const MapValues& v, MapFieldTexts& old) {
     char text[24];
-    if (v.mean_motion > 1.1 && v.has_pass_times) {
+    if (v.mean_motion > 1.1 && v.has_pass_times && v.pass.no_pass) {
+        std::snprintf(text, sizeof text, "- NO PASS -");
+    } else if (v.mean_motion > 1.1 && v.has_pass_times) {
         char digits[7];
         const bool before_aos = static_cast<double>(v.pass.aos_clock) > static_cast<double>(v.t);
         countdown_digits(hours_since(v.t, before_aos ? v.pass.aos_clock : v.pass.los_clock), digits);
@@ -121,6 +123,8 @@ void show_ega_pass_text(const MapValues& v) {
     char text[32];
     if (std::fabs(v.mean_motion - 1.0) < 0.01) {
         std::snprintf(text, sizeof text, "---GEO---    ");
+    } else if (v.pass.no_pass) {
+        std::snprintf(text, sizeof text, "- NO PASS -  ");
     } else {
         const bool before_aos = static_cast<double>(v.pass.aos_clock) > static_cast<double>(v.t);
         char hms[16];

@@ -38,6 +38,7 @@ struct PassTimes {
     orbit::PassPair window{};
     std::int64_t aos_clock = 0;
     std::int64_t los_clock = 0;
+    bool no_pass = false;  // nothing to count down to (orbit::no_pass)
 };
 
 // What an update shows besides the model's state.

@@ -569,8 +569,9 @@ bool update(SingleMap& s) {
             orbit::prepare_elements(s.rec);
             orbit::propagate(orbit::Full, s.rec);
             timecal::JulianDay now = orbit::ModelTime;
-            orbit::next_pass(orbit::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock, s.pass.los_clock, s.t,
-                             search_control());
+            const int status = orbit::next_pass(orbit::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock,
+                                                s.pass.los_clock, s.t, search_control());
+            if (status != orbit::PassSearchStopped) s.pass.no_pass = orbit::no_pass(status, s.pass.window);
         } else {
             s.pass.window.los = NoSearch;
         }

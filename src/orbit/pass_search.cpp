@@ -411,6 +411,11 @@ void return_to(Model& m, timecal::JulianDay now, const data::SatRecord& rec) {
 
 }  // namespace
 
+bool no_pass(int status, const PassPair& pass) {
+    return status == PassNeverRises || (status == PassBeyondLimit && pass.aos == pass.los) ||
+           !std::isfinite(pass.aos) || !std::isfinite(pass.los);
+}
+
 int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl) {
     m.search.direction = 1;

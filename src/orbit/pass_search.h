@@ -105,6 +105,11 @@ enum NextPassStatus : int {
     PassSearchStopped = 3,  // a stop, or a key the control returns on: pass and clocks unchanged
 };
 
+// After next_pass: no pass to count down to (every display shows its NO
+// PASS form): the orbit never rises for the observer, no rise was found
+// within the search bound, or the pass times are no numbers.
+bool no_pass(int status, const PassPair& pass);
+
 // The pass in progress or the next one. Precondition: elements prepared and
 // the satellite propagated in mode 1 at m.time. now receives m.time on
 // entry; clock_now is the clock (seconds since 1970, UTC) at that instant,

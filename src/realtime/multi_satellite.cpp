@@ -122,7 +122,7 @@ void search_next_pass(MultiDisplay& d, int k, const data::SatRecord& rec) {
     if (status == orbit::PassSearchStopped) return;
     w.aos = pass.aos;
     w.los = pass.los;
-    w.never_rises = status == orbit::PassNeverRises;
+    w.never_rises = orbit::no_pass(status, pass);
 }
 
 void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row) {

@@ -105,7 +105,7 @@ void find_next_pass(SingleDisplay& d) {
         if (status != orbit::PassSearchStopped) {
             d.window.aos = pass.aos;
             d.window.los = pass.los;
-            d.window.never_rises = status == orbit::PassNeverRises;
+            d.window.never_rises = orbit::no_pass(status, pass);
         }
         ModelTime = now;
     } else {

@@ -106,7 +106,7 @@ double earliest_margin(const data::SatRecord& rec) {
 // the batch report (lines written, instants past epoch + days).
 Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
     Block b;
-    if (rec.meanMotion > 0.99 && rec.meanMotion < 1.01) {
+    if (in_geostationary_band(rec)) {
         b.problem = "Satellite's mean motion is invalid for this algorithm";
         return b;
     }
@@ -277,6 +277,26 @@ int find_city(const std::string& text, std::string& error) {
         [](int i) { return field_text(data::CityTable[static_cast<std::size_t>(i)].name, 16); }, "city", error);
 }
 
+void start_batch_run(double epoch, long lines, double days, const data::SatRecord* rec) {
+    reset_report_state();
+    BatchMode = true;
+    BatchLinesLeft = lines;
+    BatchEndTime = epoch + (days >= 0.0 ? days : BatchLinesMaxDays);
+    // Nothing a sound search returns lies further back than one search bound.
+    if (rec != nullptr) BatchEarliestTime = epoch - earliest_margin(*rec);
+}
+
+bool finish_batch_run(int rc, double days) {
+    if (rc == 0 && !BatchFailed && days < 0.0 && BatchLinesLeft > 0) {
+        std::fprintf(stderr, "No more lines within %.0f days of the epoch\n", BatchLinesMaxDays);
+        BatchFailed = true;
+    }
+    const bool failed = rc != 0 || BatchFailed;
+    BatchMode = false;
+    screen::RunState = screen::RunGoing;
+    return failed;
+}
+
 int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& error) {
     if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
         error = "no satellite chosen";
@@ -287,7 +307,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
         error = "the satellite slot is empty";
         return 1;
     }
-    if (request.report == BatchReport::Schedule && rec.meanMotion > 0.99 && rec.meanMotion < 1.01) {
+    if (request.report == BatchReport::Schedule && in_geostationary_band(rec)) {
         error = "Satellite's mean motion is invalid for this algorithm";
         return 1;
     }
@@ -304,12 +324,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
         }
     }
 
-    reset_report_state();
-    BatchMode = true;
-    BatchLinesLeft = request.lines;
-    BatchEndTime = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
-    // Nothing a sound search returns lies further back than one search bound.
-    BatchEarliestTime = request.epoch - earliest_margin(rec);
+    start_batch_run(request.epoch, request.lines, request.days, &rec);
     screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
     screen::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
                                                  : request.report == BatchReport::Track ? TrackCode
@@ -349,14 +364,8 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     std::fflush(out);
     DumpStream = nullptr;
     DumpOn = 0;
-    if (rc == 0 && !BatchFailed && request.days < 0.0 && BatchLinesLeft > 0) {
-        std::fprintf(stderr, "No more lines within %.0f days of the epoch\n", BatchLinesMaxDays);
-        BatchFailed = true;
-    }
-    const bool failed = rc != 0 || BatchFailed;
+    const bool failed = finish_batch_run(rc, request.days);
     if (failed) error.clear();  // the reason is already on the error output
-    BatchMode = false;
-    screen::RunState = screen::RunGoing;
     return failed ? 1 : 0;
 }
 

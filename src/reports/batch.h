@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/records.h"
+
 namespace reports {
 
 // The longest run --days may ask for.
@@ -16,6 +18,15 @@ constexpr double BatchMaxDays = 36525.0;
 constexpr double BatchLinesMaxDays = 366.0;
 
 enum class BatchReport { Schedule, Track, Visual };
+
+// The limits every batch run holds (BatchMode on): `lines` written lines
+// (-1 none); instants up to epoch + days, or BatchLinesMaxDays when days is
+// below 0; none more than a search bound of rec (if given) before the
+// epoch; none outside the model years.
+void start_batch_run(double epoch, long lines, double days, const data::SatRecord* rec);
+// After the run: a run limited by lines alone that ran out of days says so.
+// True when the run failed; its reasons are on the error output.
+bool finish_batch_run(int rc, double days);
 
 struct BatchRequest {
     BatchReport report = BatchReport::Schedule;

@@ -5,6 +5,7 @@
 
 #include "data/tables.h"
 #include "orbit/state.h"
+#include "reports/batch.h"
 #include "reports/equator_crossing.h"
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
@@ -47,20 +48,15 @@ bool usable_satellite(const WindowRequest& request, data::SatRecord& rec, std::s
         error = "the satellite slot is empty";
         return false;
     }
-    if (request.report == WindowReport::Mutual && rec.meanMotion > 0.99 && rec.meanMotion < 1.01) {
+    if (request.report == WindowReport::Mutual && in_geostationary_band(rec)) {
         error = "Satellite's mean motion is invalid for this algorithm";
         return false;
     }
     return true;
 }
 
-// Where the batch limits end: an instant for the windows and events, the
-// last day start for the grids.
-double end_time(const WindowRequest& request) {
-    if (request.days < 0.0) return 0.0;
-    if (request.report == WindowReport::Grid || request.report == WindowReport::GroupGrid)
-        return day_start_of(request.epoch) + std::ceil(request.days) - 0.5;
-    return request.epoch + request.days;
+bool is_grid(const WindowRequest& request) {
+    return request.report == WindowReport::Grid || request.report == WindowReport::GroupGrid;
 }
 
 int run(const WindowRequest& request, const data::SatRecord& rec, const char* epoch_text) {
@@ -102,10 +98,11 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
         return 1;
     }
 
-    reset_report_state();
-    BatchMode = true;
-    BatchLinesLeft = request.lines;
-    BatchEndTime = end_time(request);
+    start_batch_run(request.epoch, request.lines, request.days, request.report == WindowReport::GroupGrid ? nullptr : &rec);
+    // A grid's days are whole days from the epoch's: the last one begins before this.
+    if (is_grid(request) && request.days >= 0.0)
+        BatchEndTime = day_start_of(request.epoch) + std::ceil(request.days) - 0.5;
+    if (is_grid(request)) BatchEarliestTime = 0.0;  // the first row begins the epoch's day
     if (request.report != WindowReport::GroupGrid) screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
     screen::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
     screen::RunState = screen::RunGoing;
@@ -132,10 +129,8 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     std::fflush(out);
     DumpStream = nullptr;
     DumpOn = 0;
-    const bool failed = rc != 0 || BatchFailed;
+    const bool failed = finish_batch_run(rc, request.days);
     if (failed) error.clear();  // the reason is already on the error output
-    BatchMode = false;
-    screen::RunState = screen::RunGoing;
     return failed ? 1 : 0;
 }
 

@@ -96,7 +96,7 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
     place_observer(m, rec, station_observer(), reference_year(epoch_text));
     m.time = epoch;
     orbit::prepare_elements(m, rec);
-    if (refuse_unusable(m, false)) return 1;
+    if (refuse_unusable(m, rec) || refuse_decayed(m)) return 1;
     orbit::propagate(m, orbit::Full, rec);
     if (!BatchMode) platform::clear_screen();
     double tp = last_perigee(m);
@@ -106,6 +106,7 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
     while (RunState != screen::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (RunState == screen::RunStop) break;
+        if (!report_goes_on(m, rec, m.time)) break;
         if (ScreenLineCount == 1) new_screen_page_at(name.text, m.time);
         const double previous = tp;
         timecal::JulianDay event = 0.0;

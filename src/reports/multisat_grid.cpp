@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "data/tables.h"
 #include "orbit/elements.h"
@@ -34,12 +35,32 @@ void next_day_prompt() {
     read_report_key();
 }
 
+// Members whose elements the model cannot compute with (at the day's
+// start) are left out, each said once.
+using LeftOut = std::array<bool, GroupSize>;
+
+bool member_usable(GridSatellite& g, timecal::JulianDay day, bool& left_out) {
+    if (left_out) return false;
+    g.model.time = day;
+    g.model.step = 0.0;
+    orbit::prepare_elements(g.model, g.rec);
+    std::string reason = unusable_reason(g.model, g.rec);
+    if (reason.empty() && orbit::is_decayed(g.model)) reason = "Satellite is decayed";
+    if (reason.empty()) return true;
+    left_out = true;
+    char name[17] = {};
+    std::memcpy(name, g.rec.name, 16);
+    report_problem((std::string(name) + ": " + reason).c_str());
+    return false;
+}
+
 // Every member's rows of one day; false when a key stopped the report.
-bool day_rows(std::array<GridSatellite, GroupSize>& members, timecal::JulianDay day) {
+bool day_rows(std::array<GridSatellite, GroupSize>& members, LeftOut& left_out, timecal::JulianDay day) {
     for (int i = 0; i < GroupSize; ++i) {
         const int slot = data::SatGroupList[static_cast<std::size_t>(i)];
         if (slot < 0 || slot >= data::SatSlots) continue;
         GridSatellite& g = members[static_cast<std::size_t>(i)];
+        if (!member_usable(g, day, left_out[static_cast<std::size_t>(i)])) continue;
         char name[17] = {};
         std::memcpy(name, g.rec.name, 16);
         if (!batch_allows(day)) return false;
@@ -65,6 +86,11 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
         place_observer(g.model, g.rec, ObserverRecord, year);
     }
     timecal::JulianDay day = day_start_of(epoch);
+    if (const std::string reason = epoch_reason(epoch); !reason.empty()) {
+        report_problem(reason.c_str());
+        return;
+    }
+    LeftOut left_out{};
     ScreenLineCount = 1;
     if (!BatchMode) {
         platform::clear_screen();
@@ -72,7 +98,7 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
     }
     while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at("", day);
-        if (!day_rows(members, day)) break;
+        if (!day_rows(members, left_out, day)) break;
         screen::SatIndex = GroupSize;
         if (BatchMode) {
             if (!batch_allows(day + 1.0)) break;

@@ -27,38 +27,49 @@ using screen::RunState;
 
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
+constexpr double StepSearchFraction = 0.01;  // of a period: the steps of a search by steps
+constexpr double CrossingResolution = 1e-7;  // day (0.009 s): the halving of a search by steps
 constexpr char Heading[] = "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
 
 enum WindowSearch { WindowFound, WindowStopped, NoWindow };
 
 // The two observers' pass sequences, advanced alternately: always the one
 // whose pass ended first, so every overlap is met once and in time order.
+// Both observers' searches run on one model: the step, the search flags,
+// the perigee time and the rise prediction carry from one observer's
+// search to the next, and only the observer is exchanged.
 struct WindowSearchState {
-    orbit::Model observer[2];
+    orbit::Model m;
+    orbit::ObserverSite site[2];
     timecal::JulianDay aos[2] = {-1.0, -1.0};
     timecal::JulianDay los[2] = {-1.0, -1.0};
     timecal::JulianDay t0 = 0.0;
     timecal::JulianDay lower_bound = 0.0;  // end of the last window reported
     int k = 0;
-    // The step the next search starts with: the LOS search's step after a
-    // search that found no window, 0.0 after a window was evaluated.
-    double carried_step = 0.0;
 };
 
 double los_step(double n) { return n < 10.0 ? 0.01 : 0.001; }
 
-// Next pass of observer k from t0 into aos[k] and los[k]; false when the
-// report cannot go on (stopped, or no crossing to be found).
-bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
-    orbit::Model& m = s.observer[s.k];
+void observe(WindowSearchState& s, int i) { s.m.observer = s.site[i]; }
+
+// Next pass of observer k from t0 into aos[k] and los[k] by the pass
+// search; the status of the search that ended it.
+int search_pass_by_crossings(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    orbit::Model& m = s.m;
     m.time = s.t0;
-    m.step = s.carried_step;
     m.search.direction = 1;
+    observe(s, s.k);
     orbit::prepare_elements(m, rec);
+    // A pass in progress at t0 began at most a revolution before it.
+    if (!report_goes_on(m, rec, s.t0 - 1.0 / m.elements.mean_motion)) {
+        RunState = screen::RunStop;
+        return orbit::SearchStopped;
+    }
+    // The step left by the last search (its LOS step) moves the start on.
     orbit::propagate(m, orbit::Full, rec);
     const double n = m.elements.mean_motion;
     m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / n;
-    if (!screen::SlowMode) {
+    if (!ctl.slow_mode) {
         m.search.resumed = 0;
         m.search.skip_revolution = 0;
     }
@@ -71,22 +82,109 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
         orbit::propagate(m, orbit::Full, rec);
         status = orbit::find_crossing(m, rec, ctl);
     }
-    if (!crossing_usable(status)) return false;
+    if (status != orbit::CrossingFound) return status;
     m.search.direction = -1;
     s.aos[s.k] = m.time;
     m.search.start = m.time;
     m.step = los_step(m.elements.mean_motion);
-    if (RunState == screen::RunStop) return false;
+    if (RunState == screen::RunStop) return orbit::SearchStopped;
     orbit::propagate(m, orbit::Full, rec);
-    if (!crossing_usable(orbit::find_crossing(m, rec, ctl))) return false;
+    status = orbit::find_crossing(m, rec, ctl);
+    if (status != orbit::CrossingFound) return status;
     if (s.aos[s.k] > m.time) {
         m.time = s.aos[s.k] + LosFallback;
         m.step = 0.0;
         orbit::propagate(m, orbit::Full, rec);
     }
     s.los[s.k] = m.time;
-    s.carried_step = m.step;
-    return true;
+    return orbit::CrossingFound;
+}
+
+// Elevation of observer k's satellite at t, elements prepared there.
+double elevation_at(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay t) {
+    orbit::Model& m = s.m;
+    m.time = t;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    return m.state.elevation;
+}
+
+// The first instant above the horizon between `below` and `above` (either
+// order), to a hundredth of a second.
+timecal::JulianDay horizon_between(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay below,
+                                   timecal::JulianDay above) {
+    while (std::fabs(above - below) > CrossingResolution) {
+        const timecal::JulianDay mid = below + (above - below) * 0.5;
+        if (elevation_at(s, rec, mid) >= 0.0) above = mid;
+        else below = mid;
+    }
+    return above;
+}
+
+// The pass of observer k in progress at t0, or the next one, by steps of a
+// hundredth of a revolution and halving: for the searches that cannot be
+// used there (a highly eccentric orbit whose coarse steps jump over whole
+// passes and bring back a pass that ended before t0, or a search that
+// reached its bound). Bounded as a pass search is.
+int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    observe(s, s.k);
+    const timecal::JulianDay t0 = s.t0;
+    double above = elevation_at(s, rec, t0);
+    const double n = s.m.elements.mean_motion;
+    const double h = StepSearchFraction / n;
+    const double limit = std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n);
+    const auto interrupted = [&] {
+        if (ctl.key_waiting && ctl.key_waiting() && ctl.handle_key) ctl.handle_key();
+        return RunState == screen::RunStop;
+    };
+    timecal::JulianDay t = t0;
+    if (above >= 0.0) {
+        // In a pass: back to its rise.
+        while (elevation_at(s, rec, t - h) >= 0.0) {
+            t -= h;
+            if (interrupted()) return orbit::SearchStopped;
+            if (!(t0 - t <= limit)) return orbit::SearchLimitReached;
+        }
+        s.aos[s.k] = horizon_between(s, rec, t - h, t);
+    } else {
+        while (elevation_at(s, rec, t + h) < 0.0) {
+            t += h;
+            if (interrupted()) return orbit::SearchStopped;
+            if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
+        }
+        s.aos[s.k] = horizon_between(s, rec, t, t + h);
+    }
+    t = s.aos[s.k];
+    while (elevation_at(s, rec, t + h) >= 0.0) {
+        t += h;
+        if (interrupted()) return orbit::SearchStopped;
+        if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
+    }
+    // The last instant above: the set.
+    timecal::JulianDay lo = t, hi = t + h;
+    while (hi - lo > CrossingResolution) {
+        const timecal::JulianDay mid = lo + (hi - lo) * 0.5;
+        if (elevation_at(s, rec, mid) >= 0.0) lo = mid;
+        else hi = mid;
+    }
+    s.los[s.k] = lo;
+    s.m.time = lo;
+    s.m.step = 0.0;
+    return orbit::CrossingFound;
+}
+
+// Next pass of observer k from t0 into aos[k] and los[k]; false when the
+// report cannot go on (stopped, or no crossing to be found). A pass that
+// ended before t0 is not the pass in progress or the next one, and would
+// take the search back for ever: that pass is sought again by steps.
+bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    int status = search_pass_by_crossings(s, rec, ctl);
+    if (RunState == screen::RunStop || status == orbit::SearchStopped || status == orbit::SearchInterrupted)
+        return false;
+    if (status == orbit::CrossingFound && !(s.los[s.k] < s.t0)) return true;
+    if (status != orbit::NeverRises) status = search_pass_by_steps(s, rec, ctl);
+    return crossing_usable(status);
 }
 
 // The next window into S and E. Two observers that never see the
@@ -98,7 +196,7 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
     const timecal::JulianDay from = s.t0;
     while (RunState != screen::RunStop) {
         if (!search_pass(s, rec, ctl)) return WindowStopped;
-        const double n = s.observer[s.k].elements.mean_motion;
+        const double n = s.m.elements.mean_motion;
         const int j = 1 - s.k;
         start = std::max(s.aos[j], s.aos[s.k]);
         end = std::min(s.los[j], s.los[s.k]);
@@ -120,61 +218,62 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
     return WindowStopped;
 }
 
-// Both observers at the first model's time advanced by its step: the range
-// sum and each observer's squint angle.
-void evaluate_at(orbit::Model (&o)[2], const data::SatRecord& rec, double& range_sum, double& q0, double& q1) {
-    orbit::propagate(o[0], orbit::Full, rec);
-    o[1].time = o[0].time;
-    o[1].step = 0.0;
-    orbit::propagate(o[1], orbit::Full, rec);
-    range_sum = o[0].state.range + o[1].state.range;
-    q0 = orbit::squint_angle(o[0], rec);
-    q1 = orbit::squint_angle(o[1], rec);
+// Observer 0, then observer 1, at the model time advanced by its step: the
+// range sum and each observer's squint angle.
+void evaluate_at(WindowSearchState& s, const data::SatRecord& rec, double& range_sum, double& q0, double& q1) {
+    orbit::Model& m = s.m;
+    observe(s, 0);
+    orbit::propagate(m, orbit::Full, rec);
+    range_sum = m.state.range;
+    q0 = orbit::squint_angle(m, rec);
+    observe(s, 1);
+    m.step = 0.0;
+    orbit::propagate(m, orbit::Full, rec);
+    range_sum += m.state.range;
+    q1 = orbit::squint_angle(m, rec);
 }
 
 // Smallest squint sum and smallest range sum inside [S, E], sampled at S,
 // every inner step and E; the phase at each of these instants.
-void evaluate_window(orbit::Model (&o)[2], const data::SatRecord& rec, MutualWindow& w) {
-    for (orbit::Model& m : o) {
-        m.time = w.start;
-        m.step = 0.0;
-        orbit::prepare_elements(m, rec);
-    }
+void evaluate_window(WindowSearchState& s, const data::SatRecord& rec, MutualWindow& w) {
+    orbit::Model& m = s.m;
+    m.time = w.start;
+    orbit::prepare_elements(m, rec);
+    m.step = 0.0;
     double range_sum = 0.0, q0 = 0.0, q1 = 0.0;
-    evaluate_at(o, rec, range_sum, q0, q1);
-    const double phase = orbit::orbit_phase(o[0]);
+    evaluate_at(s, rec, range_sum, q0, q1);
+    const double phase = orbit::orbit_phase(m);
     w.ma0 = w.ph_s = w.ph_r = phase;
     w.min_squint_time = w.min_range_time = w.start;
     w.sq0 = q0;
     w.sq1 = q1;
     double min_squint = q0 + q1, min_range = range_sum;
 
-    const double step = o[0].elements.mean_motion < 10.0 ? WindowStepSlow : WindowStepFast;
-    while (o[0].time < w.end) {
-        o[0].step = step;
-        if (o[0].time + step > w.end) {
-            o[0].time = w.end;
-            o[0].step = 0.0;
+    const double step = m.elements.mean_motion < 10.0 ? WindowStepSlow : WindowStepFast;
+    while (m.time < w.end) {
+        m.step = step;
+        if (m.time + step > w.end) {
+            m.time = w.end;
+            m.step = 0.0;
         }
-        evaluate_at(o, rec, range_sum, q0, q1);
+        evaluate_at(s, rec, range_sum, q0, q1);
         if (q0 + q1 < min_squint) {
-            w.min_squint_time = o[0].time;
+            w.min_squint_time = m.time;
             w.sq0 = q0;
             w.sq1 = q1;
-            w.ph_s = orbit::orbit_phase(o[0]);
+            w.ph_s = orbit::orbit_phase(m);
             min_squint = q0 + q1;
         }
         if (range_sum < min_range) {
             // The phase at this instant, as PH_S takes it at MinSQA.
-            w.min_range_time = o[0].time;
-            w.ph_r = orbit::orbit_phase(o[0]);
+            w.min_range_time = m.time;
+            w.ph_r = orbit::orbit_phase(m);
             min_range = range_sum;
         }
     }
-    o[0].time = w.end;
-    o[0].step = 0.0;
-    orbit::propagate(o[0], orbit::Full, rec);
-    w.ma1 = orbit::orbit_phase(o[0]);
+    m.time = w.end;
+    orbit::propagate(m, orbit::Full, rec);
+    w.ma1 = orbit::orbit_phase(m);
 }
 
 void date_text(timecal::JulianDay t, char (&text)[20]) {
@@ -236,7 +335,7 @@ bool select_partner(data::SatRecord& rec) {
 bool select_window_satellite(data::SatRecord& rec) {
     while (true) {
         if (!select_report_satellite(rec, false)) return false;
-        if (!(rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
+        if (!in_geostationary_band(rec)) return true;
         platform::full_window();
         platform::clear_screen();
         platform::print("Satellite's mean motion is invalid for this algorithm\n");
@@ -263,11 +362,13 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
     ScreenLineCount = 1;
     WindowSearchState s;
     const double year = reference_year(epoch_text);
-    place_observer(s.observer[0], rec, ObserverRecord, year);
-    place_observer(s.observer[1], rec, PartnerRecord, year);
-    s.observer[0].time = epoch;
-    orbit::prepare_elements(s.observer[0], rec);
-    if (refuse_unusable(s.observer[0], true)) return 1;
+    place_observer(s.m, rec, PartnerRecord, year);
+    s.site[1] = s.m.observer;
+    place_observer(s.m, rec, ObserverRecord, year);
+    s.site[0] = s.m.observer;
+    s.m.time = epoch;
+    orbit::prepare_elements(s.m, rec);
+    if (refuse_unusable(s.m, rec) || refuse_decayed(s.m)) return 1;
     s.t0 = epoch;
 
     const SatName name(rec);
@@ -279,8 +380,7 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
         if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == screen::RunStop) break;
         if (!batch_allows(w.start)) break;
         s.lower_bound = w.end;
-        evaluate_window(s.observer, rec, w);
-        s.carried_step = 0.0;
+        evaluate_window(s, rec, w);
         reached = w.end;
         compose_window_line(w);
         write_window_line(rec, printer_lines);

@@ -36,23 +36,4 @@ void new_screen_page_at(const char* sat_name, timecal::JulianDay instant) {
 
 SatName::SatName(const data::SatRecord& rec) { std::memcpy(text, rec.name, 16); }
 
-bool refuse_unusable(const orbit::Model& m, bool decay_test) {
-    const double n = m.elements.mean_motion;
-    if (!(n > 0.0) || !std::isfinite(n)) {
-        report_problem("Satellite's mean motion is invalid for this algorithm");
-        return true;
-    }
-    if (!decay_test || !orbit::is_decayed(m)) return false;
-    if (BatchMode) {
-        report_problem("Satellite is decayed");
-        return true;
-    }
-    platform::full_window();
-    platform::clear_screen();
-    platform::print("Satellite is decayed\n");
-    platform::print("Algorithm will bomb, strike a key to continue\n");
-    wait_any_key();
-    return true;
-}
-
 }  // namespace reports

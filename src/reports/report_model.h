@@ -1,7 +1,6 @@
 // What the reports that hold their own orbit models share: an observer
 // placed in a model with the epoch's sidereal reference, a screen page
-// headed by the instant the report has reached, and the refusal of elements
-// the reports cannot step through.
+// headed by the instant the report has reached.
 #pragma once
 
 #include "data/records.h"
@@ -27,10 +26,5 @@ struct SatName {
     char text[17] = {};
     explicit SatName(const data::SatRecord& rec);
 };
-
-// Refuses prepared elements the reports cannot step through: the decayed
-// message (mean motion above 19 rev/day) or, for a mean motion that is no
-// positive number, the invalid mean motion message. True when refused.
-bool refuse_unusable(const orbit::Model& m, bool decay_test);
 
 }  // namespace reports

@@ -22,6 +22,7 @@ constexpr int PromptColor = 7, RowColor = 2;
 void data_window() { platform::text_window(1, DataTop, platform::ScreenCols, DataBottom); }
 
 void scroll_grid() {
+    pace_scrolling();
     platform::set_cursor(DataBottom - DataTop + 1, platform::ScreenCols);
     platform::put_char('\n');
     ScreenLineCount = DataBottom;
@@ -51,7 +52,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
     timecal::JulianDay day = day_start_of(epoch);
     g.model.time = day;
     orbit::prepare_elements(g.model, rec);
-    if (refuse_unusable(g.model, false)) return 1;
+    if (refuse_unusable(g.model, rec) || refuse_decayed(g.model)) return 1;
     orbit::propagate(g.model, orbit::Fast, rec);
     ScreenLineCount = 1;
     if (!BatchMode) {
@@ -62,7 +63,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
     const SatName name(rec);
     while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at(name.text, day);
-        if (!batch_allows(day)) break;
+        if (!report_goes_on(g.model, rec, day)) break;
         char label[20];
         std::int16_t st = 0;
         timecal::julian_to_text(day, label, st, 0);

@@ -62,7 +62,7 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
 
         SchedulePass pass;
         if (!crossing_usable(find_schedule_pass(m, rec, screen::search_control(), pass))) break;
-        if (!batch_allows(pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
+        if (!report_goes_on(m, rec, pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
         previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {
             if (!batch_allows(pass.aos)) break;

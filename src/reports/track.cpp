@@ -245,7 +245,7 @@ void run_track(const data::SatRecord& rec, int visual) {
         if (SatState.elevation < 0.0 && RunState != screen::RunStop && !change_pass(rec, pass_state, first_search)) break;
         // Every step, not only the written lines: a satellite that is never
         // visible must still end a visual run.
-        if (RunState == screen::RunStop || !batch_allows(ModelTime)) break;
+        if (RunState == screen::RunStop || !report_goes_on(orbit::DefaultModel, rec, ModelTime)) break;
 
         orbit::satellite_subpoint();
         const double squint = orbit::squint_angle(rec);

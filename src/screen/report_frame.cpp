@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/date_text.h"
+#include "orbit/element_check.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/idle.h"
@@ -516,6 +518,8 @@ std::int64_t clock_hundredths() {
     return now.seconds * 100 + now.hundredths;
 }
 
+}  // namespace
+
 void pace_scrolling() {
     if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
     if (RunState != screen::RunScroll && RunState != screen::RunToPassEnd) return;
@@ -524,8 +528,6 @@ void pace_scrolling() {
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
     LastScrolledLine = clock_hundredths();
 }
-
-}  // namespace
 
 void scroll_data_window() {
     pace_scrolling();
@@ -606,8 +608,12 @@ bool batch_allows(timecal::JulianDay instant) {
     if (!BatchMode) return true;
     // An instant that is no number is outside every limit.
     if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime) &&
-        (BatchEarliestTime == 0.0 || instant >= BatchEarliestTime))
+        (BatchEarliestTime == 0.0 || instant >= BatchEarliestTime) && orbit::model_instant(instant))
         return true;
+    // The model's years end: say so when lines were still to come.
+    if (BatchLinesLeft != 0 && !orbit::model_instant(instant) && !std::isnan(instant) &&
+        (BatchEndTime == 0.0 || instant <= BatchEndTime))
+        report_problem(("No lines after the model's last year, " + std::to_string(orbit::LastModelYear)).c_str());
     RunState = screen::RunStop;
     return false;
 }

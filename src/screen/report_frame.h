@@ -56,6 +56,10 @@ void output_piece(const char* text);
 void output_line_end();
 // Scroll the data window one row and put ScreenLineCount on its last row.
 void scroll_data_window();
+// Waits, in scroll mode on the screen alone, until the next line is due
+// (10 lines a second); a key ends the wait. Every report's scrolling goes
+// through it.
+void pace_scrolling();
 // Sets the window to the full screen, prompts, sets the data window again.
 void prompt_in_full_window();
 

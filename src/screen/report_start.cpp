@@ -40,11 +40,13 @@ void refuse(const char* first, const char* second) {
 
 }  // namespace
 
+bool in_geostationary_band(const data::SatRecord& rec) { return rec.meanMotion > 0.99 && rec.meanMotion < 1.01; }
+
 bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
     while (true) {
         screen::selection_menu(&rec, screen::SelectSatellite);
         if (screen::RunState == screen::RunStop) return false;
-        if (rec.name[0] != 0 && !(check_mean_motion && rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
+        if (rec.name[0] != 0 && !(check_mean_motion && in_geostationary_band(rec))) return true;
         if (check_mean_motion)
             refuse("Satellite's mean motion is invalid for this algorithm",
                    "Please choose a valid satellite, press key to try again");
@@ -93,8 +95,8 @@ void set_reference_year(const char* epoch_text) {
     orbit::year_start_julian_day(year);
 }
 
-bool refuse_decayed() {
-    if (!orbit::is_decayed()) return false;
+bool refuse_decayed(const orbit::Model& m) {
+    if (!orbit::is_decayed(m)) return false;
     if (BatchMode) {
         report_problem("Satellite is decayed");
         return true;
@@ -111,19 +113,26 @@ namespace {
 constexpr double PerigeeEarthRadius = 6378.166;  // km
 }  // namespace
 
+std::string epoch_reason(double t) {
+    if (orbit::model_instant(t)) return "";
+    char message[80];
+    std::snprintf(message, sizeof message, "The epoch must lie in the years %d to %d", orbit::FirstModelYear,
+                  orbit::LastModelYear);
+    return message;
+}
+
 std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     char message[160];
     const int fault = orbit::element_fault(rec);
     if (fault != orbit::ElementsUsable) {
         std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)", orbit::fault_text(fault),
                       orbit::fault_value(rec, fault));
-    } else if (!orbit::model_instant(m.time)) {
-        std::snprintf(message, sizeof message, "The epoch must lie in the years %d to %d", orbit::FirstModelYear,
-                      orbit::LastModelYear);
+    } else if (const std::string epoch = epoch_reason(m.time); !epoch.empty()) {
+        return epoch;
     } else {
         // Drag can take the mean motion to zero or below far from the epoch.
         const double n = m.elements.mean_motion;
-        if (!(n > 0.0 && std::isfinite(n))) {
+        if (!(n >= orbit::MinMeanMotion && std::isfinite(n))) {
             std::snprintf(message, sizeof message,
                           "Satellite's elements cannot be used at this epoch: mean motion %.8g", n);
             return message;
@@ -139,8 +148,8 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     return message;
 }
 
-bool refuse_unusable(const data::SatRecord& rec) {
-    const std::string reason = unusable_reason(orbit::DefaultModel, rec);
+bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec) {
+    const std::string reason = unusable_reason(m, rec);
     if (reason.empty()) return false;
     const char* message = reason.c_str();
     if (BatchMode) {
@@ -153,6 +162,12 @@ bool refuse_unusable(const data::SatRecord& rec) {
     platform::print("Strike a key to continue\n");
     wait_any_key();
     return true;
+}
+
+bool report_goes_on(const orbit::Model& m, const data::SatRecord& rec, double instant) {
+    // Past the model years a batch run ends as at its other limits.
+    if (BatchMode && !orbit::model_instant(m.time)) return batch_allows(m.time);
+    return !refuse_unusable(m, rec) && !refuse_decayed(m) && batch_allows(instant);
 }
 
 bool crossing_usable(int status) {

@@ -10,6 +10,9 @@
 
 namespace reports {
 
+// A mean motion strictly between 0.99 and 1.01 rev/day: a geostationary
+// satellite, whose pass search and common visibility never end.
+bool in_geostationary_band(const data::SatRecord& rec);
 // Satellite menu until a usable slot is chosen; false when the user quit.
 // With check_mean_motion, mean motions strictly between 0.99 and 1.01
 // rev/day are refused as well.
@@ -22,16 +25,27 @@ void observe_station();
 void observe_city(const data::CityRecord& city);
 // year_start_julian_day for the year in characters 6 to 9 of the epoch text.
 void set_reference_year(const char* epoch_text);
-// The decayed message with its key; true when the satellite is decayed.
-bool refuse_decayed();
+// The decayed message with its key (prepared elements of the model); true
+// when the satellite is decayed.
+bool refuse_decayed(const orbit::Model& m);
+inline bool refuse_decayed() { return refuse_decayed(orbit::DefaultModel); }
 // Elements the model cannot compute with (orbit::element_fault), or a mean
 // motion prepared at the model time that is not above 0: the message
 // (with a key, or on the error output in batch runs); true when refused.
-// Call after prepare_elements.
-bool refuse_unusable(const data::SatRecord& rec);
-// Why a model's elements (prepared at its time) cannot be used; empty when
-// they can.
+// Call after prepare_elements. Every report refuses through this one check.
+bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec);
+inline bool refuse_unusable(const data::SatRecord& rec) { return refuse_unusable(orbit::DefaultModel, rec); }
+// Why a report cannot start at (or go on to) instant t: it lies outside
+// the model years; empty when it can.
+std::string epoch_reason(double t);
+// Why a model's elements (prepared at its time) cannot be used, its time
+// included; empty when they can.
 std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec);
+// A report that has moved on to `instant` with the model (elements
+// prepared at its time): false, the reason said, when it cannot go on
+// there (past a batch run's limits or the model years, or elements that
+// drag has taken out of what the model computes with).
+bool report_goes_on(const orbit::Model& m, const data::SatRecord& rec, double instant);
 // After find_crossing: false when the report cannot go on (user stop, or no
 // crossing to be found, which is reported).
 bool crossing_usable(int status);

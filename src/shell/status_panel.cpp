@@ -75,9 +75,7 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
             slot.los = pass.los;
             // No rise within the search bound (an orbit inside the earth), or
             // times that are no numbers, count down to nothing.
-            slot.never_rises = status == orbit::PassNeverRises ||
-                               (status == orbit::PassBeyondLimit && pass.aos == pass.los) ||
-                               !std::isfinite(pass.aos) || !std::isfinite(pass.los);
+            slot.never_rises = orbit::no_pass(status, pass);
             if (!std::isfinite(pass.los)) slot.los = GeoLos;
         }
     }

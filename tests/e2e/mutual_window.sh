@@ -49,6 +49,11 @@ expect_eq "printer title lines" "$titles" "1 11 21 "
 expect_eq "form feed before a page title" "$(tr -d '\r' <printer.prn | sed -n 11p | head -c 1 | od -An -tx1 | tr -d ' ')" "0c"
 cp "$KORMELIN_BUILD/run/qthfile" .
 
+# An epoch outside the model years is refused as the schedule refuses it.
+run_kormelin "$START<Home>01JAN2100 000000<Enter>{wait Strike a key}{snap e2100} {wait Q = Quit}q"
+expect_eq "epoch outside the model years" "$(snap_row e2100 1 | sed 's/ *$//')" "The epoch must lie in the years 1900 to 2099"
+expect_eq "epoch refused status" "$STATUS" 0
+
 # A geostationary satellite is refused and the satellite chosen again.
 run_kormelin "{wait Q = Quit}c{wait page key}20<Enter>{wait press key}{snap geo} {wait page key}q{wait Q = Quit}q"
 expect_eq "geostationary refused" "$(snap_row geo 1 | sed 's/ *$//')|$(snap_row geo 2 | sed 's/ *$//')" \

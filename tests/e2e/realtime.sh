@@ -58,6 +58,23 @@ expect_eq "F countdown" "$(snap_text f1 17 1 31 | sed 's/[0-9]/9/g')" "99:99:99 
 expect_eq "F never rises" "$(grep -c -- '--- NO PASS ---  LAPAN-A2 (IO-86' "$SNAP/f1.txt")" 1
 expect_eq "F subfunctions" "$(snap_text f1 25 39 17)" "Subfunctions(a,q)"
 
+# A satellite whose orbit lies inside the earth (not decayed) never crosses
+# the horizon: its search ends at the bound, and D and F show their NO PASS
+# forms as the status panel does, not a countdown to the bound.
+cat >inside.tle <<'TLE'
+INSIDE EARTH
+1 99991U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9999
+2 99991  51.6424  32.9776 0003646  28.7227  39.5332 17.40000000 95610
+TLE
+printf 'name,groups\nINSIDE EARTH,A\n' >inside.csv
+"$KORMELIN_BUILD/tools/kormelin-data" satellites inside.tle inside.csv kep_inside >/dev/null || fail "kormelin-data satellites"
+run_kormelin "{wait Q = Quit}d{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunctions}s{wait:120 Duration}{sleep 2}{snap dnopass}q{wait Q = Quit}q" -k kep_inside
+expect_eq "D no pass status" "$STATUS" 0
+expect_eq "D no pass" "$(snap_text dnopass 12 40 11)" "- NO PASS -"
+run_kormelin "{wait Q = Quit}f{wait Edit date}<Enter>{wait:120 INSIDE EARTH}{sleep 3}{snap fnopass}q{wait Q = Quit}q" -k kep_inside
+expect_eq "F no pass status" "$STATUS" 0
+expect_eq "F no pass" "$(grep -c -- '--- NO PASS ---  INSIDE EARTH' "$SNAP/fnopass.txt")" 1
+
 # H: the station's line and one line per group city; d does nothing, the
 # space waits for one key (x), 0 goes back to the menu.
 run_kormelin "{wait Q = Quit}h{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunction(d,q)}{snap h1}{sleep 1}{snap h2}d x0{wait Q = Quit}q"

@@ -38,6 +38,13 @@ expect_eq "step scrolls one row" "$(snap_row step 23)" "$(snap_row page 24)"
 expect_eq "step: next day" "$(snap_text step 24 1 79)" "$(sed -n 23p grid.txt)"
 [ "$(snap_text scroll 3 1 7)" != "$(snap_text step 3 1 7)" ] || fail "scroll mode did not go on"
 
+# Scroll (2) goes at the pace of the other reports, about 10 rows a second:
+# two seconds from 12 February reach early March, not years on.
+run_kormelin "$K<Enter>{wait:600 Q=RETURN}2{sleep 2}{snap kscrolled}q{wait Q = Quit}q"
+expect_eq "scroll status" "$STATUS" 0
+kscrolled_to=$(snap_text kscrolled 24 1 7)
+[[ "$kscrolled_to" =~ ^([0-2][0-9]FEB18|[0-3][0-9]MAR18)$ ]] || fail "two seconds of grid scrolling reached [$kscrolled_to], not February or March 2018"
+
 # The epoch's time of day is ignored; the report for it starts at 00:00.
 "$REPORT" grid --sat 1 --epoch "${shown:0:9} 235959" --days 3 >late.txt
 expect_eq "time of day ignored" "$(cat late.txt)" "$(head -3 grid.txt)"
@@ -77,7 +84,9 @@ run_kormelin "$L<Enter>{wait enter=your QTH}<Enter>{wait:600 Q=RETURN}{snap empt
 expect_eq "empty group header" "$(snap_row empty 2 | sed 's/ *$//')" " SAT.$hours"
 expect_eq "empty group rows" "$(for r in $(seq 3 24); do snap_row empty $r; done | tr -d ' \n')" ""
 expect_eq "empty group prompt" "$(snap_text empty 25 30 23)" "Q=RETURN,ENTER=CONTINUE"
-"$REPORT" groupgrid --epoch "$shown" --days 2 >empty.txt
-expect_eq "empty groupgrid" "$?|$(wc -c <empty.txt)" "0|0"
+# kormelin-report refuses an empty group as the schedule does.
+"$REPORT" groupgrid --epoch "$shown" --days 2 >empty.txt 2>empty.err
+expect_eq "empty groupgrid" "$?|$(wc -c <empty.txt)" "2|0"
+expect_eq "empty groupgrid message" "$(head -1 empty.err)" "kormelin-report: no satellite in group $(sed -n 's/^satGroup = //p' station.txt)"
 
 finish

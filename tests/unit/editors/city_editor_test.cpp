@@ -293,20 +293,24 @@ TEST_F(CityScreenTest, WriteFailureIsReported) {
     EXPECT_STREQ(data::CityTable[3].name, "Paris");
 }
 
-// Enter with no number in the selection menu: the form on slot 0 with what
-// WorkCity holds, and Ins writes it there. With an empty satellite group the
-// cities have no status colours.
-TEST_F(CityScreenTest, EnterWithNoNumberEditsSlotZero) {
+// Enter with no number in the selection menu chooses no city: the menu
+// stays, no form opens and Ins (read by the menu, not a form) writes
+// nothing; London in slot 0 keeps its record. With an empty satellite group
+// the cities have no status colours.
+TEST_F(CityScreenTest, EnterWithNoNumberChoosesNoCity) {
     data::SatGroupList.fill(-1);
     data::CityStatus.fill(data::StatusAbove);
+    const data::CityRecord slot0 = data::CityTable[0];
     screen::WorkCity = data::CityTable[7];
     screen::MenuCode = 14;
     type("\r");
     press(platform::scan::Ins);
     type("Q");
     editors::city_editor();
-    EXPECT_STREQ(data::CityTable[0].name, "Reykjavik");
-    EXPECT_EQ(data::CityTable[0].latitude, 64.1466);
+    EXPECT_STREQ(data::CityTable[0].name, slot0.name);
+    EXPECT_EQ(data::CityTable[0].latitude, slot0.latitude);
+    EXPECT_EQ(data::CityTable[0].longitude, slot0.longitude);
+    EXPECT_EQ(screen_row(2, 1, 80).find("City Data Editor"), std::string::npos);
     EXPECT_EQ(screen::RunState, 0);
     for (int i = 1; i < data::CitySlots; ++i) EXPECT_EQ(data::CityStatus[static_cast<std::size_t>(i)], data::StatusUnknown);
     screen::reset_run_state();

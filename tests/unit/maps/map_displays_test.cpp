@@ -626,6 +626,22 @@ TEST_F(MapDisplays, SingleMapGeostationaryTexts) {
     }
 }
 
+// An orbit inside the earth (not decayed) never crosses the horizon: its
+// search ends at the bound, and the pass text says NO PASS as the status
+// panel does, instead of counting down to the bound ("AOS: **:**:**").
+TEST_F(MapDisplays, SingleMapNoPassTexts) {
+    for (const bool ega : {true, false}) {
+        SCOPED_TRACE(ega ? "EGA" : "CGA");
+        SetUp();
+        use_adapter(ega);
+        data::SatTable[0] = circular("INSIDE", -300.0, 51.6, 10.0);
+        run_single("{sleep 2}q");
+        if (ega) EXPECT_TRUE(graphics_text_shown(1, 40, "- NO PASS -  ", false));
+        else EXPECT_TRUE(graphics_text_shown(25, 29, "- NO PASS -", true));
+        TearDown();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -167,27 +167,67 @@ const HostileSet Sets[] = {
      false},
     // Drag that decays the orbit within hours: the decayed message.
     {"HugeDrag", [](data::SatRecord& r) { r.drag = 1e3; }, false},
+    // A negative eccentricity with a near-zero mean motion: the mutual
+    // window spun without a line.
+    {"NegativeEccentricitySlow",
+     [](data::SatRecord& r) {
+         r.eccentricity = -0.124;
+         r.meanMotion = 0.000249;
+     },
+     false},
+    // Epoch 0 with a large drag: the equator crossing report wrote
+    // gigabytes.
+    {"EpochZeroWithDrag",
+     [](data::SatRecord& r) {
+         r.epoch = 0.0;
+         r.drag = 2.6;
+     },
+     false},
 };
+
+// Every subcommand, from the station or a city, with a partner city or the
+// satellite's group.
+const char* const Subcommands[] = {
+    "schedule --sat 1",
+    "track --sat 1",
+    "visual --sat 1",
+    "mutual --sat 1 --partner 1",
+    "eqx --sat 1",
+    "grid --sat 1 --city 1",
+    "groupgrid --group A",
+};
+
+void write_city(const Scratch& scratch) {
+    data::CityRecord city{};
+    data::set_field(city.name, "Paris");
+    city.latitude = 48.8566;
+    city.longitude = 357.6478;
+    city.height = 35.0;
+    data::set_field(city.groups, "A");
+    const auto b = data::encode(city);
+    scratch.write("cityfile", b.data(), b.size());
+}
 
 class HostileBatch : public ::testing::TestWithParam<HostileSet> {};
 
 TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
     Scratch scratch;
     scratch.write_station(station());
-    scratch.write("cityfile", "", 0);
+    write_city(scratch);
     data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
     GetParam().spoil(rec);
     scratch.write_satellite(rec);
-    for (const char* report : {"schedule", "track", "visual"}) {
+    for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
-        const ToolRun r = scratch.report(std::string(report) + " --sat 1 --epoch '21JAN2018 120000' --days 2");
+        const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 2");
         ASSERT_NE(r.status, TimedOut) << "the run did not end";
         EXPECT_LE(r.out.size(), OutputLimit);
         EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
         if (GetParam().sound) {
             EXPECT_EQ(r.status, 0) << r.err;
-            if (std::string(report) != "visual") {
+            if (std::string(report).rfind("visual", 0) != 0) {
                 EXPECT_FALSE(r.out.empty());
             }
         } else {
@@ -200,6 +240,53 @@ TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Sets, HostileBatch, ::testing::ValuesIn(Sets),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Drag that takes the mean motion to zero within the run (14.8 rev/day
+// falling by 5 a day): every report ends within its time bound with the
+// lines it could compute and the reason it stopped; the mutual window, with
+// a slower fall, wrote 51 lines and then searched for over 300 s.
+TEST(HostileBatchDrag, MeanMotionFallingToZeroEndsTheRun) {
+    Scratch scratch;
+    scratch.write_station(station());
+    write_city(scratch);
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    rec.drag = -2.5;
+    scratch.write_satellite(rec);
+    for (const char* report : Subcommands) {
+        SCOPED_TRACE(report);
+        const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 5");
+        ASSERT_NE(r.status, TimedOut) << "the run did not end";
+        EXPECT_LE(r.out.size(), OutputLimit);
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+// The last second of the model years: lines up to the end of 2099 and a
+// message, never a line of the next year ("01JAN00").
+TEST(HostileBatchEpoch, RunsEndWithTheModelYears) {
+    Scratch scratch;
+    scratch.write_station(station());
+    write_city(scratch);
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    rec.epoch = 2488068.5;  // 31 Dec 2099
+    rec.drag = 0.0;
+    scratch.write_satellite(rec);
+    for (const char* report : Subcommands) {
+        SCOPED_TRACE(report);
+        for (const char* epoch : {"31DEC2099 235959", "31DEC2099 120000"}) {
+            const ToolRun r = scratch.report(std::string(report) + " --epoch '" + epoch + "' --days 2");
+            ASSERT_NE(r.status, TimedOut);
+            EXPECT_EQ(r.out.find("JAN00"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("JAN2100"), std::string::npos) << r.out;
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "No lines after the model's last year, 2099\n");
+        }
+    }
+}
 
 // The elements' messages name what is wrong.
 TEST(HostileBatchMessages, NameTheValue) {
@@ -268,7 +355,7 @@ TEST(HostileBatchStation, DamagedCityIsRefused) {
 TEST(HostileBatchArguments, RefusedWithTheAllowedRange) {
     Scratch scratch;
     scratch.write_station(station());
-    scratch.write("cityfile", "", 0);
+    write_city(scratch);
     scratch.write_satellite(satellite());
     struct Case {
         const char* arguments;
@@ -290,6 +377,24 @@ TEST(HostileBatchArguments, RefusedWithTheAllowedRange) {
          "kormelin-report: --epoch must lie in the years 1900 to 2099"},
         {"schedule --sat 1 --epoch '01JAN2100 000000' --lines 3",
          "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"mutual --sat 1 --partner 1 --epoch '01JAN2100 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"eqx --sat 1 --epoch '31DEC1899 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"grid --sat 1 --epoch '01JAN2100 000000' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"groupgrid --epoch '31DEC1899 235959' --lines 3",
+         "kormelin-report: --epoch must lie in the years 1900 to 2099"},
+        {"eqx --sat 1 --epoch '21JAN2018 120000' --days 1e9",
+         "kormelin-report: --days needs a number of days above 0 and at most 36525"},
+        {"grid --sat 1 --epoch '21JAN2018 120000' --lines 0",
+         "kormelin-report: --lines needs a whole number from 1 to 1000000000"},
+        {"eqx --sat 1,2 --epoch '21JAN2018 120000' --lines 3",
+         "kormelin-report: eqx takes one satellite: give --sat one number or name"},
+        {"mutual --sat all --partner 1 --epoch '21JAN2018 120000' --lines 3",
+         "kormelin-report: mutual takes one satellite: give --sat one number or name"},
+        {"groupgrid --group Z --epoch '21JAN2018 120000' --lines 3", "kormelin-report: no satellite in group Z"},
+        {"schedule --group Z --epoch '21JAN2018 120000' --lines 3", "kormelin-report: no satellite in group Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
