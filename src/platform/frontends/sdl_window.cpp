@@ -1,7 +1,9 @@
 #include "platform/frontends/sdl_window.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -62,12 +64,14 @@ constexpr ExtendedKey ExtendedKeys[] = {
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::display_available() {
+bool SdlWindow::display_available(std::string& reason) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    if ((x && *x) || (wayland && *wayland)) return true;
+    reason = "no display (DISPLAY is not set)";
+    return false;
 }
 
 bool SdlWindow::open(const char* title, std::string& error) {
@@ -76,6 +80,19 @@ bool SdlWindow::open(const char* title, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // Without SDL_VIDEODRIVER, SDL may settle for a driver that draws
+    // nowhere when the named display cannot be reached: only a real
+    // display counts as a window.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string used = driver ? driver : "";
+    if (!(asked && *asked) && used != "x11" && used != "wayland") {
+        const char* x = std::getenv("DISPLAY");
+        error = std::string("cannot open a window on display ") + (x && *x ? x : "(none)") +
+                (used.empty() ? std::string() : " (SDL offered only its \"" + used + "\" driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -121,6 +138,35 @@ void SdlWindow::show(const std::vector<std::uint8_t>& rgb, int width, int height
     if (!texture_) return;
     SDL_UpdateTexture(as_texture(texture_), nullptr, rgb.data(), width * 3);
     redraw();
+}
+
+void SdlWindow::show_part(const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y, int w, int h) {
+    if (!window_) return;
+    if (!texture_ || texture_w_ != width || texture_h_ != height) {
+        show(rgb, width, height);
+        return;
+    }
+    const SDL_Rect source{x, y, w, h};
+    SDL_UpdateTexture(as_texture(texture_), &source,
+                      rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3,
+                      width * 3);
+    SDL_Renderer* r = as_renderer(renderer_);
+    const SDL_Rect dest = screen_rect(r);
+    // The window pixels that show the part, a pixel to spare on each side
+    // for the rounding of the scale.
+    const int x0 = std::max(dest.x, dest.x + x * dest.w / width - 1);
+    const int y0 = std::max(dest.y, dest.y + y * dest.h / height - 1);
+    const int x1 = std::min(dest.x + dest.w, dest.x + ((x + w) * dest.w + width - 1) / width + 1);
+    const int y1 = std::min(dest.y + dest.h, dest.y + ((y + h) * dest.h + height - 1) / height + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(r, &part);
+    SDL_RenderCopy(r, as_texture(texture_), nullptr, &dest);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderFlush(r);
+    // The software renderer draws into the window's surface: only the part
+    // goes to the display.
+    SDL_UpdateWindowSurfaceRects(as_window(window_), &part, 1);
 }
 
 void SdlWindow::draw() {
@@ -228,13 +274,17 @@ bool SdlWindow::capture(const char* path, std::string& error) {
 #else  // no SDL in this build
 
 SdlWindow::~SdlWindow() = default;
-bool SdlWindow::display_available() { return false; }
+bool SdlWindow::display_available(std::string& reason) {
+    reason = "this build has no SDL window";
+    return false;
+}
 bool SdlWindow::open(const char*, std::string& error) {
     error = "this build has no SDL window";
     return false;
 }
 void SdlWindow::close() {}
 void SdlWindow::show(const std::vector<std::uint8_t>&, int, int) {}
+void SdlWindow::show_part(const std::vector<std::uint8_t>&, int, int, int, int, int, int) {}
 void SdlWindow::draw() {}
 void SdlWindow::redraw() {}
 bool SdlWindow::pump(int) { return true; }

@@ -1,5 +1,6 @@
 #include "platform/frontends/window.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/fonts.h"
@@ -14,28 +15,77 @@ namespace {
 constexpr int CellWidth = 8, CellHeight = 14;
 constexpr int BlinkMilliseconds = 500;
 
+bool screen_blinks() {
+    for (const auto& row : screen_cells())
+        for (const Cell& cell : row)
+            if (cell_blinks(cell.attr)) return true;
+    return false;
+}
+
 int blink_phase() {
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<int>((ms / BlinkMilliseconds) & 1);
 }
 
+// One text cell drawn into a 640 x 350 RGB picture.
+void draw_text_cell(std::vector<std::uint8_t>& rgb, int width, int r, int c, Cell cell, bool blink_off, bool cursor_here) {
+    const std::uint32_t fg = palette_rgb(video::Ega, 0, cell_foreground(cell.attr));
+    const std::uint32_t bg = palette_rgb(video::Ega, 0, cell_background(cell.attr));
+    const std::uint8_t* rows = glyph_rows(CellHeight, cell.ch);
+    const bool hide = cell_blinks(cell.attr) && blink_off;
+    for (int y = 0; y < CellHeight; ++y) {
+        std::uint8_t bits = hide ? 0 : rows[y];
+        // the cursor: the two bottom scan lines of its cell
+        if (cursor_here && y >= CellHeight - 2) bits = 0xFF;
+        std::uint8_t* out = rgb.data() + (static_cast<std::size_t>(r * CellHeight + y) * static_cast<std::size_t>(width) +
+                                          static_cast<std::size_t>(c * CellWidth)) * 3;
+        for (int x = 0; x < CellWidth; ++x) {
+            const std::uint32_t color = (bits >> (7 - x)) & 1 ? fg : bg;
+            *out++ = static_cast<std::uint8_t>(color >> 16);
+            *out++ = static_cast<std::uint8_t>(color >> 8);
+            *out++ = static_cast<std::uint8_t>(color);
+        }
+    }
+}
+
 class WindowFrontend : public Frontend {
 public:
-    bool start(std::string& error) { return window_.open("Kormelin", error); }
+    // The program lives in its window: no window, no program (with the reason).
+    bool start(std::string& error) {
+        std::string reason;
+        if (!SdlWindow::display_available(reason) || !window_.open("Kormelin", reason)) {
+            error = "KORMELIN_FRONTEND=window needs a window: " + reason;
+            return false;
+        }
+        return true;
+    }
 
     void present() override {
         const bool graphics = video_mode() != video::Text;
         const std::uint64_t generation = graphics ? graphics_generation() : screen_generation();
-        const int phase = graphics ? 0 : blink_phase();
+        // The blink phase matters only while some cell blinks.
+        const int phase = graphics || !screen_blinks() ? 0 : blink_phase();
         if (!force_ && generation == shown_generation_ && phase == shown_phase_ && graphics == shown_graphics_) return;
+        const bool whole = force_ || graphics || graphics != shown_graphics_;
         force_ = false;
         shown_generation_ = generation;
         shown_phase_ = phase;
         shown_graphics_ = graphics;
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> rgb = graphics ? graphics_rgb(w, h) : text_screen_rgb(w, h);
-        window_.show(rgb, w, h);
+        if (graphics) {
+            int w = 0, h = 0;
+            text_drawn_ = false;
+            const std::vector<std::uint8_t> rgb = graphics_rgb(w, h);  // sets w and h first
+            window_.show(rgb, w, h);
+            return;
+        }
+        // Text: only the cells that changed are drawn and shown again.
+        const CellBox box = update_text_canvas(phase == 1, whole);
+        if (box.empty()) return;
+        if (whole) window_.show(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight);
+        else
+            window_.show_part(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight, box.c0 * CellWidth,
+                              box.r0 * CellHeight, (box.c1 - box.c0 + 1) * CellWidth, (box.r1 - box.r0 + 1) * CellHeight);
     }
 
     void wait_input(int milliseconds) override {
@@ -50,6 +100,45 @@ public:
     SdlWindow& window() { return window_; }
 
 private:
+    struct CellBox {
+        int r0 = ScreenRows, c0 = ScreenCols, r1 = -1, c1 = -1;
+        bool empty() const { return r1 < 0; }
+        void add(int r, int c) {
+            r0 = std::min(r0, r), c0 = std::min(c0, c), r1 = std::max(r1, r), c1 = std::max(c1, c);
+        }
+    };
+
+    // Draws the changed cells (all when `whole`) into the canvas; returns
+    // the box around them.
+    CellBox update_text_canvas(bool blink_off, bool whole) {
+        const int width = ScreenCols * CellWidth;
+        if (canvas_.empty()) canvas_.assign(static_cast<std::size_t>(width) * ScreenRows * CellHeight * 3, 0);
+        if (!text_drawn_) whole = true;
+        const ScreenImage& cells = screen_cells();
+        const int cursor_row = cursor_visible() ? cursor_abs_row() - 1 : -1;
+        const int cursor_col = cursor_abs_col() - 1;
+        CellBox box;
+        for (int r = 0; r < ScreenRows; ++r) {
+            for (int c = 0; c < ScreenCols; ++c) {
+                const Cell cell = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                const bool cursor_here = r == cursor_row && c == cursor_col;
+                const bool was_cursor = r == drawn_cursor_row_ && c == drawn_cursor_col_;
+                const bool blink_changed = cell_blinks(cell.attr) && blink_off != drawn_blink_off_;
+                if (!whole && cell == drawn_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] &&
+                    cursor_here == was_cursor && !blink_changed)
+                    continue;
+                draw_text_cell(canvas_, width, r, c, cell, blink_off, cursor_here);
+                box.add(r, c);
+            }
+        }
+        drawn_ = cells;
+        drawn_cursor_row_ = cursor_row;
+        drawn_cursor_col_ = cursor_col;
+        drawn_blink_off_ = blink_off;
+        text_drawn_ = true;
+        return box;
+    }
+
     // Closing the window ends the program through the shutdown it installed
     // (the data files are always written whole, so nothing is half saved).
     [[noreturn]] void closed() { frontend_closed(); }
@@ -59,6 +148,11 @@ private:
     std::uint64_t shown_generation_ = 0;
     int shown_phase_ = -1;
     bool shown_graphics_ = false;
+    std::vector<std::uint8_t> canvas_;  // the text screen as drawn, 640 x 350 RGB
+    ScreenImage drawn_{};
+    bool text_drawn_ = false;
+    int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1;
+    bool drawn_blink_off_ = false;
 };
 
 WindowFrontend* instance = nullptr;
@@ -73,28 +167,10 @@ std::vector<std::uint8_t> text_screen_rgb(int& width, int& height) {
     const bool blink_off = blink_phase() == 1;
     const bool cursor = cursor_visible();
     const int cursor_row = cursor_abs_row() - 1, cursor_col = cursor_abs_col() - 1;
-    for (int r = 0; r < ScreenRows; ++r) {
-        for (int c = 0; c < ScreenCols; ++c) {
-            const Cell cell = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            const std::uint32_t fg = palette_rgb(video::Ega, 0, cell_foreground(cell.attr));
-            const std::uint32_t bg = palette_rgb(video::Ega, 0, cell_background(cell.attr));
-            const std::uint8_t* rows = glyph_rows(CellHeight, cell.ch);
-            const bool hide = cell_blinks(cell.attr) && blink_off;
-            for (int y = 0; y < CellHeight; ++y) {
-                std::uint8_t bits = hide ? 0 : rows[y];
-                // the cursor: the two bottom scan lines of its cell
-                if (cursor && r == cursor_row && c == cursor_col && y >= CellHeight - 2) bits = 0xFF;
-                std::uint8_t* out = rgb.data() + (static_cast<std::size_t>(r * CellHeight + y) * static_cast<std::size_t>(width) +
-                                                  static_cast<std::size_t>(c * CellWidth)) * 3;
-                for (int x = 0; x < CellWidth; ++x) {
-                    const std::uint32_t color = (bits >> (7 - x)) & 1 ? fg : bg;
-                    *out++ = static_cast<std::uint8_t>(color >> 16);
-                    *out++ = static_cast<std::uint8_t>(color >> 8);
-                    *out++ = static_cast<std::uint8_t>(color);
-                }
-            }
-        }
-    }
+    for (int r = 0; r < ScreenRows; ++r)
+        for (int c = 0; c < ScreenCols; ++c)
+            draw_text_cell(rgb, width, r, c, cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], blink_off,
+                           cursor && r == cursor_row && c == cursor_col);
     return rgb;
 }
 
