@@ -58,7 +58,7 @@ marks=$($CELLS ega-mark "$WORK/pane.txt" "$r" "$c" | grep -E 'fg 15 ')
 backs=$($CELLS backgrounds "$WORK/pane.txt")
 grep -qE '^1 [0-9]{3,}' <<<"$backs" || fail "E: no sea (blue background): $backs"
 grep -qE '^2 [0-9]{2,}' <<<"$backs" || fail "E: no land (green background): $backs"
-braille=$(grep -o '[⠁-⣿]' "$WORK/pane.txt" | wc -l)
+braille=$($CELLS braille "$WORK/pane.txt")
 [ "$braille" -gt 20 ] || fail "E: only $braille braille cells (footprint, terminator)"
 tm send-keys -t k q
 wait_for "Q = Quit" 10
@@ -107,7 +107,7 @@ backs=$($CELLS backgrounds "$WORK/pane.txt")
 grep -qE '^1 [0-9]{3,}' <<<"$backs" || fail "xterm: no sea (blue background): $backs"
 grep -qE '^2 [0-9]{2,}' <<<"$backs" || fail "xterm: no land (green background): $backs"
 [[ "$(row_text 24)" == *"Az/ El    Lng/Lat"* ]] || fail "xterm: heading not text"
-grep -q '[⠁-⣿]' "$WORK/pane.txt" && fail "xterm with LANG=C: braille in the picture"
+[ "$($CELLS braille "$WORK/pane.txt")" -eq 0 ] || fail "xterm with LANG=C: braille in the picture"
 read -r lng lat <<<"$(lng_lat "$(row_text 25)")"
 read -r r c <<<"$(ega_cell "$lng" "$lat" 1)"
 [ -n "$($CELLS ega-mark "$WORK/pane.txt" "$r" "$c")" ] || fail "xterm: no mark near row $r column $c"

@@ -96,6 +96,11 @@ bool SdlWindow::open(const char* title, std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface goes straight to the display (shared memory on
+    // X11), changed parts alone; by default SDL backs it with an OpenGL
+    // texture, which without a graphics card is a software GL that redraws
+    // the whole window for every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth, DefaultHeight,
                                      SDL_WINDOW_RESIZABLE);
     if (!w) {
@@ -140,33 +145,39 @@ void SdlWindow::show(const std::vector<std::uint8_t>& rgb, int width, int height
     redraw();
 }
 
-void SdlWindow::show_part(const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y, int w, int h) {
+void SdlWindow::show_parts(const std::vector<std::uint8_t>& rgb, int width, int height, const std::vector<Part>& parts) {
     if (!window_) return;
     if (!texture_ || texture_w_ != width || texture_h_ != height) {
         show(rgb, width, height);
         return;
     }
-    const SDL_Rect source{x, y, w, h};
-    SDL_UpdateTexture(as_texture(texture_), &source,
-                      rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3,
-                      width * 3);
     SDL_Renderer* r = as_renderer(renderer_);
     const SDL_Rect dest = screen_rect(r);
-    // The window pixels that show the part, a pixel to spare on each side
-    // for the rounding of the scale.
-    const int x0 = std::max(dest.x, dest.x + x * dest.w / width - 1);
-    const int y0 = std::max(dest.y, dest.y + y * dest.h / height - 1);
-    const int x1 = std::min(dest.x + dest.w, dest.x + ((x + w) * dest.w + width - 1) / width + 1);
-    const int y1 = std::min(dest.y + dest.h, dest.y + ((y + h) * dest.h + height - 1) / height + 1);
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(r, &part);
-    SDL_RenderCopy(r, as_texture(texture_), nullptr, &dest);
+    std::vector<SDL_Rect> shown;
+    shown.reserve(parts.size());
+    for (const Part& p : parts) {
+        const SDL_Rect source{p.x, p.y, p.w, p.h};
+        SDL_UpdateTexture(as_texture(texture_), &source,
+                          rgb.data() + (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(p.x)) * 3,
+                          width * 3);
+        // The window pixels that show the part, a pixel to spare on each
+        // side for the rounding of the scale.
+        const int x0 = std::max(dest.x, dest.x + p.x * dest.w / width - 1);
+        const int y0 = std::max(dest.y, dest.y + p.y * dest.h / height - 1);
+        const int x1 = std::min(dest.x + dest.w, dest.x + ((p.x + p.w) * dest.w + width - 1) / width + 1);
+        const int y1 = std::min(dest.y + dest.h, dest.y + ((p.y + p.h) * dest.h + height - 1) / height + 1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(r, &part);
+        SDL_RenderCopy(r, as_texture(texture_), nullptr, &dest);
+        shown.push_back(part);
+    }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
-    // The software renderer draws into the window's surface: only the part
-    // goes to the display.
-    SDL_UpdateWindowSurfaceRects(as_window(window_), &part, 1);
+    // The software renderer draws into the window's surface: only the parts
+    // go to the display.
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(as_window(window_), shown.data(), static_cast<int>(shown.size()));
 }
 
 void SdlWindow::draw() {
@@ -284,7 +295,7 @@ bool SdlWindow::open(const char*, std::string& error) {
 }
 void SdlWindow::close() {}
 void SdlWindow::show(const std::vector<std::uint8_t>&, int, int) {}
-void SdlWindow::show_part(const std::vector<std::uint8_t>&, int, int, int, int, int, int) {}
+void SdlWindow::show_parts(const std::vector<std::uint8_t>&, int, int, const std::vector<Part>&) {}
 void SdlWindow::draw() {}
 void SdlWindow::redraw() {}
 bool SdlWindow::pump(int) { return true; }

@@ -25,9 +25,12 @@ public:
 
     // Shows width x height RGB pixels scaled into the window.
     void show(const std::vector<std::uint8_t>& rgb, int width, int height);
-    // The same picture of which only the part (x, y, w, h) changed since the
-    // last show: only that part is copied, scaled and sent to the display.
-    void show_part(const std::vector<std::uint8_t>& rgb, int width, int height, int x, int y, int w, int h);
+    // The same picture of which only some parts changed since the last
+    // show: only they are copied, scaled and sent to the display.
+    struct Part {
+        int x, y, w, h;  // picture pixels
+    };
+    void show_parts(const std::vector<std::uint8_t>& rgb, int width, int height, const std::vector<Part>& parts);
     // Moves pending window events into the key queue, waiting up to
     // `milliseconds` for the first. Returns false when the user closed the
     // window.

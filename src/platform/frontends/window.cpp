@@ -14,6 +14,7 @@ namespace {
 
 constexpr int CellWidth = 8, CellHeight = 14;
 constexpr int BlinkMilliseconds = 500;
+constexpr int RunGap = 3;  // unchanged cells that may lie inside one part
 
 bool screen_blinks() {
     for (const auto& row : screen_cells())
@@ -80,12 +81,9 @@ public:
             return;
         }
         // Text: only the cells that changed are drawn and shown again.
-        const CellBox box = update_text_canvas(phase == 1, whole);
-        if (box.empty()) return;
+        const std::vector<SdlWindow::Part> parts = update_text_canvas(phase == 1, whole);
         if (whole) window_.show(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight);
-        else
-            window_.show_part(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight, box.c0 * CellWidth,
-                              box.r0 * CellHeight, (box.c1 - box.c0 + 1) * CellWidth, (box.r1 - box.r0 + 1) * CellHeight);
+        else if (!parts.empty()) window_.show_parts(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight, parts);
     }
 
     void wait_input(int milliseconds) override {
@@ -100,25 +98,23 @@ public:
     SdlWindow& window() { return window_; }
 
 private:
-    struct CellBox {
-        int r0 = ScreenRows, c0 = ScreenCols, r1 = -1, c1 = -1;
-        bool empty() const { return r1 < 0; }
-        void add(int r, int c) {
-            r0 = std::min(r0, r), c0 = std::min(c0, c), r1 = std::max(r1, r), c1 = std::max(c1, c);
-        }
-    };
-
     // Draws the changed cells (all when `whole`) into the canvas; returns
-    // the box around them.
-    CellBox update_text_canvas(bool blink_off, bool whole) {
+    // the runs of changed cells of each row, in pixels.
+    std::vector<SdlWindow::Part> update_text_canvas(bool blink_off, bool whole) {
         const int width = ScreenCols * CellWidth;
         if (canvas_.empty()) canvas_.assign(static_cast<std::size_t>(width) * ScreenRows * CellHeight * 3, 0);
         if (!text_drawn_) whole = true;
         const ScreenImage& cells = screen_cells();
         const int cursor_row = cursor_visible() ? cursor_abs_row() - 1 : -1;
         const int cursor_col = cursor_abs_col() - 1;
-        CellBox box;
+        std::vector<SdlWindow::Part> parts;
         for (int r = 0; r < ScreenRows; ++r) {
+            int run_start = -1, run_end = -1;
+            auto end_run = [&] {
+                if (run_start >= 0)
+                    parts.push_back({run_start * CellWidth, r * CellHeight, (run_end - run_start + 1) * CellWidth, CellHeight});
+                run_start = -1;
+            };
             for (int c = 0; c < ScreenCols; ++c) {
                 const Cell cell = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
                 const bool cursor_here = r == cursor_row && c == cursor_col;
@@ -128,15 +124,19 @@ private:
                     cursor_here == was_cursor && !blink_changed)
                     continue;
                 draw_text_cell(canvas_, width, r, c, cell, blink_off, cursor_here);
-                box.add(r, c);
+                // Runs a few cells apart go together: fewer, slightly wider parts.
+                if (run_start >= 0 && c - run_end > RunGap) end_run();
+                if (run_start < 0) run_start = c;
+                run_end = c;
             }
+            end_run();
         }
         drawn_ = cells;
         drawn_cursor_row_ = cursor_row;
         drawn_cursor_col_ = cursor_col;
         drawn_blink_off_ = blink_off;
         text_drawn_ = true;
-        return box;
+        return parts;
     }
 
     // Closing the window ends the program through the shutdown it installed

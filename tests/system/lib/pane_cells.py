@@ -8,11 +8,20 @@ bold) and checks the map that the terminal front-end draws.
                                               cell of (ROW, COL), from 0?
   pane_cells.py backgrounds FILE              cells per background colour
   pane_cells.py bg-at FILE ROW COL            background colour of a cell (from 0)
+  pane_cells.py braille FILE                  the number of braille cells
+Colours are the PC's numbers (1 blue, 2 green, 4 red, 15 white).
 """
 import re
 import sys
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+
+def pc_colour(c):
+    """The terminal's colour number (1 red, 4 blue) in the PC's order (1 blue, 4 red)."""
+    if c >= 16:
+        return c
+    return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c >> 2) & 1)
 
 
 def parse(path):
@@ -59,8 +68,8 @@ def parse(path):
                 if line[i] == "\x1b":  # another escape: skip it
                     i += 1
                     continue
-                # curses colours: 1 red, 4 blue; bold brightens on 8 colours
-                cells.append((line[i], fg + 8 if bold and fg < 8 else fg, bg))
+                # bold brightens on 8 colours; colours in the PC's order
+                cells.append((line[i], pc_colour(fg + 8 if bold and fg < 8 else fg), pc_colour(bg)))
                 i += 1
             rows.append(cells)
     return rows
@@ -85,6 +94,8 @@ def main():
                 if 0 <= rr < len(rows) and 0 <= cc < len(rows[rr]) and is_mark(rows[rr][cc][0]):
                     found.append("%d,%d:%s fg %d bg %d" % (rr, cc, rows[rr][cc][0], rows[rr][cc][1], rows[rr][cc][2]))
         print("\n".join(found))
+    elif what == "braille":
+        print(sum(1 for row in rows for cell in row if 0x2801 <= ord(cell[0]) <= 0x28FF))
     elif what == "bg-at":
         r, c = int(sys.argv[3]), int(sys.argv[4])
         print(rows[r][c][2] if r < len(rows) and c < len(rows[r]) else "none")
