@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/frontends/sdl_window.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int CellWidth = 8, CellHeight = 14;
 constexpr int BlinkMilliseconds = 500;
 constexpr int RunGap = 3;  // unchanged cells that may lie inside one part
+constexpr int GraphicsBand = 14;  // rows of the picture compared as one part
 
 bool screen_blinks() {
     for (const auto& row : screen_cells())
@@ -68,16 +70,14 @@ public:
         // The blink phase matters only while some cell blinks.
         const int phase = graphics || !screen_blinks() ? 0 : blink_phase();
         if (!force_ && generation == shown_generation_ && phase == shown_phase_ && graphics == shown_graphics_) return;
-        const bool whole = force_ || graphics || graphics != shown_graphics_;
+        const bool whole = force_ || graphics != shown_graphics_;
         force_ = false;
         shown_generation_ = generation;
         shown_phase_ = phase;
         shown_graphics_ = graphics;
         if (graphics) {
-            int w = 0, h = 0;
             text_drawn_ = false;
-            const std::vector<std::uint8_t> rgb = graphics_rgb(w, h);  // sets w and h first
-            window_.show(rgb, w, h);
+            show_graphics(whole);
             return;
         }
         // Text: only the cells that changed are drawn and shown again.
@@ -98,6 +98,37 @@ public:
     SdlWindow& window() { return window_; }
 
 private:
+    // The picture, or only its bands of rows that changed since the last one.
+    void show_graphics(bool whole) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgb = graphics_rgb(w, h);
+        if (whole || picture_.size() != rgb.size() || picture_w_ != w) {
+            picture_ = std::move(rgb);
+            picture_w_ = w;
+            window_.show(picture_, w, h);
+            return;
+        }
+        std::vector<SdlWindow::Part> parts;
+        const std::size_t line = static_cast<std::size_t>(w) * 3;
+        for (int y0 = 0; y0 < h; y0 += GraphicsBand) {
+            const int y1 = std::min(h, y0 + GraphicsBand);
+            int x0 = w, x1 = -1;
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* a = rgb.data() + static_cast<std::size_t>(y) * line;
+                const std::uint8_t* b = picture_.data() + static_cast<std::size_t>(y) * line;
+                if (std::memcmp(a, b, line) == 0) continue;
+                int left = 0, right = w - 1;
+                while (std::memcmp(a + left * 3, b + left * 3, 3) == 0) ++left;
+                while (std::memcmp(a + right * 3, b + right * 3, 3) == 0) --right;
+                x0 = std::min(x0, left);
+                x1 = std::max(x1, right);
+            }
+            if (x1 >= x0) parts.push_back({x0, y0, x1 - x0 + 1, y1 - y0});
+        }
+        picture_ = std::move(rgb);
+        if (!parts.empty()) window_.show_parts(picture_, w, h, parts);
+    }
+
     // Draws the changed cells (all when `whole`) into the canvas; returns
     // the runs of changed cells of each row, in pixels.
     std::vector<SdlWindow::Part> update_text_canvas(bool blink_off, bool whole) {
@@ -149,6 +180,8 @@ private:
     int shown_phase_ = -1;
     bool shown_graphics_ = false;
     std::vector<std::uint8_t> canvas_;  // the text screen as drawn, 640 x 350 RGB
+    std::vector<std::uint8_t> picture_;  // the graphics picture as shown
+    int picture_w_ = 0;
     ScreenImage drawn_{};
     bool text_drawn_ = false;
     int drawn_cursor_row_ = -1, drawn_cursor_col_ = -1;
