@@ -15,6 +15,7 @@ namespace {
 
 constexpr int CellWidth = 8, CellHeight = 14;
 constexpr int BlinkMilliseconds = 500;
+constexpr int InputWaitMilliseconds = 40;  // within the 50 ms a key may wait
 constexpr int RunGap = 3;  // unchanged cells that may lie inside one part
 constexpr int GraphicsBand = 14;  // rows of the picture compared as one part
 
@@ -86,7 +87,14 @@ public:
         else if (!parts.empty()) window_.show_parts(canvas_, ScreenCols * CellWidth, ScreenRows * CellHeight, parts);
     }
 
+    // Every wake-up of the window's event wait costs a few round trips to
+    // the display, so waiting screens wait in longer steps here; a key
+    // still ends the wait at once.
     void wait_input(int milliseconds) override {
+        if (!window_.pump(std::max(milliseconds, InputWaitMilliseconds))) closed();
+    }
+    // Time that must pass (pacing) passes as asked.
+    void pass_time(int milliseconds) override {
         if (!window_.pump(milliseconds)) closed();
     }
     void poll_input() override {
