@@ -10,7 +10,7 @@
 #include "platform/data_dirs.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "data/tables.h"
 
 namespace maps {

@@ -5,7 +5,7 @@
 #include "data/tables.h"
 #include "maps/map_files.h"
 #include "maps/state.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "shell/startup.h"
