@@ -9,6 +9,8 @@
 #include "data/group_sites.h"
 #include "platform/data_dirs.h"
 #include "platform/graphics.h"
+#include "platform/screen.h"
+#include "screen/report_frame.h"
 #include "data/tables.h"
 
 namespace maps {
@@ -124,10 +126,7 @@ void copy_to_bank(int bank, int bank_row, const std::vector<std::uint8_t>& image
 }  // namespace
 
 void reset_map_state() {
-    for (std::FILE*& f : EgaZoomFiles) {
-        if (f) std::fclose(f);
-        f = nullptr;
-    }
+    close_ega_zoom_files();
     MapIsEga = 0;
     MapOverlayDone = 0;
     release_map_buffers();
@@ -189,6 +188,51 @@ std::string map_not_found_message(const char* name) {
     return std::string("map not found\n") + name + " was looked for in " + places;
 }
 
+std::string one_line(const std::string& message) {
+    std::string out;
+    for (char c : message) {
+        if (c == '\n') out += ": ";
+        else out += c;
+    }
+    return out;
+}
+
+void report_map_problem(const std::string& message) {
+    if (message.empty()) return;
+    platform::set_video_mode(platform::video::Text);
+    platform::clear_screen();
+    reports::report_problem(one_line(message).c_str());
+}
+
+void close_ega_zoom_files() {
+    for (std::FILE*& f : EgaZoomFiles) {
+        if (f) std::fclose(f);
+        f = nullptr;
+    }
+}
+
+int open_ega_zoom_files(int rows, std::string& message) {
+    constexpr const char* names[4] = {"qzz0.map", "qzz1.map", "qzz2.map", "qzz3.map"};
+    close_ega_zoom_files();
+    for (int p = 0; p < 4; ++p) {
+        std::FILE* f = open_map_file(names[p]);
+        EgaZoomFiles[static_cast<std::size_t>(p)] = f;
+        if (!f) {
+            close_ega_zoom_files();
+            return map_not_found(names[p], message);
+        }
+        // A short plane would show stale rows: the same fault as a missing one.
+        const bool long_enough = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(rows) * EgaZoomRowSize;
+        if (!long_enough) {
+            close_ega_zoom_files();
+            message = std::string("map too short\n") + names[p] + " holds fewer than " + std::to_string(rows) +
+                      " rows of " + std::to_string(EgaZoomRowSize) + " bytes";
+            return MapNotFound;
+        }
+    }
+    return 0;
+}
+
 int load_map_images() {
     std::string message;
     return load_map_images(message);
@@ -225,9 +269,12 @@ void cga_image_or_pixel(std::uint8_t* image, std::size_t size, int row_bytes, in
     image[byte] = static_cast<std::uint8_t>(image[byte] | (0xC0 >> (2 * (x & 3))));
 }
 
+void set_map_fill_colors() { platform::set_fill_colors(MapIsEga ? EgaMapFillColors : CgaMapFillColors); }
+
 void show_map_screen() {
     if (MapIsEga) {
         platform::set_video_mode(platform::video::Ega);
+        set_map_fill_colors();
         platform::set_clip_region(0, 14, 639, 321);
         for (int k = EgaMapFirstRow; k <= EgaMapLastRow; ++k) {
             for (int p = 0; p < 4; ++p) std::memcpy(ega_line_plane(p), ega_map_row(p, k), EgaRecordSize);
@@ -236,6 +283,7 @@ void show_map_screen() {
         if (!MapOverlayDone) ega_overlay();
     } else {
         platform::set_video_mode(platform::video::Cga);
+        set_map_fill_colors();
         platform::select_palette(1);
         platform::set_color(4);
         platform::set_clip_region(0, 10, 319, 165);

@@ -44,6 +44,19 @@ std::FILE* open_map_file(const char* name);
 // and, on a second line, the places looked in.
 std::string map_not_found_message(const char* name);
 
+// A message on one line, for the screen: its line ends become ": ".
+std::string one_line(const std::string& message);
+
+// The zoom planes "qzz0.map" .. "qzz3.map", each at least `rows` rows of
+// EgaZoomRowSize bytes. Returns 0 with all four open in EgaZoomFiles, or
+// MapNotFound with its message (none left open).
+int open_ega_zoom_files(int rows, std::string& message);
+void close_ega_zoom_files();
+
+// A map file the display could not read: back in text mode, the message at
+// the foot of the screen until a key; nothing when the message is empty.
+void report_map_problem(const std::string& message);
+
 // Status of load_map_images.
 constexpr int MapNotFound = -1;
 
@@ -52,6 +65,14 @@ constexpr int MapNotFound = -1;
 // decides what follows (start-up ends the program with it).
 int load_map_images(std::string& message);
 int load_map_images();
+
+// The colours of the map files that fill areas (sea, land, and on EGA the
+// coast and the grid), as mkmaps draws them; the rest of a map screen is
+// lines, marks and text. A terminal keeps the areas as background colour.
+constexpr std::uint16_t CgaMapFillColors = (1u << 0) | (1u << 1);
+constexpr std::uint16_t EgaMapFillColors = (1u << 1) | (1u << 2) | (1u << 9) | (1u << 10);
+// Tells the platform which colours those are (after each change of mode).
+void set_map_fill_colors();
 
 // Sets up the map screen (graphics mode, clip region, picture) and burns
 // the station and city overlay into the images the first time.

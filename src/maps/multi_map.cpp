@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/tables.h"
 #include "maps/display_start.h"
@@ -246,7 +247,11 @@ void multi_satellite_map() {
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
     orbit::ModelTime = screen::julian_day_of(s.t);
-    if (!MapOverlayDone && load_map_images() != 0) return;
+    std::string problem;
+    if (!MapOverlayDone && load_map_images(problem) != 0) {
+        report_map_problem(problem);
+        return;
+    }
     show_map_screen();
     if (MapIsEga) platform::set_graphics_text_color(15);
     else cga_show_world(40);

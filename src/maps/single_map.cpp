@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/tables.h"
 #include "maps/display_start.h"
@@ -42,7 +43,6 @@ constexpr int FastUpdateHundredths = 10;  // update period while SpeedStep is no
 constexpr double NoSearch = 1e200;
 constexpr std::int32_t TerminatorPeriod = 250;  // s between terminators
 constexpr int EgaZoomRows = 702;                 // rows a zoomed view may read
-constexpr const char* ZoomFileNames[4] = {"qzz0.map", "qzz1.map", "qzz2.map", "qzz3.map"};
 
 // The state of one run; a change of satellite starts it afresh except for
 // the offsets, the speed and the terminator undo list.
@@ -63,6 +63,7 @@ struct SingleMap {
     double sun_latitude = 0.0, sun_longitude = 0.0;
     MapFieldTexts old{};
     UndoList undo;
+    std::string problem;  // a map file that could not be read ends the display with it
 };
 
 // Start values of the switches and of what was drawn last.
@@ -90,29 +91,7 @@ double stretched_110(double phi) { return phi * (std::fabs(phi) + 110.0) / 100.0
 
 // ---------------------------------------------------------------- zoom files
 
-void close_zoom_files() {
-    for (std::FILE*& f : EgaZoomFiles) {
-        if (f) std::fclose(f);
-        f = nullptr;
-    }
-}
-
-// All four zoom planes, each long enough for every view; a missing or short
-// file is the same fault as a missing world map.
-bool open_zoom_files() {
-    for (int p = 0; p < 4; ++p) {
-        std::FILE* f = std::fopen(ZoomFileNames[p], "rb");
-        EgaZoomFiles[static_cast<std::size_t>(p)] = f;
-        const bool long_enough =
-            f && std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(EgaZoomRows) * EgaZoomRowSize;
-        if (!long_enough) {
-            close_zoom_files();
-            screen::show_error(5, "map not found");
-            return false;
-        }
-    }
-    return true;
-}
+void close_zoom_files() { close_ega_zoom_files(); }
 
 // 80 bytes of a zoom plane from the file's position (zeros past its end).
 void read_zoom_bytes(std::FILE* f, std::uint8_t* out) {
@@ -404,6 +383,7 @@ void show_legend(SingleMap& s) {
 void enter_map_mode() {
     if (MapIsEga) {
         platform::set_video_mode(platform::video::Ega);
+        set_map_fill_colors();
         platform::set_clip_region(0, 14, 639, 321);
     } else {
         show_map_screen();
@@ -426,7 +406,10 @@ void load_satellite(SingleMap& s) {
 
 void toggle_zoom(SingleMap& s) {
     if (!s.zoomed) {
-        if (MapIsEga && !open_zoom_files()) return;
+        if (MapIsEga && open_ega_zoom_files(EgaZoomRows, s.problem) != 0) {
+            screen::RunState = screen::RunStop;
+            return;
+        }
         if (!MapIsEga) undo_image(CgaWorldImage, s.undo);
         s.last_terminator = 0;
         s.zoomed = true;
@@ -622,7 +605,7 @@ void wait_next_update(const SingleMap& s, platform::ClockReading last) {
 bool open_display(SingleMap& s) {
     if (!MapOverlayDone) {
         orbit::prepare_city_sites();
-        if (load_map_images() != 0) return false;
+        if (load_map_images(s.problem) != 0) return false;
         show_map_screen();
     } else {
         enter_map_mode();
@@ -664,7 +647,10 @@ void single_satellite_map() {
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
     orbit::ModelTime = screen::julian_day_of(s.t);
-    if (!open_display(s)) return;
+    if (!open_display(s)) {
+        report_map_problem(s.problem);
+        return;
+    }
     reports::SubfunctionKey = 0;
     screen::RunState = screen::RunGoing;
     while (true) {
@@ -675,6 +661,7 @@ void single_satellite_map() {
     if (!MapIsEga) undo_image(CgaWorldImage, s.undo);
     close_zoom_files();
     s.rotor = false;
+    report_map_problem(s.problem);
 }
 
 void single_map_menu_function() {

@@ -33,6 +33,11 @@ struct Graphics {
     std::array<std::uint8_t, cga::MemorySize> cga_memory{};
     std::array<std::array<std::uint8_t, EgaPlaneSize>, ega::Planes> ega_planes{};
     std::uint64_t generation = 0;
+    // The character last drawn into each text cell (0: none since the mode
+    // was set): what a coarse presentation shows as text when the cell's
+    // pixels still hold its glyph.
+    std::array<std::uint8_t, 25 * 80> text_cells{};
+    std::uint16_t fill_colors = 0;
 };
 
 Graphics g;
@@ -94,6 +99,8 @@ constexpr int Rows = 25;
 
 // Moves the picture up one text row and clears the bottom row.
 void scroll_up() {
+    std::copy(g.text_cells.begin() + 80, g.text_cells.end(), g.text_cells.begin());
+    std::fill(g.text_cells.end() - 80, g.text_cells.end(), std::uint8_t{0});
     int h = glyph_h();
     int rows_used = std::min(height(), Rows * h);
     for (int y = 0; y < rows_used; ++y) {
@@ -101,7 +108,13 @@ void scroll_up() {
     }
 }
 
+void remember_text(int row, int column, unsigned char code) {
+    if (row >= 1 && row <= 25 && column >= 1 && column <= 80)
+        g.text_cells[static_cast<std::size_t>((row - 1) * 80 + (column - 1))] = code;
+}
+
 void draw_glyph(int row, int column, unsigned char code, int color, bool xor_mode) {
+    remember_text(row, column, code);
     const int h = glyph_h();
     const std::uint8_t* rows = glyph_rows(h, code);
     const int x0 = (column - 1) * 8, y0 = (row - 1) * h;
@@ -186,6 +199,8 @@ int set_video_mode(int mode) {
     g.position = {0, 0};
     g.text_row = 1;
     g.text_column = 1;
+    g.text_cells.fill(0);
+    g.fill_colors = 0;
     ++g.generation;
     if (Frontend* f = frontend()) f->video_mode_changed(mode);
     return 1;
@@ -442,6 +457,18 @@ std::vector<std::uint8_t> graphics_rgb(int& w, int& h) {
 }
 
 std::uint64_t graphics_generation() { return g.generation; }
+
+unsigned char graphics_text_at(int row, int column) {
+    if (g.mode == video::Text || row < 1 || row > 25 || column < 1 || column > columns()) return 0;
+    return g.text_cells[static_cast<std::size_t>((row - 1) * 80 + (column - 1))];
+}
+
+void set_fill_colors(std::uint16_t mask) {
+    if (g.fill_colors == mask) return;
+    g.fill_colors = mask;
+    ++g.generation;
+}
+std::uint16_t fill_colors() { return g.fill_colors; }
 
 bool write_png(const char* path, std::string* error) {
     std::string reason;

@@ -116,6 +116,18 @@ std::uint32_t palette_rgb(int mode, int palette, int index);
 // Counter bumped on every change of the picture (front-ends redraw on it).
 std::uint64_t graphics_generation();
 
+// The character last drawn at a text position (row, column from 1) by the
+// text output or the teletype since the mode was set; 0 for none. Whether
+// the cell still shows it is for the caller to check against the pixels.
+unsigned char graphics_text_at(int row, int column);
+
+// The pixel values that fill areas of the picture (a map's land and sea),
+// one bit each, as opposed to lines and marks drawn over them. A coarse
+// presentation (a terminal) keeps the areas as background colour and the
+// rest as glyphs. 0 (the start of every mode): not said.
+void set_fill_colors(std::uint16_t mask);
+std::uint16_t fill_colors();
+
 // Writes the picture as a PNG file; false (with the reason in `error` when
 // given) when the file cannot be written or no graphics mode is set.
 bool write_png(const char* path, std::string* error = nullptr);

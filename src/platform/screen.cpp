@@ -25,7 +25,26 @@ ScreenState& S() {
     return s;
 }
 
+// The generation moves only when what a front-end shows changes: a cell,
+// or the cursor while it is visible. Rewriting the same text costs no frame.
 void touch() { ++S().generation; }
+void cursor_moved() {
+    if ((S().shape_start & 0x20) == 0) touch();
+}
+
+// Sets a cell; true when it changed.
+bool set_cell(Cell& at, Cell value) {
+    if (at == value) return false;
+    at = value;
+    return true;
+}
+
+// Fills the cells [c0, c1] of absolute row r (from 1); true when any changed.
+bool fill_row(int r, int c0, int c1, Cell value) {
+    bool changed = false;
+    for (int c = c0; c <= c1; ++c) changed |= set_cell(S().cells[r - 1][c - 1], value);
+    return changed;
+}
 
 void scroll_window_up() {
     ScreenState& s = S();
@@ -38,10 +57,12 @@ void scroll_window_up() {
 void newline() {
     ScreenState& s = S();
     s.col = s.left;
-    if (s.row < s.bottom)
+    if (s.row < s.bottom) {
         ++s.row;
-    else
+        cursor_moved();
+    } else {
         scroll_window_up();
+    }
 }
 
 }  // namespace
@@ -61,7 +82,10 @@ void text_window(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > ScreenCols || bottom > ScreenRows || left > right || top > bottom) return;
     ScreenState& s = S();
     s.left = left, s.top = top, s.right = right, s.bottom = bottom;
-    s.row = top, s.col = left;
+    if (s.row != top || s.col != left) {
+        s.row = top, s.col = left;
+        cursor_moved();
+    }
 }
 
 void full_window() { text_window(1, 1, ScreenCols, ScreenRows); }
@@ -70,8 +94,9 @@ void set_cursor(int row, int col) {
     ScreenState& s = S();
     int r = s.top + row - 1, c = s.left + col - 1;
     if (r < s.top || r > s.bottom || c < s.left || c > s.right) return;
+    if (s.row == r && s.col == c) return;
     s.row = r, s.col = c;
-    touch();
+    cursor_moved();
 }
 
 int cursor_row() { return S().row - S().top + 1; }
@@ -102,17 +127,19 @@ void put_char(char ch) {
             return;
         case '\r':
             s.col = s.left;
+            cursor_moved();
             return;
         case '\a':
             return;
         case '\b':
             if (s.col > s.left) --s.col;
+            cursor_moved();
             return;
         default:
             break;
     }
-    s.cells[s.row - 1][s.col - 1] = Cell{static_cast<std::uint8_t>(ch), s.attr};
-    touch();
+    if (set_cell(s.cells[s.row - 1][s.col - 1], Cell{static_cast<std::uint8_t>(ch), s.attr})) touch();
+    else cursor_moved();
     if (++s.col > s.right) newline();
 }
 
@@ -161,10 +188,12 @@ int print_at(int row, int col, const char* format, ...) {
 
 void clear_window() {
     ScreenState& s = S();
-    for (int r = s.top; r <= s.bottom; ++r)
-        for (int c = s.left; c <= s.right; ++c) s.cells[r - 1][c - 1] = Cell{' ', s.attr};
+    bool changed = false;
+    for (int r = s.top; r <= s.bottom; ++r) changed |= fill_row(r, s.left, s.right, Cell{' ', s.attr});
+    const bool moved = s.row != s.top || s.col != s.left;
     s.row = s.top, s.col = s.left;
-    touch();
+    if (changed) touch();
+    else if (moved) cursor_moved();
 }
 
 void clear_screen() {
@@ -174,8 +203,7 @@ void clear_screen() {
 
 void clear_to_eol() {
     ScreenState& s = S();
-    for (int c = s.col; c <= s.right; ++c) s.cells[s.row - 1][c - 1] = Cell{' ', s.attr};
-    touch();
+    if (fill_row(s.row, s.col, s.right, Cell{' ', s.attr})) touch();
 }
 
 Cell read_cell(int row, int col) {
@@ -185,14 +213,18 @@ Cell read_cell(int row, int col) {
 
 void write_cell(int row, int col, Cell cell) {
     if (row < 1 || row > ScreenRows || col < 1 || col > ScreenCols) return;
-    S().cells[row - 1][col - 1] = cell;
-    touch();
+    if (set_cell(S().cells[row - 1][col - 1], cell)) touch();
 }
 
 void recolor(int row, int col, int count, std::uint8_t attr) {
     if (row < 1 || row > ScreenRows) return;
-    for (int c = std::max(col, 1); c < col + count && c <= ScreenCols; ++c) S().cells[row - 1][c - 1].attr = attr;
-    touch();
+    bool changed = false;
+    for (int c = std::max(col, 1); c < col + count && c <= ScreenCols; ++c) {
+        std::uint8_t& a = S().cells[row - 1][c - 1].attr;
+        changed |= a != attr;
+        a = attr;
+    }
+    if (changed) touch();
 }
 
 void read_text(int row, int col, int count, char* out) {
@@ -208,14 +240,16 @@ SavedScreen save_screen() {
 
 void restore_screen(const SavedScreen& saved) {
     ScreenState& s = S();
+    const bool changed = s.cells != saved.cells || s.row != saved.cursor_row || s.col != saved.cursor_col;
     s.cells = saved.cells;
     s.left = saved.win_left, s.top = saved.win_top, s.right = saved.win_right, s.bottom = saved.win_bottom;
     s.row = saved.cursor_row, s.col = saved.cursor_col;
     s.attr = saved.attr;
-    touch();
+    if (changed) touch();
 }
 
 void set_cursor_shape(int start, int end) {
+    if (S().shape_start == start && S().shape_end == end) return;
     S().shape_start = start;
     S().shape_end = end;
     touch();

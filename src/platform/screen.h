@@ -75,7 +75,9 @@ int cursor_shape_start();
 int cursor_shape_end();
 bool cursor_visible();
 
-// For front-ends: the cells and a counter bumped on every change.
+// For front-ends: the cells and a counter bumped on every change of a cell,
+// and of the cursor while it is visible (writing what is there already is
+// no change).
 const ScreenImage& screen_cells();
 std::uint64_t screen_generation();
 // Absolute cursor position (from 1).

@@ -1,8 +1,11 @@
 #include "shell/data_reload.h"
 
+#include <string>
+
 #include "data/tables.h"
 #include "maps/map_files.h"
 #include "maps/state.h"
+#include "screen/report_frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "shell/startup.h"
@@ -28,8 +31,11 @@ int reload_after_station_write() {
     maps::MapOverlayDone = 0;
     release_map_buffers_for_station();
     if (allocate_map_buffers_for_station() != 0) return -1;
-    load_map_files();
     forget_panel_passes();
+    // A missing map file is said here; the program goes on, and the next
+    // map display looks for the files again.
+    std::string message;
+    if (maps::load_map_images(message) != 0) reports::report_problem(maps::one_line(message).c_str());
     return 0;
 }
 

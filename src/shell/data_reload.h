@@ -9,7 +9,8 @@ namespace shell {
 // time zone, the station as observer, the serial ports, the group cities'
 // sites, the map buffers and map files of the adapter now named (the map
 // overlay is drawn again at the next map display) and the status panel's
-// passes. 0, or -1 when the map buffers cannot be allocated.
+// passes. A map file that none of the places has is a message (the program
+// goes on). 0, or -1 when the map buffers cannot be allocated.
 int reload_after_station_write();
 
 // After the city file was written: the data files and group lists, the group

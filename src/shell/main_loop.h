@@ -9,6 +9,8 @@ namespace shell {
 void main_loop();
 void main_menu();
 void draw_panel_frame();
+// Refreshes the clocks and the group's values, at most once per tenth of a
+// second of the clock (a call within the same tenth returns at once).
 void update_panel();
 
 // AOS and LOS of the pass each panel slot counts down.

@@ -35,6 +35,7 @@ struct PanelState {
     timecal::JulianDay whole_second_time = 0.0;
     int counter = 0;  // rotating 0..13: slots up to it may refresh their time to go
     int sweep = 0;    // 0..196 in steps of 4 over SatTable
+    std::int64_t last_tenth = -1;  // the tenth of a second of the last refresh
 };
 PanelState Panel;
 
@@ -166,6 +167,13 @@ void draw_panel_frame() {
 }
 
 void update_panel() {
+    // Ten refreshes a second are plenty for three decimals of a degree; the
+    // callers' waiting loops come here about fifty times a second, and every
+    // refresh that shows new digits costs the window a frame.
+    const platform::ClockReading began = platform::clock_now();
+    const std::int64_t tenth = began.seconds * 10 + began.hundredths / 10;
+    if (tenth == Panel.last_tenth) return;
+    Panel.last_tenth = tenth;
     for (int k = 0; k < 14; ++k) {
         platform::ClockReading now = platform::clock_now();
         if (now.seconds != Panel.last_second) {

@@ -46,15 +46,17 @@ for adapter in EGA CGA; do
   expect_eq "G $adapter back in the menu" "$(snap_text "gmenu_$adapter" 10 10 27)" "G = REALTIME MULTISAT (Map)"
 done
 
-# EGA zoom files missing: "map not found", as for the world maps.
+# EGA zoom files missing: the message names the file and the places looked
+# in, then the menu again; the program goes on.
 cp "$KORMELIN_BUILD/run/qthfile" qthfile
 mkdir -p hidden && mv qzz1.map hidden/
-run_kormelin "$START_E{sleep 2}z{sleep 2}q{wait Q = Quit}q"
-expect_eq "missing zoom status" "$STATUS" 1
-expect_eq "missing zoom message" "$(echo "$OUT$ERR" | grep -c 'map not found')" 1
+run_kormelin "$START_E{sleep 2}z{wait map not found}{snap nozoom}x{wait Q = Quit}{snap nozoom_menu}q"
+expect_eq "missing zoom status" "$STATUS" 0
+grep -q "qzz1.map was looked for in the current directory" "$SNAP/nozoom.txt" || fail "missing zoom: file and places not named"
+expect_eq "missing zoom back in the menu" "$(snap_text nozoom_menu 8 10 25)" "E = REAL TIME 1 SAT (Map)"
 # A zoom file too short for the views is the same fault.
 head -c 1000 hidden/qzz1.map >qzz1.map
-run_kormelin "$START_E{sleep 2}z{sleep 2}q{wait Q = Quit}q"
-expect_eq "short zoom status" "$STATUS" 1
+run_kormelin "$START_E{sleep 2}z{wait map too short}x{wait Q = Quit}q"
+expect_eq "short zoom status" "$STATUS" 0
 mv hidden/qzz1.map qzz1.map
 finish

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# E and G in a real terminal without a display: the map in half blocks, the
+# E and G in a real terminal without a display: the map in the terminal, the
 # program idle between updates, q back to the text menu, the terminal usable.
 # KORMELIN_CPU_REPORT names a file that receives the measured idle figures.
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -21,10 +21,11 @@ cpu_percent() {
   ticks1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   echo $(( (ticks1 - ticks0) * 100 * 100 / (hz * $1) ))  # hundredths of a per cent
 }
-half_blocks() { tm capture-pane -p -t k | grep -o '▀' | wc -l; }
+# The map screen's heading row, as text in the terminal's picture.
+map_rows() { tm capture-pane -p -t k | grep -c 'Lng/Lat'; }
 wait_blocks() {
-  for _ in $(seq 1 100); do [ "$(half_blocks)" -gt 1000 ] && return 0; sleep 0.1; done
-  fail "$1: no half-block picture"; return 1
+  for _ in $(seq 1 100); do [ "$(map_rows)" -gt 0 ] && return 0; sleep 0.1; done
+  fail "$1: no map picture"; return 1
 }
 
 wait_for "Q = Quit" 20
@@ -40,7 +41,7 @@ sleep 1
 tm send-keys -t k z q
 wait_for "Q = Quit" 10
 sleep 0.5
-[ "$(half_blocks)" -eq 0 ] || fail "E: picture left in the terminal"
+[ "$(map_rows)" -eq 0 ] || fail "E: picture left in the terminal"
 
 tm send-keys -t k g
 wait_for "Edit date" 10
@@ -50,7 +51,7 @@ g_cpu=$(cpu_percent 6)
 tm send-keys -t k q
 wait_for "Q = Quit" 10
 sleep 0.5
-[ "$(half_blocks)" -eq 0 ] || fail "G: picture left in the terminal"
+[ "$(map_rows)" -eq 0 ] || fail "G: picture left in the terminal"
 tm send-keys -t k q
 wait_for "EXITED=0" 10
 

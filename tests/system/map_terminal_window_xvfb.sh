@@ -26,6 +26,8 @@ wid=$(timeout 20 xdotool search --sync --classname '^mapview$' | head -1)
 [ -n "$wid" ] || { echo "FAIL: no window"; xwininfo -root -tree | head; tm capture-pane -p -t k | head; exit 1; }
 sleep 0.5
 tm capture-pane -p -t k | grep -q '▀' && { echo "FAIL: picture drawn in the terminal although a window is open"; exit 1; }
+tm capture-pane -p -t k | grep -q "The map is in its own window" || { echo "FAIL: the terminal does not say where the map is"; exit 1; }
+tm capture-pane -p -t k | grep -q "Keys work in either place" || { echo "FAIL: the terminal does not say where keys work"; exit 1; }
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 xdotool key a
 sleep 0.5

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstring>
 #include <langinfo.h>
-#include <map>
 #include <string>
 #include <utility>
 
 #define NCURSES_WIDECHAR 1
 #include <ncurses.h>
 
+#include "platform/frontends/cell_picture.h"
+#include "platform/frontends/curses_colors.h"
 #include "platform/frontends/sdl_window.h"
 #include "platform/graphics.h"
 
@@ -17,13 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr short FirstPair = 200;  // below are the text screen's pairs
 constexpr wchar_t UpperHalfBlock = 0x2580;
-
-// The eight curses colours in PC order and their RGB.
-constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-constexpr std::uint32_t PcRgb[8] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA};
 
 struct View {
     bool active = false;
@@ -32,8 +27,8 @@ struct View {
     std::uint64_t shown_generation = ~std::uint64_t{0};
     bool force = true;
     int columns = 0, rows = 0;
-    std::map<std::pair<short, short>, short> pairs;
-    short next_pair = FirstPair;
+    std::string no_window_reason;  // why the picture is in the terminal
+    bool window_failed = false;    // a display was named, but no window opened there
 };
 
 View& view() {
@@ -41,46 +36,42 @@ View& view() {
     return v;
 }
 
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+bool terminal_is_utf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-int distance(std::uint32_t a, std::uint32_t b) {
-    int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8), db = channel(a, 0) - channel(b, 0);
-    return dr * dr + dg * dg + db * db;
+void put_cell(int row, int column, char32_t glyph, int fg, int bg, bool utf8) {
+    const CursesColors colors = curses_colors(fg, bg);
+    wchar_t text[2] = {static_cast<wchar_t>(glyph), 0};
+    if (!utf8 && (glyph < 0x20 || glyph >= 0x7F)) text[0] = L'?';
+    cchar_t cc;
+    setcchar(&cc, text, colors.bold ? A_BOLD : A_NORMAL, colors.pair, nullptr);
+    mvadd_wch(row, column, &cc);
 }
 
-// Nearest colour the terminal can show: the xterm 256-colour cube or grey
-// ramp, or one of the eight basic colours.
-short terminal_color(std::uint32_t rgb) {
-    if (COLORS >= 256) {
-        constexpr int Levels[6] = {0, 95, 135, 175, 215, 255};
-        auto level = [&](int v) {
-            int best = 0;
-            for (int i = 1; i < 6; ++i) {
-                if (std::abs(Levels[i] - v) < std::abs(Levels[best] - v)) best = i;
-            }
-            return best;
-        };
-        int r = level(channel(rgb, 16)), g = level(channel(rgb, 8)), b = level(channel(rgb, 0));
-        return static_cast<short>(16 + 36 * r + 6 * g + b);
-    }
-    int best = 0;
-    for (int i = 1; i < 8; ++i) {
-        if (distance(rgb, PcRgb[i]) < distance(rgb, PcRgb[best])) best = i;
-    }
-    return PcToCurses[best];
+// 80 x 25 and more: cells with background areas, dotted lines and marks,
+// and the picture's text rows as text.
+void draw_cells(bool utf8) {
+    const CellPicture p = cell_picture(utf8);
+    const int left = (COLS - p.columns) / 2, top = (LINES - p.rows) / 2;
+    for (int r = 0; r < p.rows; ++r)
+        for (int c = 0; c < p.columns; ++c) {
+            const PictureCell& cell = p.at(r, c);
+            put_cell(top + r, left + c, cell.glyph, cell.fg, cell.bg, utf8);
+        }
+    const std::string& why = view().no_window_reason;
+    if (!why.empty() && top + p.rows < LINES) mvaddnstr(top + p.rows, 0, why.c_str(), COLS);
 }
 
-short pair_for(std::uint32_t top, std::uint32_t bottom) {
-    View& v = view();
-    const short fg = terminal_color(top), bg = terminal_color(bottom);
-    auto key = std::make_pair(fg, bg);
-    auto found = v.pairs.find(key);
-    if (found != v.pairs.end()) return found->second;
-    if (v.next_pair >= COLOR_PAIRS) return 0;
-    const short pair = v.next_pair++;
-    init_pair(pair, fg, bg);
-    v.pairs.emplace(key, pair);
-    return pair;
+// A smaller terminal: half blocks of the areas' colours, scaled to fit.
+void draw_half_blocks(bool utf8) {
+    HalfBlockPicture p = half_block_picture(COLS, LINES);
+    for (int r = 0; r < p.rows; ++r) {
+        for (int c = 0; c < p.columns; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(p.columns) + static_cast<std::size_t>(c);
+            const int top = ega_index_of(p.top_colors[i]), bottom = ega_index_of(p.bottom_colors[i]);
+            if (utf8) put_cell(p.top + r, p.left + c, UpperHalfBlock, top, bottom, true);
+            else put_cell(p.top + r, p.left + c, U' ', top, top, false);
+        }
+    }
 }
 
 void draw_in_terminal() {
@@ -95,20 +86,21 @@ void draw_in_terminal() {
     if (v.force) clear();
     v.force = false;
     v.shown_generation = generation;
+    const bool utf8 = terminal_is_utf8();
+    if (COLS >= PictureColumns && LINES >= PictureRows) draw_cells(utf8);
+    else draw_half_blocks(utf8);
+    curs_set(0);
+    refresh();
+}
 
-    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    HalfBlockPicture p = half_block_picture(COLS, LINES);
-    for (int r = 0; r < p.rows; ++r) {
-        for (int c = 0; c < p.columns; ++c) {
-            const std::size_t i = static_cast<std::size_t>(r) * static_cast<std::size_t>(p.columns) + static_cast<std::size_t>(c);
-            const std::uint32_t top = p.top_colors[i], bottom = p.bottom_colors[i];
-            wchar_t text[2] = {utf8 ? UpperHalfBlock : L' ', 0};
-            const short pair = utf8 ? pair_for(top, bottom) : pair_for(top, top);
-            cchar_t cc;
-            setcchar(&cc, text, A_NORMAL, pair, nullptr);
-            mvadd_wch(p.top + r, p.left + c, &cc);
-        }
-    }
+// While the picture is in a window, the terminal says so once.
+void show_window_notice() {
+    View& v = view();
+    if (!v.force) return;
+    v.force = false;
+    clear();
+    mvaddstr(0, 0, "The map is in its own window.");
+    mvaddstr(1, 0, "Keys work in either place: in that window or here.");
     curs_set(0);
     refresh();
 }
@@ -156,23 +148,31 @@ bool graphics_view_open(int mode) {
     v.active = true;
     v.force = true;
     v.shown_generation = ~std::uint64_t{0};
+    if (v.window.is_open()) return true;
     std::string error;
-    if (SdlWindow::display_available() && v.window.open("Kormelin", error)) {
+    const bool display = SdlWindow::display_available(error);
+    if (display && v.window.open("Kormelin", error)) {
         v.in_terminal = false;
+        v.no_window_reason.clear();
         return true;
     }
     v.in_terminal = true;
+    v.window_failed = v.window_failed || display;
+    v.no_window_reason = "The map is drawn here: " + error;
     return false;
 }
+
+const std::string& graphics_view_no_window_reason() { return view().no_window_reason; }
+bool graphics_view_window_failed() { return view().window_failed; }
 
 void graphics_view_present() {
     View& v = view();
     if (!v.active) return;
     if (v.window.is_open()) {
+        show_window_notice();
         const std::uint64_t generation = graphics_generation();
-        if (generation == v.shown_generation && !v.force) return;
+        if (generation == v.shown_generation) return;
         v.shown_generation = generation;
-        v.force = false;
         int w = 0, h = 0;
         std::vector<std::uint8_t> rgb = graphics_rgb(w, h);
         v.window.show(rgb, w, h);

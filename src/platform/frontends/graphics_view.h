@@ -1,9 +1,12 @@
 // How the terminal front-end shows a graphics mode: in an SDL window when a
-// display is there, otherwise as half-block characters in the terminal
-// itself, so the maps also work over ssh.
+// display is there (the terminal then says so), otherwise in the terminal
+// itself, so the maps also work over ssh: at 80 x 25 and more as cells with
+// the areas as background, the lines and marks as dots and the text rows
+// as text; in a smaller terminal as half blocks of the areas' colours.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -23,6 +26,10 @@ bool graphics_view_active();
 bool graphics_view_in_terminal();
 // Forces a full redraw at the next present (terminal resized).
 void graphics_view_invalidate();
+// Why the last graphics mode went into the terminal rather than a window
+// ("" when a window opened); whether a display was named but failed.
+const std::string& graphics_view_no_window_reason();
+bool graphics_view_window_failed();
 
 // The picture reduced to a grid of half-block cells: for each cell the
 // colours of its top and bottom halves (0xRRGGBB), `columns` x `rows`,

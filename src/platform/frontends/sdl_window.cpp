@@ -1,7 +1,9 @@
 #include "platform/frontends/sdl_window.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
@@ -62,12 +64,14 @@ constexpr ExtendedKey ExtendedKeys[] = {
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::display_available() {
+bool SdlWindow::display_available(std::string& reason) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    if ((x && *x) || (wayland && *wayland)) return true;
+    reason = "no display (DISPLAY is not set)";
+    return false;
 }
 
 bool SdlWindow::open(const char* title, std::string& error) {
@@ -78,7 +82,25 @@ bool SdlWindow::open(const char* title, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // Without SDL_VIDEODRIVER, SDL may settle for a driver that draws
+    // nowhere when the named display cannot be reached: only a real
+    // display counts as a window.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string used = driver ? driver : "";
+    if (!(asked && *asked) && used != "x11" && used != "wayland") {
+        const char* x = std::getenv("DISPLAY");
+        error = std::string("cannot open a window on display ") + (x && *x ? x : "(none)") +
+                (used.empty() ? std::string() : " (SDL offered only its \"" + used + "\" driver)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window's surface goes straight to the display (shared memory on
+    // X11), changed parts alone; by default SDL backs it with an OpenGL
+    // texture, which without a graphics card is a software GL that redraws
+    // the whole window for every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, DefaultWidth, DefaultHeight,
                                      SDL_WINDOW_RESIZABLE);
     if (!w) {
@@ -121,6 +143,41 @@ void SdlWindow::show(const std::vector<std::uint8_t>& rgb, int width, int height
     if (!texture_) return;
     SDL_UpdateTexture(as_texture(texture_), nullptr, rgb.data(), width * 3);
     redraw();
+}
+
+void SdlWindow::show_parts(const std::vector<std::uint8_t>& rgb, int width, int height, const std::vector<Part>& parts) {
+    if (!window_) return;
+    if (!texture_ || texture_w_ != width || texture_h_ != height) {
+        show(rgb, width, height);
+        return;
+    }
+    SDL_Renderer* r = as_renderer(renderer_);
+    const SDL_Rect dest = screen_rect(r);
+    std::vector<SDL_Rect> shown;
+    shown.reserve(parts.size());
+    for (const Part& p : parts) {
+        const SDL_Rect source{p.x, p.y, p.w, p.h};
+        SDL_UpdateTexture(as_texture(texture_), &source,
+                          rgb.data() + (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(p.x)) * 3,
+                          width * 3);
+        // The window pixels that show the part, a pixel to spare on each
+        // side for the rounding of the scale.
+        const int x0 = std::max(dest.x, dest.x + p.x * dest.w / width - 1);
+        const int y0 = std::max(dest.y, dest.y + p.y * dest.h / height - 1);
+        const int x1 = std::min(dest.x + dest.w, dest.x + ((p.x + p.w) * dest.w + width - 1) / width + 1);
+        const int y1 = std::min(dest.y + dest.h, dest.y + ((p.y + p.h) * dest.h + height - 1) / height + 1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const SDL_Rect part{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderSetClipRect(r, &part);
+        SDL_RenderCopy(r, as_texture(texture_), nullptr, &dest);
+        shown.push_back(part);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_RenderFlush(r);
+    // The software renderer draws into the window's surface: only the parts
+    // go to the display.
+    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(as_window(window_), shown.data(), static_cast<int>(shown.size()));
 }
 
 void SdlWindow::draw() {
@@ -228,13 +285,17 @@ bool SdlWindow::capture(const char* path, std::string& error) {
 #else  // no SDL in this build
 
 SdlWindow::~SdlWindow() = default;
-bool SdlWindow::display_available() { return false; }
+bool SdlWindow::display_available(std::string& reason) {
+    reason = "this build has no SDL window";
+    return false;
+}
 bool SdlWindow::open(const char*, std::string& error) {
     error = "this build has no SDL window";
     return false;
 }
 void SdlWindow::close() {}
 void SdlWindow::show(const std::vector<std::uint8_t>&, int, int) {}
+void SdlWindow::show_parts(const std::vector<std::uint8_t>&, int, int, const std::vector<Part>&) {}
 void SdlWindow::draw() {}
 void SdlWindow::redraw() {}
 bool SdlWindow::pump(int) { return true; }

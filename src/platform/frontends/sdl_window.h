@@ -16,13 +16,21 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
 
-    // Opens the window; false with the reason when no display is there.
+    // Opens the window; false with the reason when no display is there, or
+    // when SDL fell back on a driver that shows nothing (a named display
+    // that cannot be reached), unless SDL_VIDEODRIVER asked for that driver.
     bool open(const char* title, std::string& error);
     void close();
     bool is_open() const { return window_ != nullptr; }
 
     // Shows width x height RGB pixels scaled into the window.
     void show(const std::vector<std::uint8_t>& rgb, int width, int height);
+    // The same picture of which only some parts changed since the last
+    // show: only they are copied, scaled and sent to the display.
+    struct Part {
+        int x, y, w, h;  // picture pixels
+    };
+    void show_parts(const std::vector<std::uint8_t>& rgb, int width, int height, const std::vector<Part>& parts);
     // Moves pending window events into the key queue, waiting up to
     // `milliseconds` for the first. Returns false when the user closed the
     // window.
@@ -30,9 +38,10 @@ public:
     // Writes what the window shows as a PNG (tests).
     bool capture(const char* path, std::string& error);
 
-    // True when SDL can open a window here (a display, or a driver chosen
-    // with SDL_VIDEODRIVER).
-    static bool display_available();
+    // True when a window may open here: a display is named (DISPLAY,
+    // WAYLAND_DISPLAY) or a driver chosen with SDL_VIDEODRIVER; otherwise
+    // false with the reason.
+    static bool display_available(std::string& reason);
 
 private:
     void draw();

@@ -1,6 +1,7 @@
 #include "platform/frontends/terminal.h"
 
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -12,16 +13,13 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/frontends/curses_colors.h"
 #include "platform/frontends/graphics_view.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace platform {
 namespace {
-
-// PC colour number -> curses colour number (the PC puts blue at 1, curses red).
-constexpr short PcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 bool curses_active = false;
 
@@ -56,19 +54,18 @@ public:
         keypad(stdscr, TRUE);
         set_escdelay(25);
         timeout(0);
-        if (has_colors()) {
-            start_color();
-            bright_colors_ = COLORS >= 16;
-        }
+        if (has_colors()) start_color();
+        start_curses_colors();
         curs_set(0);
         force_redraw();
         return true;
     }
 
     void present() override {
-        // A graphics mode shown in the terminal replaces the text screen.
+        // A graphics mode replaces the text screen: in the terminal, or in a
+        // window while the terminal says where the map is.
         if (graphics_view_active()) graphics_view_present();
-        if (graphics_view_in_terminal()) {
+        if (graphics_view_active()) {
             last_present_ = clock_now();
             return;
         }
@@ -112,7 +109,12 @@ public:
 
     void shutdown() override {
         graphics_view_close();
+        const bool was_active = curses_active;
         restore_terminal();
+        // A display that was named but gave no window: said once at the end,
+        // where the terminal can show it.
+        if (was_active && graphics_view_window_failed())
+            std::fprintf(stderr, "kormelin: %s\n", graphics_view_no_window_reason().c_str());
     }
 
     void video_mode_changed(int mode) override {
@@ -138,7 +140,7 @@ private:
 
     // Only the "please enlarge" text shows: the program's screen is hidden.
     bool screen_hidden() const {
-        return !graphics_view_in_terminal() && (LINES < ScreenRows || COLS < ScreenCols);
+        return !graphics_view_active() && (LINES < ScreenRows || COLS < ScreenCols);
     }
 
     void translate(int ch) {
@@ -215,19 +217,9 @@ private:
             if (fg >= 8) a |= A_BOLD;
             return a;
         }
-        short cf = PcToCurses[fg & 7];
-        if (fg >= 8) {
-            if (bright_colors_) cf = static_cast<short>(cf + 8);
-            else a |= A_BOLD;
-        }
-        short cb = PcToCurses[bg];
-        int index = bright_colors_ ? fg * 8 + bg : (fg & 7) * 8 + bg;
-        pair = static_cast<short>(index + 1);
-        if (pair >= COLOR_PAIRS) pair = 0;
-        else if (!pair_ready_[index]) {
-            init_pair(pair, cf, cb);
-            pair_ready_[index] = true;
-        }
+        const CursesColors colors = curses_colors(fg, bg);
+        pair = colors.pair;
+        if (colors.bold) a |= A_BOLD;
         return a;
     }
 
@@ -248,8 +240,6 @@ private:
     bool must_redraw_ = true;
     bool too_small_shown_ = false;
     bool utf8_ = true;
-    bool bright_colors_ = false;
-    bool pair_ready_[128] = {};
     ClockReading last_present_{0, 0};
 };
 
