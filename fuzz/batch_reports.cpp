@@ -1,15 +1,19 @@
 // The batch reports on element records whatever they hold: a sound record
 // with the input written over its bytes (the first input byte picks the
-// report and where the rest goes). Every run must end within the fuzzer's
+// report, the engine and where the rest goes; with SGP4 the last eight bytes
+// are the companion set's B*). Every run must end within the fuzzer's
 // timeout, with lines or a message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "data/omm.h"
 #include "data/records.h"
 #include "data/tables.h"
+#include "orbit/state.h"
 #include "reports/batch.h"
 
 namespace {
@@ -51,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::Qth.linesPerPage = 60;
     data::SatTable[0] = data::decode_sat(bytes.data());
     if (data::is_empty(data::SatTable[0])) data::set_field(data::SatTable[0].name, "FUZZ");
+
+    // The SGP4 engine with a companion set of the record's number and epoch.
+    static std::vector<data::OmmRecord> companion(1);
+    companion[0] = data::OmmRecord{};
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = data::SatTable[0].epoch;
+    if (size >= 9) std::memcpy(&companion[0].bstar, data + size - 8, 8);
+    const orbit::Engine engine = size > 0 && (data[0] & 0x40) ? orbit::Engine::Sgp4 : orbit::Engine::Classic;
+    orbit::RunEngine = engine;
+    orbit::RunCompanion = &companion;
+    orbit::reset_orbit_state();
 
     reports::BatchRequest request;
     request.report = kind == 0 ? reports::BatchReport::Schedule
