@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
             const double culmination = orbit::culmination(m, rec, pass.aos, pass.los);
             std::printf("%lld %.10f %.10f %.10f\n", static_cast<long long>(data::catalog_number(rec)), pass.aos,
                         culmination, pass.los);
-            t = pass.los + 0.5 / 86400.0;
+            // On, past this pass (the classic search may hand back the one
+            // that just ended: then a minute later).
+            t = pass.los > t ? pass.los + 0.5 / 86400.0 : t + 60.0 / 86400.0;
         }
     }
     return 0;
