@@ -9,12 +9,16 @@
 #include "platform/screen.h"
 #include "shell/engine_choice.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
+#include "screen/program_services.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 void show_slow_flag() {
