@@ -27,7 +27,7 @@
 #include "reports/batch_windows.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
-#include "shell/engine_choice.h"
+#include "screen/engine_choice.h"
 #include "time/julian.h"
 
 namespace {
@@ -103,7 +103,7 @@ bool choose_engine(const std::string& option, orbit::Engine& engine, int& rc) {
         rc = usage_error("--engine needs classic or sgp4");
         return false;
     }
-    if (shell::engine_from_setting(engine, error)) return true;
+    if (screen::engine_from_setting(engine, error)) return true;
     rc = usage_error(error);
     return false;
 }
@@ -112,7 +112,7 @@ bool choose_engine(const std::string& option, orbit::Engine& engine, int& rc) {
 // are named on the error output. False after a message.
 bool start_engine(orbit::Engine engine) {
     std::string note, error;
-    if (shell::start_engine(engine, note, error) != 0) {
+    if (screen::start_engine(engine, note, error) != 0) {
         std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
         return false;
     }

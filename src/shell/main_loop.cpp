@@ -7,7 +7,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/engine_choice.h"
+#include "screen/engine_choice.h"
 #include "shell/menu_functions.h"
 #include "screen/program_services.h"
 #include "screen/run_state.h"

@@ -1,4 +1,4 @@
-#include "shell/engine_choice.h"
+#include "screen/engine_choice.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "data/tables.h"
 #include "orbit/state.h"
 
-namespace shell {
+namespace screen {
 
 namespace {
 // The companion sets of the run; models point at them.
@@ -58,4 +58,4 @@ int start_engine(orbit::Engine engine, std::string& note, std::string& error) {
     return 0;
 }
 
-}  // namespace shell
+}  // namespace screen

@@ -7,7 +7,7 @@
 
 #include "orbit/engine.h"
 
-namespace shell {
+namespace screen {
 
 // The engine start-up chose (the setting, then the command line's -e).
 inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
@@ -23,4 +23,4 @@ bool engine_from_setting(orbit::Engine& engine, std::string& error);
 // Non-zero when the companion file exists but cannot be read (error says why).
 int start_engine(orbit::Engine engine, std::string& note, std::string& error);
 
-}  // namespace shell
+}  // namespace screen
