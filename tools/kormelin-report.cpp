@@ -6,7 +6,7 @@
 //
 //   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
 //                   --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)
-//                   [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]
+//                   [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]
 //   kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]
 //                   | groupgrid [--group LETTER] [--city C], with --epoch, --lines or --days
 //                   and the file options as above
@@ -27,6 +27,7 @@
 #include "reports/batch_windows.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
+#include "screen/engine_choice.h"
 #include "time/julian.h"
 
 namespace {
@@ -34,11 +35,12 @@ namespace {
 constexpr const char* Usage =
     "usage: kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]\n"
     "                       --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)\n"
-    "                       [--jobs N] [-k kepfile] [-q qthfile] [-c cityfile]\n"
+    "                       [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]\n"
     "       SATS: NUMBER|NAME, a list NUMBER,NAME,... or all\n"
     "       kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S\n"
     "                       | grid --sat S [--city C] | groupgrid [--group LETTER] [--city C]\n"
-    "                       with --epoch, --lines or --days and the file options as above\n";
+    "                       with --epoch, --lines or --days, --engine and the file options as above\n"
+    "       --engine: the orbit engine (default: KORMELIN_ENGINE, else classic)\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "kormelin-report: %s\n%s", message.c_str(), Usage);
@@ -144,13 +146,38 @@ bool satellites_named(const std::string& sat, const std::string& group, std::vec
     return true;
 }
 
+// The engine chosen by --engine, else by the setting. False after a message.
+bool choose_engine(const std::string& option, orbit::Engine& engine, int& rc) {
+    std::string error;
+    if (!option.empty()) {
+        if (orbit::engine_named(option, engine)) return true;
+        rc = usage_error("--engine needs classic or sgp4");
+        return false;
+    }
+    if (screen::engine_from_setting(engine, error)) return true;
+    rc = usage_error(error);
+    return false;
+}
+
+// Sets up the engine once the files are read; the satellites without B*
+// are named on the error output. False after a message.
+bool start_engine(orbit::Engine engine) {
+    std::string note, error;
+    if (screen::start_engine(engine, note, error) != 0) {
+        std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        return false;
+    }
+    if (!note.empty()) std::fprintf(stderr, "kormelin-report: %s\n", note.c_str());
+    return true;
+}
+
 // The mutual window, equator crossing and grid subcommands.
 int window_report_main(reports::WindowReport report, int argc, char** argv) {
     reports::WindowRequest request;
     request.report = report;
     const bool mutual = report == reports::WindowReport::Mutual;
     const bool group_grid = report == reports::WindowReport::GroupGrid;
-    std::string sat, city, partner, group, epoch, lines, days;
+    std::string sat, city, partner, group, epoch, lines, days, engine_option;
     for (int i = 2; i < argc; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return usage_error(opt + " needs a value");
@@ -162,12 +189,15 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
         else if (opt == "--epoch") epoch = value;
         else if (opt == "--lines") lines = value;
         else if (opt == "--days") days = value;
+        else if (opt == "--engine") engine_option = value;
         else if (opt == "-k" || opt == "-q" || opt == "-c") {
             char(&field)[data::FileNameSize] =
                 opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("option " + opt + " does not apply to " + argv[1]);
     }
+    orbit::Engine engine = orbit::Engine::Classic;
+    if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
     if (sat.empty() && !group_grid) return usage_error("--sat is required");
     if (partner.empty() && mutual) return usage_error("--partner is required");
     if (group_grid && !group.empty() && group.size() != 1) return usage_error("--group needs one group letter");
@@ -187,6 +217,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
         return 1;
     }
     data::build_group_lists();
+    if (!start_engine(engine)) return 1;
     if (group_grid) {
         // An empty group has no row: refused as the other reports refuse it.
         std::vector<int> members;
@@ -232,7 +263,7 @@ int main(int argc, char** argv) {
         return 0;
     } else return usage_error("unknown report " + kind);
 
-    std::string sat, group, city, epoch, step, lines, days, jobs;
+    std::string sat, group, city, epoch, step, lines, days, jobs, engine_option;
     for (int i = 2; i < argc; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return usage_error(opt + " needs a value");
@@ -245,12 +276,15 @@ int main(int argc, char** argv) {
         else if (opt == "--step") step = value;
         else if (opt == "--lines") lines = value;
         else if (opt == "--days") days = value;
+        else if (opt == "--engine") engine_option = value;
         else if (opt == "-k" || opt == "-q" || opt == "-c") {
             char(&field)[data::FileNameSize] =
                 opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("unknown option " + opt);
     }
+    orbit::Engine engine = orbit::Engine::Classic;
+    if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
     if (sat.empty() == group.empty()) return usage_error("give either --sat or --group");
     if (epoch.empty()) return usage_error("--epoch is required");
     if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
@@ -282,6 +316,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     data::build_group_lists();
+    if (!start_engine(engine)) return 1;
     if (!city.empty()) {
         request.city_index = reports::find_city(city, error);
         if (request.city_index < 0) return usage_error(error);

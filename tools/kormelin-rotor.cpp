@@ -9,6 +9,9 @@
 //                                                  real-time displays do
 //
 // rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533).
+// Every command takes --engine classic|sgp4 as the other tools do; the
+// angles it sends come from the table or the command line, which the
+// engine of the run that made them computed.
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -28,7 +31,8 @@ namespace {
 constexpr const char* Usage =
     "usage: kormelin-rotor show [--table FILE]\n"
     "       kormelin-rotor play [--table FILE] [--no-wait]\n"
-    "       kormelin-rotor point AZ EL [AZ EL ...]\n";
+    "       kormelin-rotor point AZ EL [AZ EL ...]\n"
+    "       (each may take --engine classic|sgp4)\n";
 
 struct Entry {
     int year, month, day, hour, minute, second;
@@ -143,6 +147,21 @@ bool read_double(const char* text, double& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --engine VALUE anywhere: checked, then taken out of the arguments.
+    std::vector<char*> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (std::strcmp(args[i], "--engine") != 0) continue;
+        orbit::Engine engine{};
+        if (i + 1 >= args.size() || !orbit::engine_named(args[i + 1], engine)) {
+            std::fputs("kormelin-rotor: --engine needs classic or sgp4\n", stderr);
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        --i;
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (argc < 2) {
         std::fputs(Usage, stderr);
         return 2;

@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "orbit/sgp4_model.h"
+
 namespace orbit {
 
 bool model_instant(double julian_day) { return julian_day >= FirstModelDay && julian_day < EndModelDay; }
 
 bool elements_usable_now(const Model& m, const data::SatRecord& rec) {
     const double n = m.elements.mean_motion;
-    return element_fault(rec) == ElementsUsable && model_instant(m.time) && n > 0.0 && std::isfinite(n);
+    return element_fault(rec) == ElementsUsable && model_instant(m.time) && n > 0.0 && std::isfinite(n) &&
+           sgp4_fault(m) == ElementsUsable;
 }
 
 int element_fault(const data::SatRecord& rec) {

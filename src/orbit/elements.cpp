@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orbit/constants.h"
+#include "orbit/sgp4_model.h"
 
 namespace orbit {
 
@@ -49,6 +50,7 @@ void prepare_elements(Model& m, const data::SatRecord& rec) {
     const double cw = std::cos(argp * DegToRad);
     p.p_vector = {cw * co - sw * ci * so, cw * so + sw * ci * co, sw * si};
     p.q_vector = {-(cw * ci * so + sw * co), cw * ci * co - sw * so, cw * si};
+    if (m.engine == Engine::Sgp4) prepare_sgp4(m, rec);
     if (rec.stabType != 0) return;
 
     p.w_vector = {si * so, -si * co, ci};
@@ -65,6 +67,9 @@ void set_attitude_vector(Model& m, const data::SatRecord& rec) {
     m.attitude = {std::cos(lon) * std::cos(lat), std::sin(lon) * std::cos(lat), -std::sin(lat)};
 }
 
-bool is_decayed(const Model& m) { return m.elements.mean_motion > DecayedMeanMotion; }
+bool is_decayed(const Model& m) {
+    if (m.engine == Engine::Sgp4 && m.sgp4.ready && m.sgp4.status == sgp4::Decayed) return true;
+    return m.elements.mean_motion > DecayedMeanMotion;
+}
 
 }  // namespace orbit

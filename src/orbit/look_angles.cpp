@@ -115,6 +115,12 @@ void sun_position(Model& m, const data::SatRecord& rec) {
     const double e = rec.eccentricity;
     const double nus = 2 * std::atan(std::tan(st.eccentric_anomaly * 0.5) * std::pow((e + 1) / (1 - e), 0.5));
     st.sun_satellite_cosine = std::sin(nus) * sq + std::cos(nus) * sp;
+    if (m.engine == Engine::Sgp4) {
+        // The engine's own position (TEME, inertial like the sun vector).
+        const double* r = m.sgp4.teme.r;
+        const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        if (len > 0.0) st.sun_satellite_cosine = (sv.x * r[0] + sv.y * r[1] + sv.z * r[2]) / (dist * len);
+    }
 
     const double c = st.cos_sidereal;
     const double s = st.sin_sidereal;

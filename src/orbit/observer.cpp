@@ -50,10 +50,33 @@ timecal::JulianDay year_start_julian_day(Model& m, double year) {
     return m.year_start;
 }
 
+Vec3 wgs84_location(double latitude, double longitude, double height) {
+    constexpr double a = 6378.137;               // km
+    constexpr double f = 1.0 / 298.257223563;
+    constexpr double e2 = f * (2.0 - f);
+    constexpr double pi = 3.14159265358979323846;
+    const double phi = latitude * pi / 180.0;
+    const double lambda = longitude * pi / 180.0;  // west positive
+    const double s = std::sin(phi);
+    const double n = a / std::sqrt(1.0 - e2 * s * s);
+    const double h = height * 0.001;
+    return {(n + h) * std::cos(phi) * std::cos(lambda), -(n + h) * std::cos(phi) * std::sin(lambda),
+            (n * (1.0 - e2) + h) * s};
+}
+
 double set_observer(Model& m, double latitude, double longitude, double height, double year) {
     year_start_julian_day(m, year);
 
-    const SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
+    SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
+    if (m.engine == Engine::Sgp4) {
+        // The sets' own engine sees the station where the maps of today put it.
+        constexpr double pi = 3.14159265358979323846;
+        g.location = wgs84_location(latitude, longitude, height);
+        g.sin_latitude = std::sin(latitude * pi / 180.0);
+        g.cos_latitude = std::cos(latitude * pi / 180.0);
+        g.neg_sin_longitude = -std::sin(longitude * pi / 180.0);
+        g.cos_longitude = std::cos(longitude * pi / 180.0);
+    }
     ObserverSite& o = m.observer;
     o.longitude = longitude;
     o.sin_latitude = g.sin_latitude;

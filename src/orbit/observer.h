@@ -24,6 +24,10 @@ struct SiteGeometry {
 SiteGeometry site_geometry(double latitude, double longitude, double height, double half_flattening,
                            double polar_factor);
 
+// Earth-fixed position (km) of a geodetic position (latitude deg north,
+// longitude deg west, height m) on the WGS-84 ellipsoid.
+Vec3 wgs84_location(double latitude, double longitude, double height);
+
 // Distance from the earth's centre to the horizon plane along the vertical (km).
 double horizon_distance(double latitude, double height);
 

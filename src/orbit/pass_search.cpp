@@ -6,6 +6,7 @@
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
+#include "orbit/engine_search.h"
 #include "orbit/propagation.h"
 #include "orbit/sidereal.h"
 
@@ -315,6 +316,7 @@ int predict_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl)
 }
 
 int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
+    if (m.engine != Engine::Classic) return find_crossing_refined(m, rec, ctl);
     m.search.first_propagation = m.search.propagations;
     const double saved_step = m.step;
     m.step = 0.0;
@@ -418,6 +420,7 @@ bool no_pass(int status, const PassPair& pass) {
 
 int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl) {
+    if (m.engine != Engine::Classic) return next_pass_refined(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
     m.search.direction = 1;
     now = m.time;
     if (!rise_possible(m, rec)) {

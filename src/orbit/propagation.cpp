@@ -4,6 +4,7 @@
 
 #include "orbit/constants.h"
 #include "orbit/look_angles.h"
+#include "orbit/sgp4_model.h"
 #include "orbit/sidereal.h"
 
 namespace orbit {
@@ -37,6 +38,10 @@ KeplerSolution solve_kepler(double mean_anomaly, double e) {
 void propagate(Model& m, int mode, const data::SatRecord& rec) {
     if (mode != Full && mode != Fast) {
         topocentric_look_angles(m);
+        return;
+    }
+    if (m.engine == Engine::Sgp4) {
+        propagate_sgp4(m, mode, rec);
         return;
     }
     const PreparedElementsRecord& p = m.elements;

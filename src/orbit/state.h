@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/tables.h"
+#include "orbit/engine.h"
 #include "orbit/observer_site.h"
 #include "time/julian.h"
 
@@ -110,6 +111,11 @@ struct Model {
     // gives the local sidereal time of the visual table.
     const data::QthRecord* station = &data::Qth;
     SearchState search{};
+    // The engine, and for SGP4 the full sets B* comes from (none: B* = 0).
+    // New models take the run's choice.
+    Engine engine = RunEngine;
+    const std::vector<data::OmmRecord>* companion = RunCompanion;
+    Sgp4Slot sgp4{};
 };
 
 // How a caller steers a pass search. Left empty, a search is never stopped

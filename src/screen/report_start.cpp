@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orbit/element_check.h"
+#include "orbit/sgp4_model.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
@@ -127,6 +128,11 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     if (fault != orbit::ElementsUsable) {
         std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)", orbit::fault_text(fault),
                       orbit::fault_value(rec, fault));
+    } else if (const int engine_fault = orbit::sgp4_fault(m);
+               engine_fault != orbit::ElementsUsable && engine_fault != orbit::PerigeeFault) {
+        // The SGP4 engine's own faults, under the names the set's values have.
+        std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)",
+                      orbit::fault_text(engine_fault), orbit::fault_value(rec, engine_fault));
     } else if (const std::string epoch = epoch_reason(m.time); !epoch.empty()) {
         return epoch;
     } else {
@@ -141,7 +147,8 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
         // message) gives no passes a report could show; its searches only
         // grind (found by fuzzing the batch reports).
         const double perigee = m.elements.semi_major_axis * (1.0 - rec.eccentricity) - PerigeeEarthRadius;
-        if (orbit::is_decayed(m) || perigee >= 0.0) return "";
+        if (orbit::is_decayed(m)) return "";
+        if (perigee >= 0.0 && orbit::sgp4_fault(m) != orbit::PerigeeFault) return "";
         std::snprintf(message, sizeof message, "Satellite's orbit goes below the earth's surface: perigee %.0f km",
                       perigee);
     }

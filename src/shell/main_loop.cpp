@@ -7,6 +7,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/engine_choice.h"
 #include "shell/menu_functions.h"
 #include "screen/program_services.h"
 #include "screen/run_state.h"
@@ -23,6 +24,15 @@ namespace {
 void show_slow_flag() {
     platform::set_text_color(14);
     platform::put_text_at(14, 1, SlowMode ? "SLOW" : "    ");
+    platform::set_text_color(7);
+}
+
+// A run on another engine than the classic one says so in a row the menu
+// leaves blank (row 9, under "Q = Quit"); the classic menu stays as it was.
+void show_engine() {
+    if (orbit::RunEngine == orbit::Engine::Classic) return;
+    platform::set_text_color(14);
+    platform::put_text_at(9, 45, "Engine: SGP4/SDP4");
     platform::set_text_color(7);
 }
 
@@ -87,6 +97,7 @@ void main_menu() {
     for (const MenuEntry& e : main_menu_entries()) platform::put_text_at(e.row, e.column, e.text);
     draw_panel_frame();
     if (SlowMode) show_slow_flag();
+    show_engine();
 
     MenuCode = MenuShow;
     while (MenuCode == MenuShow) {

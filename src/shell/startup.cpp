@@ -16,6 +16,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/engine_choice.h"
 #include "shell/main_loop.h"
 #include "screen/program_services.h"
 #include "screen/run_state.h"
@@ -58,6 +59,9 @@ bool parse_command_line(int argc, char** argv) {
             case 'q': data::set_field(data::QthFileName, value); break;
             case 'c': data::set_field(data::CityFileName, value); break;
             case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
+            case 'e':
+                if (!orbit::engine_named(value, screen::RunEngineChoice)) return false;
+                break;
             default: return false;
         }
     }
@@ -86,10 +90,14 @@ int run_program(int argc, char** argv) {
     // 4-5
     connect_screens();
     install_ctrl_c_handler();
+    if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     if (!parse_command_line(argc, argv)) show_error(0, "");
 
     // 6-11
     load_data_files();
+    std::string engine_note;
+    if (screen::start_engine(screen::RunEngineChoice, engine_note, error) != 0)
+        platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     data::build_group_lists();
     set_up_station();
     platform::put_text("\r\ninit all done\r\n");

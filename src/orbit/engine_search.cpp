@@ -1,0 +1,394 @@
+#include "orbit/engine_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "orbit/constants.h"
+#include "orbit/elements.h"
+#include "orbit/propagation.h"
+
+namespace orbit {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr double Mu = 398600.8;                  // km^3/s^2
+constexpr double LowestPerigee = 6000.0;         // km: below it the engine refuses the orbit anyway
+// The acceleration bound covers what the mean elements leave out: the
+// short-period and lunar-solar changes of perigee over a month and the
+// earth's oblateness.
+constexpr double AccelerationMargin = 1.25;
+// Steps below this can look at most one turning point of the height
+// above the horizon plane (they come half a revolution apart).
+constexpr double ShortestStep = 60.0;            // s
+constexpr double ShortestStepRevolutions = 0.01;
+constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a millisecond
+constexpr double CrossingHeight = 1e-3;                // km: or to a metre of height
+constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
+constexpr int RefineLimit = 60;
+
+// Height above the observer's horizon plane (km) and its rate (km/s).
+struct Sample {
+    double t;
+    double h;
+    double hd;
+};
+
+Sample read_sample(const Model& m) {
+    const SatStateRecord& st = m.state;
+    const ObserverSite& o = m.observer;
+    const double up[3] = {o.cos_latitude * o.cos_longitude, o.cos_latitude * o.neg_sin_longitude, o.sin_latitude};
+    const Vec3& r = st.range_vector;
+    const double c = st.cos_sidereal, s = st.sin_sidereal;
+    const Vec3& v = st.velocity;
+    const double w = constants::EarthRotationRate;
+    const double vf[3] = {c * v.x + s * v.y + w * st.position.y, -s * v.x + c * v.y - w * st.position.x, v.z};
+    return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2]};
+}
+
+Sample sample_at(Model& m, const data::SatRecord& rec, double t) {
+    m.step = 0.0;
+    m.time = t;
+    ++m.search.propagations;
+    propagate(m, Full, rec);
+    return read_sample(m);
+}
+
+// Acceleration bound (km/s^2) of the height above the plane, and the step
+// that may hold one turning point (s).
+struct Bounds {
+    double acceleration;
+    double shortest_step;
+};
+
+Bounds bounds(const Model& m, const data::SatRecord& rec) {
+    const double n_rev_day = std::max(m.elements.mean_motion, rec.meanMotion);
+    const double n = n_rev_day * constants::TwoPi / SecondsPerDay;  // rad/s
+    const double a = std::cbrt(Mu / (n * n));
+    const double e = std::clamp(rec.eccentricity, 0.0, 0.999);
+    const double rp = std::max(a * (1.0 - e), LowestPerigee);
+    const double ra = std::max(a * (1.0 + e), rp);
+    const double vp = std::sqrt(Mu * (2.0 / rp - 1.0 / ((rp + ra) / 2.0)));
+    const double w = constants::EarthRotationRate;
+    Bounds b{};
+    b.acceleration = AccelerationMargin * (Mu / (rp * rp) + w * w * ra + 2.0 * w * vp);
+    const double period = SecondsPerDay / n_rev_day;
+    b.shortest_step = std::min(ShortestStep, period * ShortestStepRevolutions);
+    if (!(b.shortest_step > 0.0)) b.shortest_step = ShortestStep;
+    return b;
+}
+
+bool stopped(const SearchControl& ctl) { return ctl.stop_requested && ctl.stop_requested(); }
+bool key_waiting(const SearchControl& ctl) { return ctl.key_waiting && ctl.key_waiting(); }
+bool key_interrupts(const SearchControl& ctl) {
+    if (!key_waiting(ctl)) return false;
+    if (ctl.return_on_key) return true;
+    if (ctl.handle_key) ctl.handle_key();
+    return false;
+}
+
+double search_limit(const Model& m) {
+    const double n = m.elements.mean_motion;
+    if (n > 0.0) return std::max(SearchLimitDays, SearchLimitRevolutions / n);
+    return SearchLimitDays;
+}
+
+bool beyond_limit(const Model& m, double t) {
+    return !(std::fabs(t - m.search.start) <= search_limit(m)) ||
+           m.search.propagations - m.search.first_propagation > SearchPropagationLimit;
+}
+
+// Root of the height between a sample on side (+1 above the plane, -1
+// below; taken as given, whatever rounding left its height at) and one on
+// the other side: Newton from the nearer end, kept inside the bracket
+// (secant, then bisection, when it leaves it).
+Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b, int side) {
+    Sample best = b;
+    for (int i = 0; i < RefineLimit; ++i) {
+        if (std::fabs(best.h) < CrossingHeight || std::fabs(b.t - a.t) < CrossingTime) break;
+        const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
+        const bool a_sound = a.h * side > 0.0;
+        const Sample& near = a_sound && std::fabs(a.h) < std::fabs(b.h) ? a : b;
+        double t = near.hd != 0.0 ? near.t - near.h / (near.hd * SecondsPerDay) : lo - 1.0;
+        if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
+        if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
+        const Sample s = sample_at(m, rec, t);
+        if (s.h * side > 0.0)
+            a = s;
+        else
+            b = s;
+        best = s;
+    }
+    if (m.time != best.t) best = sample_at(m, rec, best.t);
+    return best;
+}
+
+// Turning point of the height between two samples whose rates have
+// opposite signs (regula falsi, Illinois).
+Sample turning_point(Model& m, const data::SatRecord& rec, Sample a, Sample b) {
+    Sample s = a;
+    int side = 0;
+    double fa = a.hd, fb = b.hd;
+    for (int i = 0; i < RefineLimit && std::fabs(b.t - a.t) > TurningTime; ++i) {
+        double t = (a.t * fb - b.t * fa) / (fb - fa);
+        if (!(t > std::min(a.t, b.t) && t < std::max(a.t, b.t))) t = (a.t + b.t) / 2.0;
+        s = sample_at(m, rec, t);
+        if ((s.hd < 0.0) == (a.hd < 0.0)) {
+            a = s;
+            fa = s.hd;
+            if (side == -1) fb /= 2.0;
+            side = -1;
+        } else {
+            b = s;
+            fb = s.hd;
+            if (side == 1) fa /= 2.0;
+            side = 1;
+        }
+        if (s.hd == 0.0) break;
+    }
+    return s;
+}
+
+// From a sample on one side of the plane (side +1 above, -1 below, whatever
+// rounding left its height at), steps in time direction dir until the
+// satellite is on the other side, and returns the crossing there.
+int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample a, int side, int dir,
+          Sample& crossing) {
+    const Bounds b = bounds(m, rec);
+    for (;;) {
+        if (stopped(ctl)) return SearchStopped;
+        if (key_interrupts(ctl)) return SearchInterrupted;
+        // Largest step over which the height cannot reach the plane:
+        // distance - closing speed * s - acceleration * s^2 / 2 > 0.
+        const double distance = std::max(side * a.h, 0.0);
+        const double closing = -side * dir * a.hd;
+        const double safe = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
+        const double step = std::max(safe, b.shortest_step);
+        const double t = a.t + dir * step / SecondsPerDay;
+        if (beyond_limit(m, t)) return SearchLimitReached;
+        const Sample next = sample_at(m, rec, t);
+        if (!std::isfinite(next.h)) return SearchLimitReached;
+        if (next.h * side <= 0.0) {
+            crossing = refine_crossing(m, rec, a, next, side);
+            return CrossingFound;
+        }
+        if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {
+            // The height turned back within the step: did it reach the plane?
+            const Sample turn = turning_point(m, rec, a, next);
+            if (turn.h * side <= 0.0) {
+                crossing = refine_crossing(m, rec, a, turn, side);
+                return CrossingFound;
+            }
+        }
+        a = next;
+    }
+}
+
+// The model at the search bound, as the classic search leaves it.
+int end_at_limit(Model& m, const data::SatRecord& rec, double saved_step, int dir) {
+    m.time = m.search.start + dir * search_limit(m);
+    if (!std::isfinite(m.time)) m.time = m.search.start;
+    m.step = 0.0;
+    prepare_elements(m, rec);
+    propagate(m, Full, rec);
+    m.step = saved_step;
+    m.search.resumed = 0;
+    return SearchLimitReached;
+}
+
+std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t clock_now) {
+    const double seconds = std::floor((t - now) * SecondsPerDay);
+    if (std::isnan(seconds)) return std::numeric_limits<std::int64_t>::max();
+    return clock_now + static_cast<std::int64_t>(std::clamp(seconds, -1e12, 1e12));
+}
+
+void return_to(Model& m, timecal::JulianDay now, const data::SatRecord& rec) {
+    m.step = 0.0;
+    m.time = now;
+    prepare_elements(m, rec);
+}
+
+}  // namespace
+
+int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
+    m.search.first_propagation = m.search.propagations;
+    const double saved_step = m.step;
+    m.step = 0.0;
+    const int d = m.search.direction >= 0 ? 1 : -1;
+    if (d > 0 && !rise_possible(m, rec)) {
+        m.step = saved_step;
+        m.search.resumed = 0;
+        return NeverRises;
+    }
+    const Sample now = read_sample(m);
+    const int side = now.h > 0.0 ? 1 : -1;
+    // A rise lies ahead when below, behind when above; a set the other way.
+    const int dir = side == -d ? 1 : -1;
+    Sample crossing{};
+    const int r = march(m, rec, ctl, now, side, dir, crossing);
+    if (r == SearchLimitReached) return end_at_limit(m, rec, saved_step, dir);
+    if (r != CrossingFound) return r;
+    if (m.state.elevation < 0.0) m.state.elevation = -m.state.elevation;
+    m.step = saved_step;
+    m.search.resumed = 0;
+    return CrossingFound;
+}
+
+int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
+                      std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now,
+                      const SearchControl& ctl) {
+    m.search.direction = 1;
+    now = m.time;
+    if (!rise_possible(m, rec)) {
+        pass = {NoPassTime, NoPassTime};
+        aos_clock = std::numeric_limits<std::int64_t>::max();
+        los_clock = aos_clock;
+        return_to(m, now, rec);
+        return PassNeverRises;
+    }
+    double start = m.time;
+    if (pass.aos != PassSearchFromNow) start = start + 0.01 / m.elements.mean_motion;
+    m.search.start = start;
+    m.search.first_propagation = m.search.propagations;
+    const Sample first = sample_at(m, rec, start);
+    const bool in_pass = first.h > 0.0;
+
+    Sample aos{};
+    int r = march(m, rec, ctl, first, in_pass ? 1 : -1, in_pass ? -1 : 1, aos);
+    if (r == SearchStopped || r == SearchInterrupted) {
+        return_to(m, now, rec);
+        return PassSearchStopped;
+    }
+    if (r == SearchLimitReached) {
+        const double bound = start + search_limit(m);
+        pass = {bound, bound};
+        aos_clock = clock_at(bound, now, clock_now);
+        los_clock = aos_clock;
+        return_to(m, now, rec);
+        return PassBeyondLimit;
+    }
+    // The set: from the start when the pass is in progress, else from the rise.
+    m.search.start = in_pass ? start : aos.t;
+    m.search.first_propagation = m.search.propagations;
+    Sample los{};
+    r = march(m, rec, ctl, in_pass ? first : aos, 1, 1, los);
+    if (r == SearchStopped || r == SearchInterrupted) {
+        return_to(m, now, rec);
+        return PassSearchStopped;
+    }
+    const double los_time = r == SearchLimitReached ? m.search.start + search_limit(m) : los.t;
+    pass = {aos.t, los_time};
+    aos_clock = clock_at(aos.t, now, clock_now);
+    los_clock = clock_at(los_time, now, clock_now);
+    return_to(m, now, rec);
+    return r == SearchLimitReached ? PassBeyondLimit : PassFound;
+}
+
+namespace {
+
+// Elevation turns where d/dt (h / range) = 0: hd * range - h * range rate.
+double elevation_slope(Model& m, const data::SatRecord& rec, double t) {
+    const Sample s = sample_at(m, rec, t);
+    const SatStateRecord& st = m.state;
+    const Vec3& r = st.range_vector;
+    const double c = st.cos_sidereal, sn = st.sin_sidereal;
+    const Vec3& v = st.velocity;
+    const double w = constants::EarthRotationRate;
+    const double vf[3] = {c * v.x + sn * v.y + w * st.position.y, -sn * v.x + c * v.y - w * st.position.x, v.z};
+    const double range = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    const double range_rate = (r.x * vf[0] + r.y * vf[1] + r.z * vf[2]) / range;
+    return s.hd * range - s.h * range_rate;
+}
+
+// The turning point of the elevation between a and b, where the slope
+// goes from fa > 0 to fb < 0 (regula falsi, Illinois).
+double highest_between(Model& m, const data::SatRecord& rec, double a, double b, double fa, double fb) {
+    double t = (a + b) / 2.0;
+    int side = 0;
+    for (int i = 0; i < RefineLimit && b - a > CrossingTime; ++i) {
+        t = fa != fb ? (a * fb - b * fa) / (fb - fa) : (a + b) / 2.0;
+        if (!(t > a && t < b)) t = (a + b) / 2.0;
+        const double f = elevation_slope(m, rec, t);
+        if (f == 0.0) break;
+        if ((f > 0.0) == (fa > 0.0)) {
+            a = t;
+            fa = f;
+            if (side == -1) fb /= 2.0;
+            side = -1;
+        } else {
+            b = t;
+            fb = f;
+            if (side == 1) fa /= 2.0;
+            side = 1;
+        }
+    }
+    return t;
+}
+
+// The engine's velocity leaves out the rates of its periodic terms (a part
+// in 10^4 for deep-space orbits), which moves a flat maximum by seconds:
+// the last step goes by the elevations themselves (golden section).
+constexpr double HighestPointWindow = 60.0 / SecondsPerDay;  // days
+
+double highest_point(Model& m, const data::SatRecord& rec, double t, double aos, double los) {
+    constexpr double g = 0.6180339887498949;
+    double a = std::max(aos, t - HighestPointWindow), b = std::min(los, t + HighestPointWindow);
+    auto elevation = [&](double x) {
+        sample_at(m, rec, x);
+        return m.state.elevation;
+    };
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double ec = elevation(c), ed = elevation(d);
+    for (int i = 0; i < RefineLimit && b - a > CrossingTime; ++i) {
+        if (ec > ed) {
+            b = d;
+            d = c;
+            ed = ec;
+            c = b - g * (b - a);
+            ec = elevation(c);
+        } else {
+            a = c;
+            c = d;
+            ec = ed;
+            d = a + g * (b - a);
+            ed = elevation(d);
+        }
+    }
+    const double best = (a + b) / 2.0;
+    sample_at(m, rec, best);
+    return best;
+}
+
+// Pieces a pass is looked at in for its maxima: a long pass of an
+// eccentric orbit can rise to two of them.
+constexpr double CulminationPiece = 300.0 / SecondsPerDay;  // days
+constexpr int MaxCulminationPieces = 64;
+
+}  // namespace
+
+timecal::JulianDay culmination(Model& m, const data::SatRecord& rec, timecal::JulianDay aos,
+                               timecal::JulianDay los) {
+    const int pieces = std::clamp(static_cast<int>((los - aos) / CulminationPiece), 1, MaxCulminationPieces);
+    double best = (aos + los) / 2.0;
+    double best_elevation = -1e9;
+    double a = aos;
+    double fa = elevation_slope(m, rec, a);
+    for (int k = 1; k <= pieces; ++k) {
+        const double b = aos + (los - aos) * k / pieces;
+        const double fb = elevation_slope(m, rec, b);
+        if (fa > 0.0 && fb <= 0.0) {
+            const double t = highest_point(m, rec, highest_between(m, rec, a, b, fa, fb), aos, los);
+            if (m.state.elevation > best_elevation) {
+                best_elevation = m.state.elevation;
+                best = t;
+            }
+        }
+        a = b;
+        fa = fb;
+    }
+    if (m.time != best) sample_at(m, rec, best);
+    return best;
+}
+
+}  // namespace orbit

@@ -1,0 +1,107 @@
+#include "orbit/sgp4_model.h"
+
+#include <cmath>
+
+#include "orbit/constants.h"
+#include "orbit/element_check.h"
+#include "orbit/look_angles.h"
+#include "orbit/propagation.h"
+#include "orbit/teme.h"
+
+namespace orbit {
+
+namespace {
+
+constexpr double MinutesPerDay = 1440.0;
+
+bool same_elements(const sgp4::MeanElements& a, const sgp4::MeanElements& b) {
+    return a.epoch == b.epoch && a.bstar == b.bstar && a.inclination == b.inclination && a.raan == b.raan &&
+           a.eccentricity == b.eccentricity && a.arg_perigee == b.arg_perigee && a.mean_anomaly == b.mean_anomaly &&
+           a.mean_motion == b.mean_motion;
+}
+
+int propagate_at(Sgp4Slot& slot, double julian_day) {
+    if (slot.init_status != sgp4::Ok) return slot.init_status;
+    sgp4::TemeState s;
+    const int status = sgp4::propagate(slot.satellite, (julian_day - slot.elements.epoch) * MinutesPerDay, s);
+    if (status == sgp4::Ok || status == sgp4::Decayed) slot.teme = s;
+    return status;
+}
+
+}  // namespace
+
+void prepare_sgp4(Model& m, const data::SatRecord& rec) {
+    Sgp4Slot& slot = m.sgp4;
+    sgp4::MeanElements el{};
+    el.epoch = rec.epoch;
+    slot.bstar_known = companion_bstar(m.companion, rec, el.bstar);
+    el.inclination = rec.inclination;
+    el.raan = rec.raan;
+    el.eccentricity = rec.eccentricity;
+    el.arg_perigee = rec.argPerigee;
+    el.mean_anomaly = rec.meanAnomaly;
+    el.mean_motion = rec.meanMotion;
+    if (!slot.ready || !same_elements(el, slot.elements)) {
+        slot.elements = el;
+        slot.init_status = sgp4::init(el, slot.satellite);
+        slot.ready = true;
+    }
+    slot.status = propagate_at(slot, m.time);
+}
+
+void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec) {
+    using namespace constants;
+    SatStateRecord& st = m.state;
+    m.time = m.time + m.step;
+    // Orbit count and phase of the mean elements, as the classic engine
+    // counts them (orbit numbers and transponder schedules go by these).
+    st.previous_orbit_count = st.orbit_count;
+    const double dt = m.time - rec.epoch;
+    st.orbit_count = (rec.drag * dt + rec.meanMotion) * dt + m.elements.epoch_phase;
+    st.whole_orbits = std::floor(st.orbit_count);
+    st.mean_anomaly = (st.orbit_count - st.whole_orbits) * TwoPi;
+    if (mode == Full) {
+        const KeplerSolution k = solve_kepler(st.mean_anomaly, rec.eccentricity);
+        st.eccentric_anomaly = k.eccentric_anomaly;
+        st.kepler_iterations = k.iterations;
+        st.kepler_capped = k.capped ? 1 : 0;
+    }
+
+    Sgp4Slot& slot = m.sgp4;
+    slot.status = propagate_at(slot, m.time);
+    const double theta = teme::greenwich_mean_sidereal_angle(m.time);
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    st.sidereal_angle = theta;
+    st.cos_sidereal = c;
+    st.sin_sidereal = s;
+    double fixed[3];
+    teme::to_earth_fixed(slot.teme.r, c, s, fixed);
+    st.position = {fixed[0], fixed[1], fixed[2]};
+    st.radius = std::sqrt(fixed[0] * fixed[0] + fixed[1] * fixed[1] + fixed[2] * fixed[2]);
+    st.velocity = {slot.teme.v[0], slot.teme.v[1], slot.teme.v[2]};
+
+    const double xs = m.observer.location[0];
+    const double ys = m.observer.location[1];
+    st.observer_velocity = {-(ys * c + xs * s) * EarthRotationRate, (xs * c - ys * s) * EarthRotationRate};
+    if (rec.stabType == 0) {
+        const Vec3& ai = m.elements.attitude_inertial;
+        st.attitude_fixed = {ai.y * s + ai.x * c, c * ai.y - s * ai.x};
+    }
+    topocentric_range_vector(m);
+    if (mode == Full) topocentric_look_angles(m);
+}
+
+int sgp4_fault(const Model& m) {
+    if (m.engine != Engine::Sgp4 || !m.sgp4.ready) return ElementsUsable;
+    switch (m.sgp4.status) {
+        case sgp4::MeanEccentricityFault:
+        case sgp4::PerturbedEccentricityFault: return EccentricityFault;
+        case sgp4::MeanMotionFault: return MeanMotionFault;
+        case sgp4::SemiLatusRectumFault: return PerigeeFault;
+        case sgp4::InputFault: return EpochFault;
+        default: return ElementsUsable;
+    }
+}
+
+}  // namespace orbit

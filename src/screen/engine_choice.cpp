@@ -1,0 +1,61 @@
+#include "screen/engine_choice.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/omm.h"
+#include "data/tables.h"
+#include "orbit/state.h"
+
+namespace screen {
+
+namespace {
+// The companion sets of the run; models point at them.
+std::vector<data::OmmRecord> CompanionSets;
+// Names listed in the note before it only counts the rest.
+constexpr int NoteNames = 8;
+}  // namespace
+
+bool engine_from_setting(orbit::Engine& engine, std::string& error) {
+    const char* value = std::getenv("KORMELIN_ENGINE");
+    engine = orbit::Engine::Classic;
+    if (value == nullptr || *value == 0) return true;
+    if (orbit::engine_named(value, engine)) return true;
+    error = std::string("KORMELIN_ENGINE=") + value + " names no engine (classic or sgp4)";
+    return false;
+}
+
+int start_engine(orbit::Engine engine, std::string& note, std::string& error) {
+    note.clear();
+    orbit::RunEngine = engine;
+    orbit::RunCompanion = nullptr;
+    orbit::DefaultModel.engine = engine;
+    orbit::DefaultModel.companion = nullptr;
+    if (engine != orbit::Engine::Sgp4) return 0;
+    CompanionSets.clear();
+    if (data::load_companion(data::SatFileName, CompanionSets, error) != data::OmmRead) return 1;
+    orbit::RunCompanion = &CompanionSets;
+    orbit::DefaultModel.companion = &CompanionSets;
+
+    int missing = 0;
+    std::string names;
+    for (const data::SatRecord& rec : data::SatTable) {
+        if (data::is_empty(rec)) continue;
+        double bstar = 0.0;
+        if (orbit::companion_bstar(&CompanionSets, rec, bstar)) continue;
+        if (missing < NoteNames) {
+            std::string name(rec.name, strnlen(rec.name, sizeof rec.name));
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            names += (missing ? ", " : "") + name;
+        }
+        ++missing;
+    }
+    if (missing == 0) return 0;
+    if (missing > NoteNames) names += " and " + std::to_string(missing - NoteNames) + " more";
+    note = "sgp4: " + std::to_string(missing) + (missing == 1 ? " satellite has" : " satellites have") +
+           " no full element set in " + data::companion_path(data::SatFileName) + " and run" +
+           (missing == 1 ? "s" : "") + " with B* = 0: " + names;
+    return 0;
+}
+
+}  // namespace screen

@@ -1,0 +1,26 @@
+// The orbit engine of a run: chosen on the command line (-e, --engine) or by
+// the setting KORMELIN_ENGINE, then set up for every model the run makes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "orbit/engine.h"
+
+namespace screen {
+
+// The engine start-up chose (the setting, then the command line's -e).
+inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
+
+// The engine the setting KORMELIN_ENGINE names (classic when unset). False
+// with the reason in error for a value that names no engine.
+bool engine_from_setting(orbit::Engine& engine, std::string& error);
+
+// Makes `engine` the run's engine (orbit::RunEngine, the default model). For
+// SGP4 the companion file of the satellite file is read: B* comes from it.
+// `note` receives, for SGP4, the satellites that have no companion set of
+// their catalogue number and epoch (they run with B* = 0), or is empty.
+// Non-zero when the companion file exists but cannot be read (error says why).
+int start_engine(orbit::Engine engine, std::string& note, std::string& error);
+
+}  // namespace screen
