@@ -89,9 +89,9 @@ void print_entry(const Entry& e) {
 }
 
 int play(const std::vector<Entry>& entries, bool wait) {
-    platform::RotctldConnection conn;
+    platform::HamlibConnection conn("Rotor");
     std::string error;
-    if (conn.open(platform::rotor_address(), error) != 0) {
+    if (conn.open(platform::rotor_address(), error) != platform::PeerOk) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 1;
     }
@@ -109,8 +109,9 @@ int play(const std::vector<Entry>& entries, bool wait) {
             std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(at)));
         }
         const int el = e.elevation < 0 ? 0 : e.elevation;
-        const int rc = conn.set_position(e.azimuth, el, error);
-        if (rc < 0) {
+        const int rc = conn.set("P " + platform::command_number(e.azimuth, 1) + " " + platform::command_number(el, 1),
+                                error);
+        if (rc == platform::PeerLost) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
             return 1;
         }

@@ -21,6 +21,8 @@ check_includes() {
 check_includes data 'data'
 check_includes time 'data|time'
 check_includes orbit 'data|time|orbit'
+# The radio logic and its links: no screen.
+check_includes radio 'platform|data|time|orbit|radio'
 
 for program in unit_data unit_time unit_orbit; do
     binary=$build/tests/$program

@@ -1,0 +1,95 @@
+// The rotator and the radio as the displays and the tools drive them: each
+// link's exchanges run on its own worker (platform/link_worker.h), so the
+// caller never waits for a peer; what came back is collected by poll().
+// A problem is reported once, and its message cleared when the link works
+// again; a lost link ends the rotor tracking or the tuning, a refusal or a
+// reply that is no answer keeps them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/link_worker.h"
+#include "radio/doppler_tuning.h"
+#include "radio/link_settings.h"
+#include "radio/transponder.h"
+
+namespace radio {
+
+// What a poll brings for the screen.
+struct LinkNews {
+    std::string message;         // a new problem to show on the message row
+    bool clear_message = false;  // the problem shown before is gone
+    bool rotor_stopped = false;  // the rotor link is lost: tracking ends
+    bool rig_stopped = false;    // the rig link is lost: tuning ends
+};
+
+// Optional trace of every exchange (KORMELIN_LINK_LOG=file): one line per
+// command with the display clock's milliseconds, for operators and tests.
+void log_link(std::int64_t clock_ms, const char* peer, const std::string& command, int result,
+              const std::string& detail = std::string());
+
+class RotorChannel {
+public:
+    // Connects and empties the rotor table (which pointing does not need:
+    // a table that cannot be written does not stop the tracking).
+    void start(std::int64_t clock_ms);
+    void stop() { on_ = false; }
+    bool on() const { return on_; }
+    bool busy() const { return worker_.busy(); }
+    // Sends a position (or parks); false when the link is still busy with
+    // the last one (the caller sends the newest later).
+    bool point(int azimuth, int elevation, std::int64_t clock_ms);
+    bool park(const LinkSettings& settings, std::int64_t clock_ms);
+    void poll(LinkNews& news);
+
+private:
+    struct Result {
+        bool start = false;
+        int status = 0;  // the link call's: 0, 1 refused or garbage, -1 lost
+        std::string error;
+    };
+    bool post(std::function<Result()> job);
+    platform::LinkWorker worker_{2};
+    std::mutex mutex_;
+    std::vector<Result> results_;
+    bool on_ = false;
+    std::string shown_;
+};
+
+class RigChannel {
+public:
+    // Connects and sets the VFOs, split and modes for this transponder.
+    void start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms);
+    void stop() { on_ = false; }
+    bool on() const { return on_; }
+    bool busy() const { return worker_.busy(); }
+    // One update: reads the dial back, then sends what the tuning decided.
+    // Nothing while the link is busy or within the least interval.
+    void update(DopplerTuning& tuning, std::int64_t clock_ms, double range_rate);
+    // Results; a dial turn read back goes into the tuning.
+    void poll(LinkNews& news, DopplerTuning& tuning);
+
+private:
+    struct Result {
+        int status = 0;
+        std::string error;
+        bool read = false;
+        double read_hz = 0.0, sent_hz = 0.0, range_rate = 0.0;
+    };
+    bool post(std::function<Result()> job);
+    platform::LinkWorker worker_{2};
+    std::mutex mutex_;
+    std::vector<Result> results_;
+    bool on_ = false;
+    std::int64_t last_job_ms_ = 0;
+    bool any_job_ = false;
+    std::int64_t interval_ms_ = 200;
+    std::string shown_;
+};
+
+}  // namespace radio
