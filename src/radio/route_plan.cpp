@@ -83,7 +83,8 @@ Route plan_route(const std::vector<LookAngles>& pass, const RotorRange& range) {
             if (cost >= best_cost) continue;
             best_cost = cost;
             best.flip = flip;
-            const bool outside = low + shift < 0.0 || high + shift > 360.0;
+            // Plain: every azimuth where the range's first turn has it.
+            const bool outside = low + shift < range.azimuth_min || high + shift >= range.azimuth_min + 360.0;
             best.kind = flip ? RouteKind::Flip : (outside ? RouteKind::Overwind : RouteKind::Plain);
             best.points.clear();
             for (const LookAngles& p : path)
