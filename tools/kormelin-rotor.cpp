@@ -8,8 +8,20 @@
 //                                                  angles, pointed as the
 //                                                  real-time displays do
 //
-// rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533).
+//   kormelin-rotor plan --sat S [--epoch E]         the next pass's planned route:
+//                                                  UTC time, azimuth, elevation
+//                                                  as they will be sent
+//   kormelin-rotor track --sat S [--duration SECONDS]
+//                                                  follows the satellite from the
+//                                                  clock's instant: the rotator on
+//                                                  the planned route, the radio
+//                                                  tuned, until LOS or the duration
+//   (plan and track take -k -q -c FILE for the data files)
+//
+// rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533),
+// rigctld at KORMELIN_RIG (default 127.0.0.1:4532).
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,16 +31,27 @@
 #include <thread>
 #include <vector>
 
+#include "data/date_text.h"
+#include "data/tables.h"
+#include "orbit/look_angles.h"
 #include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/link_worker.h"
 #include "platform/rotor_link.h"
+#include "radio/pass_follower.h"
+#include "radio/station_links.h"
+#include "reports/batch.h"
 #include "reports/rotor.h"
+#include "time/julian.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: kormelin-rotor show [--table FILE]\n"
     "       kormelin-rotor play [--table FILE] [--no-wait]\n"
-    "       kormelin-rotor point AZ EL [AZ EL ...]\n";
+    "       kormelin-rotor point AZ EL [AZ EL ...]\n"
+    "       kormelin-rotor plan --sat S [--epoch 'DDMMMYYYY hhmmss'] [-k F] [-q F] [-c F]\n"
+    "       kormelin-rotor track --sat S [--duration SECONDS] [-k F] [-q F] [-c F]\n";
 
 struct Entry {
     int year, month, day, hour, minute, second;
@@ -141,6 +164,187 @@ bool read_double(const char* text, double& v) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
+std::string utc_text(std::int64_t clock) {
+    const std::tm f = platform::utc_fields(clock);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
+                  f.tm_hour, f.tm_min, f.tm_sec);
+    return text;
+}
+
+struct PassOptions {
+    std::string sat, epoch;
+    double duration = -1.0;
+};
+
+// --sat, --epoch (plan) or --duration (track), -k -q -c; the data files
+// read and the satellite found. -1 done (with a message), else its slot.
+int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) {
+            std::fputs(Usage, stderr);
+            return -2;
+        }
+        const char* value = argv[++i];
+        if (opt == "--sat") o.sat = value;
+        else if (opt == "--epoch" && !track) o.epoch = value;
+        else if (opt == "--duration" && track) {
+            if (!read_double(value, o.duration) || !(o.duration > 0.0 && o.duration <= 86400.0 * 7)) {
+                std::fprintf(stderr, "kormelin-rotor: --duration needs seconds from 1 to 604800\n");
+                return -2;
+            }
+        } else if (opt == "-k" || opt == "-q" || opt == "-c") {
+            char* name = opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
+            if (std::strlen(value) >= data::FileNameSize) {
+                std::fprintf(stderr, "kormelin-rotor: %s: file name too long\n", value);
+                return -2;
+            }
+            std::snprintf(name, data::FileNameSize, "%s", value);
+        } else {
+            std::fputs(Usage, stderr);
+            return -2;
+        }
+    }
+    if (o.sat.empty()) {
+        std::fprintf(stderr, "kormelin-rotor: --sat is required\n%s", Usage);
+        return -2;
+    }
+    std::string error;
+    if (data::read_data_files(error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor:%s", error.c_str());
+        return -1;
+    }
+    const int slot = reports::find_satellite(o.sat, error);
+    if (slot < 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return -2;
+    }
+    return slot;
+}
+
+int exit_of(int rc) { return rc == -2 ? 2 : 1; }
+
+int plan_main(int argc, char** argv) {
+    PassOptions o;
+    const int slot = read_pass_options(argc, argv, false, o);
+    if (slot < 0) return exit_of(slot);
+    std::int64_t clock = platform::clock_seconds();
+    if (!o.epoch.empty()) {
+        char text[64] = {};
+        std::int16_t status = 1;
+        timecal::JulianDay jd = 0.0;
+        if (o.epoch.size() < 40) {
+            std::memcpy(text, o.epoch.data(), o.epoch.size());
+            data::text_to_julian(text, jd, status, 0);
+        }
+        if (status != 0) {
+            std::fprintf(stderr, "kormelin-rotor: --epoch is not like 02JAN1987 012345\n");
+            return 2;
+        }
+        clock = static_cast<std::int64_t>(std::llround((jd - 2440587.5) * 86400.0));
+    }
+    radio::LinkSettings settings;
+    std::string error;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(slot)];
+    radio::PassTrack pass;
+    if (!radio::find_pass_track(data::Qth, rec, clock, radio::RouteStepSeconds, pass)) {
+        std::fprintf(stderr, "kormelin-rotor: no pass of %.16s to plan\n", rec.name);
+        return 1;
+    }
+    std::vector<radio::LookAngles> sky;
+    for (const radio::PassSample& s : pass.samples) sky.push_back(s.sky);
+    const radio::Route route = radio::plan_route(sky, settings.range);
+    std::printf("pass of %.16s: AOS %s UTC, LOS %s UTC, route %s\n", rec.name, utc_text(pass.aos_clock).c_str(),
+                utc_text(pass.los_clock).c_str(), radio::route_kind_name(route.kind));
+    std::printf("%s az %4ld el %3ld (AOS position, %d s ahead)\n", utc_text(pass.aos_clock - settings.lead_seconds).c_str(),
+                std::lround(route.points.front().azimuth), std::lround(route.points.front().elevation),
+                settings.lead_seconds);
+    for (std::size_t i = 0; i < route.points.size(); ++i)
+        std::printf("%s az %4ld el %3ld\n", utc_text(pass.samples[i].clock).c_str(), std::lround(route.points[i].azimuth),
+                    std::lround(route.points[i].elevation));
+    if (settings.park) std::printf("%s park\n", utc_text(pass.los_clock + 1).c_str());
+    return output_checked(0);
+}
+
+// Follows the satellite in real time with the displays' code: the route
+// and the tuning. Every link problem is written to standard error once.
+int track_main(int argc, char** argv) {
+    PassOptions o;
+    const int slot = read_pass_options(argc, argv, true, o);
+    if (slot < 0) return exit_of(slot);
+    radio::LinkSettings settings;
+    std::string error;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    settings.planning = true;
+    const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(slot)];
+    const std::int64_t start = platform::clock_seconds();
+    radio::PassFollower follower;
+    radio::RotorChannel rotor;
+    radio::RigChannel rig;
+    radio::DopplerTuning tuning;
+    auto clock_ms = [] {
+        const platform::ClockReading r = platform::clock_now();
+        return r.seconds * 1000 + r.hundredths * 10;
+    };
+    rotor.start(clock_ms());
+    bool tuning_started = false;
+    int rc = 0;
+    std::int64_t last_line = 0;
+    while (true) {
+        const std::int64_t now = platform::clock_seconds();
+        if (o.duration > 0.0 && static_cast<double>(now - start) >= o.duration) break;
+        radio::LinkNews news;
+        rotor.poll(news);
+        rig.poll(news, tuning);
+        if (!news.message.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", news.message.c_str());
+        if (news.rotor_stopped) rc = 1;
+        orbit::Model m = radio::station_model(data::Qth, rec, now);
+        const radio::PassSample here = radio::sample_at(m, rec, now);
+        const radio::RotorAction a = follower.next(settings, data::Qth, rec, here.sky, now);
+        if (!tuning_started && follower.ready() && now >= follower.pass().aos_clock) {
+            char letter = ' ';
+            int warning = 0;
+            orbit::mode_letter(m, orbit::orbit_phase(m), rec, letter, warning);
+            const radio::Transponder t = radio::read_transponder(rec.freqText, letter);
+            if (t.downlink_mhz > 0.0) {
+                tuning = radio::DopplerTuning(t, settings.tuning);
+                rig.start(settings, t, clock_ms());
+            }
+            tuning_started = true;
+        }
+        if (rotor.on() && a.kind == radio::RotorAction::Park) {
+            if (rotor.park(settings, clock_ms())) {
+                follower.sent(a);
+                std::printf("%s park\n", utc_text(now).c_str());
+            }
+        } else if (rotor.on() && a.kind == radio::RotorAction::Point && now != last_line) {
+            if (rotor.point(static_cast<int>(std::lround(a.at.azimuth)), static_cast<int>(std::lround(a.at.elevation)),
+                            clock_ms())) {
+                follower.sent(a);
+                last_line = now;
+                std::printf("%s az %4ld el %3ld\n", utc_text(now).c_str(), std::lround(a.at.azimuth),
+                            std::lround(a.at.elevation));
+                std::fflush(stdout);
+            }
+        }
+        if (rig.on()) rig.update(tuning, clock_ms(), here.range_rate);
+        if (follower.ready() && now > follower.pass().los_clock + 2 && o.duration <= 0.0) break;
+        if (!rotor.on() && !rig.on() && !tuning_started && rc != 0) break;
+        // Nothing to poll but the links and the clock: a short sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    platform::wait_for_links(platform::PeerReplyMilliseconds * 4);
+    return output_checked(rc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +353,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "plan") return plan_main(argc, argv);
+    if (command == "track") return track_main(argc, argv);
     if (command == "point") {
         if (argc < 4 || (argc - 2) % 2 != 0) {
             std::fputs(Usage, stderr);

@@ -12,9 +12,6 @@
 namespace realtime {
 namespace {
 
-// Look angles are sampled every few seconds for the route.
-constexpr int RouteStepSeconds = 5;
-
 void show_message(DisplayLinks& links, const std::string& text) {
     show_display_message(text.c_str());
     links.message_shown = true;
@@ -34,51 +31,30 @@ void point_classic(DisplayLinks& links, const orbit::SatStateRecord& state) {
     reports::LastRotorElevation = el;
 }
 
-void point_route(DisplayLinks& links, const radio::LookAngles& at) {
+// A planned position: rounded, sent after a change of more than a degree.
+bool point_route(DisplayLinks& links, const radio::LookAngles& at) {
     const double az = at.azimuth, el = at.elevation;
     if (!(std::fabs(az - reports::LastRotorAzimuth) > 1.0 || std::fabs(el - reports::LastRotorElevation) > 1.0))
-        return;
-    const int azimuth = static_cast<int>(std::lround(az));
-    const int elevation = static_cast<int>(std::lround(el));
-    if (!links.rotor.point(azimuth, elevation, link_clock_ms())) return;
+        return false;
+    if (!links.rotor.point(static_cast<int>(std::lround(az)), static_cast<int>(std::lround(el)), link_clock_ms()))
+        return false;
     reports::LastRotorAzimuth = az;
     reports::LastRotorElevation = el;
-    links.rotor_azimuth = az;
-    links.parked = false;
-}
-
-void plan_pass(DisplayLinks& links, const data::SatRecord& rec, std::int64_t displayed) {
-    links.route_ready = false;
-    links.route_satellite.assign(rec.name, strnlen(rec.name, sizeof rec.name));
-    if (!radio::find_pass_track(data::Qth, rec, displayed, RouteStepSeconds, links.pass)) return;
-    std::vector<radio::LookAngles> sky;
-    for (const radio::PassSample& s : links.pass.samples) sky.push_back(s.sky);
-    links.route = radio::plan_route(sky, links.settings.range);
-    links.route_ready = !links.route.points.empty();
-    if (links.route_ready) links.rotor_azimuth = links.route.points.front().azimuth;
+    return true;
 }
 
 void follow_route(DisplayLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
                   std::int64_t displayed) {
-    const std::string name(rec.name, strnlen(rec.name, sizeof rec.name));
-    if (!links.route_ready || name != links.route_satellite || displayed > links.pass.los_clock) {
-        if (links.route_ready && displayed > links.pass.los_clock && !links.parked && links.settings.park) {
-            if (!links.rotor.park(links.settings, link_clock_ms())) return;
-            links.parked = true;
-            reports::LastRotorAzimuth = -999.0;
-            reports::LastRotorElevation = -999.0;
-        }
-        plan_pass(links, rec, displayed);
-        if (!links.route_ready) return;
+    const radio::RotorAction a =
+        links.follower.next(links.settings, data::Qth, rec, {state.azimuth, state.elevation}, displayed);
+    if (a.kind == radio::RotorAction::Park) {
+        if (!links.rotor.park(links.settings, link_clock_ms())) return;
+        reports::LastRotorAzimuth = -999.0;
+        reports::LastRotorElevation = -999.0;
+        links.follower.sent(a);
+    } else if (a.kind == radio::RotorAction::Point && point_route(links, a.at)) {
+        links.follower.sent(a);
     }
-    if (displayed < links.pass.aos_clock - links.settings.lead_seconds) return;
-    if (displayed < links.pass.aos_clock) {
-        point_route(links, links.route.points.front());
-        return;
-    }
-    const radio::LookAngles at = radio::route_position(links.route, {state.azimuth, state.elevation},
-                                                       links.rotor_azimuth, links.settings.range);
-    point_route(links, at);
 }
 
 }  // namespace
@@ -96,8 +72,7 @@ bool start_rotor_tracking(DisplayLinks& links) {
     reports::LastRotorElevation = -999.0;
     reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
     reports::RotorLinkMessage.clear();
-    links.route_ready = false;
-    links.parked = true;
+    links.follower.forget();
     if (!links.settings_error.empty()) show_message(links, links.settings_error);
     links.rotor.start(link_clock_ms());
     return true;

@@ -13,7 +13,7 @@
 #include "orbit/state.h"
 #include "radio/doppler_tuning.h"
 #include "radio/link_settings.h"
-#include "radio/pass_track.h"
+#include "radio/pass_follower.h"
 #include "radio/route_plan.h"
 #include "radio/station_links.h"
 
@@ -29,12 +29,7 @@ struct DisplayLinks {
     radio::DopplerTuning tuning;
     bool tuning_on = false;
     // The planned pass of the followed satellite (planning on).
-    radio::PassTrack pass;
-    radio::Route route;
-    bool route_ready = false;
-    std::string route_satellite;
-    bool parked = true;
-    double rotor_azimuth = 0.0;  // the last azimuth sent on the route
+    radio::PassFollower follower;
     bool message_shown = false;
 };
 
