@@ -128,7 +128,9 @@ bool RigChannel::post(std::function<Result()> job) {
 
 void RigChannel::start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms) {
     on_ = true;
-    any_job_ = false;
+    // The set-up's commands count for the least interval too.
+    any_job_ = true;
+    last_job_ms_ = clock_ms;
     interval_ms_ = settings.tuning.interval_ms;
     std::vector<std::string> commands{"V " + settings.down_vfo};
     if (transponder.uplink_mhz > 0.0) commands.push_back("S 1 " + settings.up_vfo);
