@@ -129,6 +129,7 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
         }
     }
     ::freeaddrinfo(found);
+    if (fd_ >= 0) error.clear();
     return fd_ >= 0 ? PeerOk : PeerLost;
 }
 
