@@ -166,7 +166,7 @@ bool read_double(const char* text, double& v) {
 
 std::string utc_text(std::int64_t clock) {
     const std::tm f = platform::utc_fields(clock);
-    char text[32];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
                   f.tm_hour, f.tm_min, f.tm_sec);
     return text;

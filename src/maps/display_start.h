@@ -5,6 +5,8 @@
 // can move to the real-time subsystem's start routine.
 #pragma once
 
+#include "radio/station_links.h"
+
 #include <cstdint>
 
 #include "data/records.h"
@@ -38,9 +40,10 @@ void wait_for_update(std::int64_t until_seconds, int until_hundredths);
 // the start slot itself when no other has one.
 int next_satellite_slot(int index, int direction);
 
-// Switches rotor tracking on when the station has a rotor ("Y" first) and
-// the driver answers; false (no message) otherwise.
-bool start_rotor_tracking();
+// Switches rotor tracking on when the station has a rotor ("Y" first): the
+// link connects on its own thread, and a driver that does not answer ends
+// the tracking at the next update; false (no message) without a rotor.
+bool start_rotor_tracking(radio::StationLinks& links);
 
 // Selection of a satellite with a name, as the real-time displays start;
 // false when the user quit.

@@ -1,5 +1,7 @@
 #include "radio/station_links.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/hamlib_link.h"
@@ -215,6 +217,76 @@ void RigChannel::poll(LinkNews& news, DopplerTuning& tuning) {
         }
         report(r.status, r.error, shown_, news);
     }
+}
+
+}  // namespace radio
+
+namespace radio {
+
+bool point_if_moved(StationLinks& links, double azimuth, double elevation, bool round, double& last_azimuth,
+                    double& last_elevation, std::int64_t clock_ms) {
+    if (!std::isfinite(azimuth) || !std::isfinite(elevation)) return false;
+    if (!(std::fabs(azimuth - last_azimuth) > 1.0 || std::fabs(elevation - last_elevation) > 1.0)) return false;
+    int az = 0, el = 0;
+    if (round) {
+        az = static_cast<int>(std::lround(std::clamp(azimuth, -1e6, 1e6)));
+        el = static_cast<int>(std::lround(std::clamp(elevation, -1e6, 1e6)));
+    } else {
+        // Whole degrees toward zero, a negative elevation as 0.
+        el = elevation < 0.0 ? 0 : static_cast<int>(std::fmin(elevation, 1e6));
+        az = static_cast<int>(std::clamp(azimuth, -1e6, 1e6));
+    }
+    if (!links.rotor.point(az, el, clock_ms)) return false;  // busy: the next update sends
+    last_azimuth = azimuth;
+    last_elevation = elevation;
+    return true;
+}
+
+void follow_route(StationLinks& links, const data::QthRecord& station, const data::SatRecord& rec,
+                  const LookAngles& sky, std::int64_t clock, double& last_azimuth, double& last_elevation,
+                  std::int64_t clock_ms) {
+    const RotorAction a = links.follower.next(links.settings, station, rec, sky, clock);
+    if (a.kind == RotorAction::Park) {
+        if (!links.rotor.park(links.settings, clock_ms)) return;
+        last_azimuth = -999.0;
+        last_elevation = -999.0;
+        links.follower.sent(a);
+    } else if (a.kind == RotorAction::Point &&
+               point_if_moved(links, a.at.azimuth, a.at.elevation, true, last_azimuth, last_elevation, clock_ms)) {
+        links.follower.sent(a);
+    }
+}
+
+bool start_tuning(StationLinks& links, const data::SatRecord& rec, char mode_letter, std::int64_t clock_ms,
+                  std::string& message) {
+    const Transponder t = read_transponder(rec.freqText, mode_letter);
+    if (t.downlink_mhz <= 0.0) {
+        message = std::string("No frequency for mode ") + (mode_letter > ' ' && mode_letter <= '~' ? mode_letter : '?') +
+                  " in the satellite's frequency text";
+        return false;
+    }
+    links.tuning = DopplerTuning(t, links.settings.tuning);
+    links.tuning_on = true;
+    links.rig.start(links.settings, t, clock_ms);
+    return true;
+}
+
+void stop_tuning(StationLinks& links) {
+    links.tuning_on = false;
+    links.rig.stop();
+}
+
+void tune(StationLinks& links, double range_rate, std::int64_t clock_ms) {
+    if (!links.tuning_on || !links.rig.on()) return;
+    links.rig.update(links.tuning, clock_ms, range_rate);
+}
+
+LinkNews poll_links(StationLinks& links) {
+    LinkNews news;
+    links.rotor.poll(news);
+    links.rig.poll(news, links.tuning);
+    if (news.rig_stopped) links.tuning_on = false;
+    return news;
 }
 
 }  // namespace radio

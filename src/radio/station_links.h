@@ -16,7 +16,9 @@
 #include "platform/link_worker.h"
 #include "radio/doppler_tuning.h"
 #include "radio/link_settings.h"
+#include "radio/pass_follower.h"
 #include "radio/transponder.h"
+#include "data/records.h"
 
 namespace radio {
 
@@ -91,5 +93,43 @@ private:
     std::int64_t interval_ms_ = 200;
     std::string shown_;
 };
+
+}  // namespace radio
+
+namespace radio {
+
+// Everything a display or a tool keeps for its rotator and radio.
+struct StationLinks {
+    StationLinks() { read_link_settings(settings, settings_error); }
+    LinkSettings settings;
+    std::string settings_error;  // a setting that could not be used
+    RotorChannel rotor;
+    RigChannel rig;
+    DopplerTuning tuning;
+    bool tuning_on = false;
+    PassFollower follower;  // the planned pass (route planning on)
+};
+
+// Sends a position when it moved by more than a degree from the last one
+// sent (`last_azimuth`, `last_elevation`, updated when it went); `round`
+// rounds to whole degrees, else they are truncated as the classic call does.
+bool point_if_moved(StationLinks& links, double azimuth, double elevation, bool round, double& last_azimuth,
+                    double& last_elevation, std::int64_t clock_ms);
+
+// With route planning on: the planned route's next action for the
+// satellite at these sky look angles at this clock instant.
+void follow_route(StationLinks& links, const data::QthRecord& station, const data::SatRecord& rec,
+                  const LookAngles& sky, std::int64_t clock, double& last_azimuth, double& last_elevation,
+                  std::int64_t clock_ms);
+
+// Tuning on for this satellite and mode letter: false (and the reason)
+// when the mode has no frequency.
+bool start_tuning(StationLinks& links, const data::SatRecord& rec, char mode_letter, std::int64_t clock_ms,
+                  std::string& message);
+void stop_tuning(StationLinks& links);
+void tune(StationLinks& links, double range_rate, std::int64_t clock_ms);
+
+// Both links' results; tuning ends with a lost rig link.
+LinkNews poll_links(StationLinks& links);
 
 }  // namespace radio

@@ -11,25 +11,11 @@
 
 #include "data/records.h"
 #include "orbit/state.h"
-#include "radio/doppler_tuning.h"
-#include "radio/link_settings.h"
-#include "radio/pass_follower.h"
-#include "radio/route_plan.h"
 #include "radio/station_links.h"
 
 namespace realtime {
 
-struct DisplayLinks {
-    DisplayLinks();
-    radio::LinkSettings settings;
-    std::string settings_error;
-    radio::RotorChannel rotor;
-    radio::RigChannel rig;
-    // Tuning (key T).
-    radio::DopplerTuning tuning;
-    bool tuning_on = false;
-    // The planned pass of the followed satellite (planning on).
-    radio::PassFollower follower;
+struct DisplayLinks : radio::StationLinks {
     bool message_shown = false;
 };
 
