@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -111,15 +112,45 @@ void print_entry(const Entry& e) {
                 e.name.c_str(), e.frequency, e.phase);
 }
 
+// With route planning on, each pass of the table (AOS mark to LOS mark) as
+// the planned route gives it; otherwise the entries' own angles.
+std::vector<radio::LookAngles> played_positions(const std::vector<Entry>& entries, const radio::LinkSettings& settings) {
+    std::vector<radio::LookAngles> at;
+    for (const Entry& e : entries) at.push_back({static_cast<double>(e.azimuth), static_cast<double>(e.elevation < 0 ? 0 : e.elevation)});
+    if (!settings.planning) return at;
+    std::size_t first = 0;
+    while (first < entries.size()) {
+        std::size_t last = first;
+        while (last + 1 < entries.size() && !entries[last].los && !entries[last + 1].aos) ++last;
+        std::vector<radio::LookAngles> sky;
+        for (std::size_t i = first; i <= last; ++i)
+            sky.push_back({static_cast<double>(entries[i].azimuth), static_cast<double>(entries[i].elevation)});
+        const radio::Route route = radio::plan_route(sky, settings.range);
+        for (std::size_t i = first; i <= last && i - first < route.points.size(); ++i) {
+            at[i].azimuth = std::round(route.points[i - first].azimuth);
+            at[i].elevation = std::round(route.points[i - first].elevation);
+        }
+        first = last + 1;
+    }
+    return at;
+}
+
 int play(const std::vector<Entry>& entries, bool wait) {
     platform::HamlibConnection conn("Rotor");
     std::string error;
+    radio::LinkSettings settings;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    const std::vector<radio::LookAngles> positions = played_positions(entries, settings);
     if (conn.open(platform::rotor_address(), error) != platform::PeerOk) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 1;
     }
     bool refused = false;
-    for (const Entry& e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (wait) {
             const std::int64_t at = entry_seconds(e);
             const auto now = static_cast<std::int64_t>(std::time(nullptr));
@@ -131,14 +162,14 @@ int play(const std::vector<Entry>& entries, bool wait) {
             // Sleeps until the entry's second; nothing to poll meanwhile.
             std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(at)));
         }
-        const int el = e.elevation < 0 ? 0 : e.elevation;
-        const int rc = conn.set("P " + platform::command_number(e.azimuth, 1) + " " + platform::command_number(el, 1),
+        const int az = static_cast<int>(positions[i].azimuth), el = static_cast<int>(positions[i].elevation);
+        const int rc = conn.set("P " + platform::command_number(az, 1) + " " + platform::command_number(el, 1),
                                 error);
         if (rc == platform::PeerLost) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%s P %d %d\n", rc == 0 ? "sent" : "refused", e.azimuth, el);
+        std::printf("%s P %d %d\n", rc == 0 ? "sent" : "refused", az, el);
         std::fflush(stdout);
         if (rc > 0) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
@@ -353,6 +384,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
+    // The clock may start at an instant, as the program's does.
+    if (const char* clock = std::getenv("KORMELIN_CLOCK"); clock != nullptr && clock[0] != 0) {
+        std::int64_t start = 0;
+        if (!platform::parse_clock_setting(clock, start)) {
+            std::fprintf(stderr, "kormelin-rotor: KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z\n");
+            return 2;
+        }
+        platform::clock_use_real(start, true);
+    }
     if (command == "plan") return plan_main(argc, argv);
     if (command == "track") return track_main(argc, argv);
     if (command == "point") {

@@ -64,4 +64,13 @@ expect_eq "flip status" "$STATUS" 0
 check_route flip flip
 [ "$(awk '$2 == "rotor" && $3 == "P" && $5 > 90' link.log | wc -l)" -ge 10 ] || fail "flip not used"
 
+# kormelin-rotor track from 12:58:00 (within the lead time): the AOS
+# position of the overwind route at once.
+export KORMELIN_ROTOR_AZ=0:450
+unset KORMELIN_ROTOR_EL
+plan=$("$ROTOR_TOOL" plan --sat METOP-B --epoch '21JAN2018 125500')
+out=$(KORMELIN_CLOCK=2018-01-21T12:58:00Z timeout 60 "$ROTOR_TOOL" track --sat METOP-B --duration 3 2>&1); rc=$?
+expect_eq "track status" "$rc" 0
+expect_eq "track first position" "$(echo "$out" | head -1 | awk '{ print $4, $6 }')" "$(echo "$plan" | sed -n 2p | awk '{ print $4, $6 }')"
+
 finish
