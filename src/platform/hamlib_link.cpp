@@ -83,6 +83,12 @@ void HamlibConnection::close() {
     pending_.clear();
 }
 
+void HamlibConnection::adopt(int fd) {
+    close();
+    address_.clear();
+    fd_ = fd;
+}
+
 int HamlibConnection::open(const std::string& address, std::string& error) {
     close();
     address_ = address;

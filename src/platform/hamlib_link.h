@@ -41,6 +41,8 @@ public:
     HamlibConnection& operator=(const HamlibConnection&) = delete;
 
     int open(const std::string& address, std::string& error);
+    // Takes a connected stream socket (tests and fuzzing); never reopened.
+    void adopt(int fd);
     bool is_open() const { return fd_ >= 0; }
     void close();
 
