@@ -19,8 +19,8 @@ std::vector<LinkWorker*>& registry() {
 
 }  // namespace
 
-LinkWorker::LinkWorker(std::size_t capacity) : capacity_(capacity) {
-    thread_ = std::thread([this] { run(); });
+LinkWorker::LinkWorker(std::size_t capacity) : capacity_(capacity), state_(std::make_shared<State>()) {
+    thread_ = std::thread(run, state_);
     std::lock_guard<std::mutex> lock(registry_mutex());
     registry().push_back(this);
 }
@@ -31,49 +31,56 @@ LinkWorker::~LinkWorker() {
         auto& r = registry();
         r.erase(std::remove(r.begin(), r.end(), this), r.end());
     }
+    bool running = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->stopping = true;
+        state_->jobs.clear();
+        running = state_->running_job;
     }
-    changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    state_->changed.notify_all();
+    if (!thread_.joinable()) return;
+    if (running) thread_.detach();
+    else thread_.join();
 }
 
 bool LinkWorker::post(std::function<void()> job) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (jobs_.size() >= capacity_) return false;
-        jobs_.push_back(std::move(job));
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->jobs.size() >= capacity_) return false;
+        state_->jobs.push_back(std::move(job));
     }
-    changed_.notify_all();
+    state_->changed.notify_all();
     return true;
 }
 
 bool LinkWorker::busy() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return running_job_ || !jobs_.empty();
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->running_job || !state_->jobs.empty();
 }
 
 bool LinkWorker::wait_idle(int milliseconds) const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                             [this] { return stopping_ || (!running_job_ && jobs_.empty()); });
+    State& s = *state_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                              [&s] { return s.stopping || (!s.running_job && s.jobs.empty()); });
 }
 
-void LinkWorker::run() {
-    std::unique_lock<std::mutex> lock(mutex_);
+void LinkWorker::run(std::shared_ptr<State> state) {
+    State& s = *state;
+    std::unique_lock<std::mutex> lock(s.mutex);
     while (true) {
-        changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        running_job_ = true;
+        s.changed.wait(lock, [&s] { return s.stopping || !s.jobs.empty(); });
+        if (s.stopping) return;
+        std::function<void()> job = std::move(s.jobs.front());
+        s.jobs.pop_front();
+        s.running_job = true;
         lock.unlock();
         job();
+        job = nullptr;
         lock.lock();
-        running_job_ = false;
-        changed_.notify_all();
+        s.running_job = false;
+        s.changed.notify_all();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,10 @@ namespace platform {
 class LinkWorker {
 public:
     explicit LinkWorker(std::size_t capacity = 4);
+    // Drops the jobs still queued. A job that is running (waiting for a
+    // peer, at most an exchange's bound) is left to end on its own, so that
+    // leaving a display never waits for a peer: jobs keep what they need in
+    // objects they share, never in their poster.
     ~LinkWorker();
     LinkWorker(const LinkWorker&) = delete;
     LinkWorker& operator=(const LinkWorker&) = delete;
@@ -33,13 +38,16 @@ public:
     bool wait_idle(int milliseconds) const;
 
 private:
-    void run();
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::function<void()>> jobs;
+        bool running_job = false;
+        bool stopping = false;
+    };
+    static void run(std::shared_ptr<State> state);
     std::size_t capacity_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::deque<std::function<void()>> jobs_;
-    bool running_job_ = false;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };
 

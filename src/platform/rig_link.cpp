@@ -37,9 +37,11 @@ private:
 
 RigLink* Installed = nullptr;
 
+// Never destroyed: a link job left running when a display ended may still
+// use it while the program exits.
 RigctldLink& default_link() {
-    static RigctldLink link;
-    return link;
+    static RigctldLink* link = new RigctldLink;
+    return *link;
 }
 
 }  // namespace

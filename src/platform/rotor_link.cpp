@@ -59,9 +59,11 @@ private:
     HamlibConnection conn_{"Rotor"};
 };
 
+// Never destroyed: a link job left running when a display ended may still
+// use it while the program exits.
 RotctldLink& default_link() {
-    static RotctldLink link;
-    return link;
+    static RotctldLink* link = new RotctldLink;
+    return *link;
 }
 
 RotorLink* Installed = nullptr;

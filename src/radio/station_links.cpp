@@ -50,10 +50,10 @@ void log_link(std::int64_t clock_ms, const char* peer, const std::string& comman
 // ---------------------------------------------------------------- rotor
 
 bool RotorChannel::post(std::function<Result()> job) {
-    return worker_.post([this, job = std::move(job)] {
+    return worker_.post([outbox = outbox_, job = std::move(job)] {
         Result r = job();
-        std::lock_guard<std::mutex> lock(mutex_);
-        results_.push_back(std::move(r));
+        std::lock_guard<std::mutex> lock(outbox->mutex);
+        outbox->results.push_back(std::move(r));
     });
 }
 
@@ -100,8 +100,8 @@ bool RotorChannel::park(const LinkSettings& settings, std::int64_t clock_ms) {
 void RotorChannel::poll(LinkNews& news) {
     std::vector<Result> results;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        results.swap(results_);
+        std::lock_guard<std::mutex> lock(outbox_->mutex);
+        results.swap(outbox_->results);
     }
     for (const Result& r : results) {
         if (!on_) continue;
@@ -121,10 +121,10 @@ void RotorChannel::poll(LinkNews& news) {
 // ---------------------------------------------------------------- rig
 
 bool RigChannel::post(std::function<Result()> job) {
-    return worker_.post([this, job = std::move(job)] {
+    return worker_.post([outbox = outbox_, job = std::move(job)] {
         Result r = job();
-        std::lock_guard<std::mutex> lock(mutex_);
-        results_.push_back(std::move(r));
+        std::lock_guard<std::mutex> lock(outbox->mutex);
+        outbox->results.push_back(std::move(r));
     });
 }
 
@@ -202,8 +202,8 @@ void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double ran
 void RigChannel::poll(LinkNews& news, DopplerTuning& tuning) {
     std::vector<Result> results;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        results.swap(results_);
+        std::lock_guard<std::mutex> lock(outbox_->mutex);
+        results.swap(outbox_->results);
     }
     for (const Result& r : results) {
         if (!on_) continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -55,12 +56,15 @@ private:
         int status = 0;  // the link call's: 0, 1 refused or garbage, -1 lost
         std::string error;
     };
+    struct Outbox {
+        std::mutex mutex;
+        std::vector<Result> results;
+    };
     bool post(std::function<Result()> job);
-    platform::LinkWorker worker_{2};
-    std::mutex mutex_;
-    std::vector<Result> results_;
+    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
     bool on_ = false;
     std::string shown_;
+    platform::LinkWorker worker_{2};
 };
 
 class RigChannel {
@@ -83,15 +87,18 @@ private:
         bool read = false;
         double read_hz = 0.0, sent_hz = 0.0, range_rate = 0.0;
     };
+    struct Outbox {
+        std::mutex mutex;
+        std::vector<Result> results;
+    };
     bool post(std::function<Result()> job);
-    platform::LinkWorker worker_{2};
-    std::mutex mutex_;
-    std::vector<Result> results_;
+    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
     bool on_ = false;
     std::int64_t last_job_ms_ = 0;
     bool any_job_ = false;
     std::int64_t interval_ms_ = 200;
     std::string shown_;
+    platform::LinkWorker worker_{2};
 };
 
 }  // namespace radio
