@@ -20,6 +20,7 @@
 //
 // rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533),
 // rigctld at KORMELIN_RIG (default 127.0.0.1:4532).
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -41,8 +42,7 @@
 #include "platform/rotor_link.h"
 #include "radio/pass_follower.h"
 #include "radio/station_links.h"
-#include "reports/batch.h"
-#include "reports/rotor.h"
+#include "screen/rotor.h"
 #include "time/julian.h"
 
 namespace {
@@ -203,6 +203,38 @@ std::string utc_text(std::int64_t clock) {
     return text;
 }
 
+// A satellite by slot number (from 1), name, or the one name it begins.
+int find_satellite(const std::string& text, std::string& error) {
+    auto lower = [](std::string v) {
+        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return v;
+    };
+    bool digits = !text.empty() && text.size() <= 6;
+    for (char c : text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (digits) {
+        const int n = std::stoi(text);
+        if (n >= 1 && n <= data::SatSlots && !data::is_empty(data::SatTable[static_cast<std::size_t>(n - 1)])) return n - 1;
+        error = "no satellite in slot " + text;
+        return -1;
+    }
+    const std::string wanted = lower(text);
+    int found = -1, count = 0;
+    for (int i = 0; i < data::SatSlots; ++i) {
+        const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
+        if (data::is_empty(r)) continue;
+        std::string name = lower(std::string(r.name, strnlen(r.name, sizeof r.name)));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name == wanted) return i;
+        if (!wanted.empty() && name.compare(0, wanted.size(), wanted) == 0) {
+            found = i;
+            ++count;
+        }
+    }
+    if (count == 1) return found;
+    error = count > 1 ? "more than one satellite begins with " + text : "no satellite named " + text;
+    return -1;
+}
+
 struct PassOptions {
     std::string sat, epoch;
     double duration = -1.0;
@@ -246,7 +278,7 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
         std::fprintf(stderr, "kormelin-rotor:%s", error.c_str());
         return -1;
     }
-    const int slot = reports::find_satellite(o.sat, error);
+    const int slot = find_satellite(o.sat, error);
     if (slot < 0) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return -2;

@@ -5,7 +5,7 @@
 #include "data/tables.h"
 #include "platform/clock.h"
 #include "realtime/display_message.h"
-#include "reports/rotor.h"
+#include "screen/rotor.h"
 
 namespace realtime {
 namespace {
