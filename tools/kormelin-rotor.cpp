@@ -8,23 +8,46 @@
 //                                                  angles, pointed as the
 //                                                  real-time displays do
 //
-// rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533).
-// Every command takes --engine classic|sgp4 as the other tools do; the
-// angles it sends come from the table or the command line, which the
-// engine of the run that made them computed.
+//   kormelin-rotor plan --sat S [--epoch E]         the next pass's planned route:
+//                                                  UTC time, azimuth, elevation
+//                                                  as they will be sent
+//   kormelin-rotor track --sat S [--duration SECONDS]
+//                                                  follows the satellite from the
+//                                                  clock's instant: the rotator on
+//                                                  the planned route, the radio
+//                                                  tuned, until LOS or the duration
+//   (plan and track take -k -q -c FILE for the data files)
+//
+// rotctld is found at KORMELIN_ROTOR (host:port, default 127.0.0.1:4533),
+// rigctld at KORMELIN_RIG (default 127.0.0.1:4532). Every command takes
+// --engine classic|sgp4 as the other tools do: plan and track compute with
+// it; show, play and point send angles that a run with its engine computed.
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/date_text.h"
+#include "data/tables.h"
+#include "orbit/engine.h"
+#include "orbit/look_angles.h"
 #include "orbit/state.h"
+#include "platform/clock.h"
+#include "platform/link_worker.h"
 #include "platform/rotor_link.h"
+#include "radio/pass_follower.h"
+#include "radio/station_links.h"
+#include "screen/engine_choice.h"
 #include "screen/rotor.h"
+#include "time/julian.h"
 
 namespace {
 
@@ -32,6 +55,8 @@ constexpr const char* Usage =
     "usage: kormelin-rotor show [--table FILE]\n"
     "       kormelin-rotor play [--table FILE] [--no-wait]\n"
     "       kormelin-rotor point AZ EL [AZ EL ...]\n"
+    "       kormelin-rotor plan --sat S [--epoch 'DDMMMYYYY hhmmss'] [-k F] [-q F] [-c F]\n"
+    "       kormelin-rotor track --sat S [--duration SECONDS] [-k F] [-q F] [-c F]\n"
     "       (each may take --engine classic|sgp4)\n";
 
 struct Entry {
@@ -92,15 +117,45 @@ void print_entry(const Entry& e) {
                 e.name.c_str(), e.frequency, e.phase);
 }
 
+// With route planning on, each pass of the table (AOS mark to LOS mark) as
+// the planned route gives it; otherwise the entries' own angles.
+std::vector<radio::LookAngles> played_positions(const std::vector<Entry>& entries, const radio::LinkSettings& settings) {
+    std::vector<radio::LookAngles> at;
+    for (const Entry& e : entries) at.push_back({static_cast<double>(e.azimuth), static_cast<double>(e.elevation < 0 ? 0 : e.elevation)});
+    if (!settings.planning) return at;
+    std::size_t first = 0;
+    while (first < entries.size()) {
+        std::size_t last = first;
+        while (last + 1 < entries.size() && !entries[last].los && !entries[last + 1].aos) ++last;
+        std::vector<radio::LookAngles> sky;
+        for (std::size_t i = first; i <= last; ++i)
+            sky.push_back({static_cast<double>(entries[i].azimuth), static_cast<double>(entries[i].elevation)});
+        const radio::Route route = radio::plan_route(sky, settings.range);
+        for (std::size_t i = first; i <= last && i - first < route.points.size(); ++i) {
+            at[i].azimuth = std::round(route.points[i - first].azimuth);
+            at[i].elevation = std::round(route.points[i - first].elevation);
+        }
+        first = last + 1;
+    }
+    return at;
+}
+
 int play(const std::vector<Entry>& entries, bool wait) {
-    platform::RotctldConnection conn;
+    platform::HamlibConnection conn("Rotor");
     std::string error;
-    if (conn.open(platform::rotor_address(), error) != 0) {
+    radio::LinkSettings settings;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    const std::vector<radio::LookAngles> positions = played_positions(entries, settings);
+    if (conn.open(platform::rotor_address(), error) != platform::PeerOk) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 1;
     }
     bool refused = false;
-    for (const Entry& e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (wait) {
             const std::int64_t at = entry_seconds(e);
             const auto now = static_cast<std::int64_t>(std::time(nullptr));
@@ -112,13 +167,14 @@ int play(const std::vector<Entry>& entries, bool wait) {
             // Sleeps until the entry's second; nothing to poll meanwhile.
             std::this_thread::sleep_until(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(at)));
         }
-        const int el = e.elevation < 0 ? 0 : e.elevation;
-        const int rc = conn.set_position(e.azimuth, el, error);
-        if (rc < 0) {
+        const int az = static_cast<int>(positions[i].azimuth), el = static_cast<int>(positions[i].elevation);
+        const int rc = conn.set("P " + platform::command_number(az, 1) + " " + platform::command_number(el, 1),
+                                error);
+        if (rc == platform::PeerLost) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%s P %d %d\n", rc == 0 ? "sent" : "refused", e.azimuth, el);
+        std::printf("%s P %d %d\n", rc == 0 ? "sent" : "refused", az, el);
         std::fflush(stdout);
         if (rc > 0) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
@@ -144,6 +200,228 @@ bool read_double(const char* text, double& v) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
+std::string utc_text(std::int64_t clock) {
+    const std::tm f = platform::utc_fields(clock);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
+                  f.tm_hour, f.tm_min, f.tm_sec);
+    return text;
+}
+
+// A satellite by slot number (from 1), name, or the one name it begins.
+int find_satellite(const std::string& text, std::string& error) {
+    auto lower = [](std::string v) {
+        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return v;
+    };
+    bool digits = !text.empty() && text.size() <= 6;
+    for (char c : text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+    if (digits) {
+        const int n = std::stoi(text);
+        if (n >= 1 && n <= data::SatSlots && !data::is_empty(data::SatTable[static_cast<std::size_t>(n - 1)])) return n - 1;
+        error = "no satellite in slot " + text;
+        return -1;
+    }
+    const std::string wanted = lower(text);
+    int found = -1, count = 0;
+    for (int i = 0; i < data::SatSlots; ++i) {
+        const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
+        if (data::is_empty(r)) continue;
+        std::string name = lower(std::string(r.name, strnlen(r.name, sizeof r.name)));
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (name == wanted) return i;
+        if (!wanted.empty() && name.compare(0, wanted.size(), wanted) == 0) {
+            found = i;
+            ++count;
+        }
+    }
+    if (count == 1) return found;
+    error = count > 1 ? "more than one satellite begins with " + text : "no satellite named " + text;
+    return -1;
+}
+
+struct PassOptions {
+    std::string sat, epoch;
+    double duration = -1.0;
+};
+
+// The engine --engine named (classic when none); plan and track compute with it.
+orbit::Engine ChosenEngine = orbit::Engine::Classic;
+
+// --sat, --epoch (plan) or --duration (track), -k -q -c; the data files
+// read and the satellite found. -1 done (with a message), else its slot.
+int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) {
+            std::fputs(Usage, stderr);
+            return -2;
+        }
+        const char* value = argv[++i];
+        if (opt == "--sat") o.sat = value;
+        else if (opt == "--epoch" && !track) o.epoch = value;
+        else if (opt == "--duration" && track) {
+            if (!read_double(value, o.duration) || !(o.duration > 0.0 && o.duration <= 86400.0 * 7)) {
+                std::fprintf(stderr, "kormelin-rotor: --duration needs seconds from 1 to 604800\n");
+                return -2;
+            }
+        } else if (opt == "-k" || opt == "-q" || opt == "-c") {
+            char* name = opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
+            if (std::strlen(value) >= data::FileNameSize) {
+                std::fprintf(stderr, "kormelin-rotor: %s: file name too long\n", value);
+                return -2;
+            }
+            std::snprintf(name, data::FileNameSize, "%s", value);
+        } else {
+            std::fputs(Usage, stderr);
+            return -2;
+        }
+    }
+    if (o.sat.empty()) {
+        std::fprintf(stderr, "kormelin-rotor: --sat is required\n%s", Usage);
+        return -2;
+    }
+    std::string error;
+    if (data::read_data_files(error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor:%s", error.c_str());
+        return -1;
+    }
+    std::string note;
+    if (screen::start_engine(ChosenEngine, note, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return -1;
+    }
+    if (!note.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", note.c_str());
+    const int slot = find_satellite(o.sat, error);
+    if (slot < 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return -2;
+    }
+    return slot;
+}
+
+int exit_of(int rc) { return rc == -2 ? 2 : 1; }
+
+int plan_main(int argc, char** argv) {
+    PassOptions o;
+    const int slot = read_pass_options(argc, argv, false, o);
+    if (slot < 0) return exit_of(slot);
+    std::int64_t clock = platform::clock_seconds();
+    if (!o.epoch.empty()) {
+        char text[64] = {};
+        std::int16_t status = 1;
+        timecal::JulianDay jd = 0.0;
+        if (o.epoch.size() < 40) {
+            std::memcpy(text, o.epoch.data(), o.epoch.size());
+            data::text_to_julian(text, jd, status, 0);
+        }
+        if (status != 0) {
+            std::fprintf(stderr, "kormelin-rotor: --epoch is not like 02JAN1987 012345\n");
+            return 2;
+        }
+        clock = static_cast<std::int64_t>(std::llround((jd - 2440587.5) * 86400.0));
+    }
+    radio::LinkSettings settings;
+    std::string error;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(slot)];
+    radio::PassTrack pass;
+    if (!radio::find_pass_track(data::Qth, rec, clock, radio::RouteStepSeconds, pass)) {
+        std::fprintf(stderr, "kormelin-rotor: no pass of %.16s to plan\n", rec.name);
+        return 1;
+    }
+    std::vector<radio::LookAngles> sky;
+    for (const radio::PassSample& s : pass.samples) sky.push_back(s.sky);
+    const radio::Route route = radio::plan_route(sky, settings.range);
+    std::printf("pass of %.16s: AOS %s UTC, LOS %s UTC, route %s\n", rec.name, utc_text(pass.aos_clock).c_str(),
+                utc_text(pass.los_clock).c_str(), radio::route_kind_name(route.kind));
+    std::printf("%s az %4ld el %3ld (AOS position, %d s ahead)\n", utc_text(pass.aos_clock - settings.lead_seconds).c_str(),
+                std::lround(route.points.front().azimuth), std::lround(route.points.front().elevation),
+                settings.lead_seconds);
+    for (std::size_t i = 0; i < route.points.size(); ++i)
+        std::printf("%s az %4ld el %3ld\n", utc_text(pass.samples[i].clock).c_str(), std::lround(route.points[i].azimuth),
+                    std::lround(route.points[i].elevation));
+    if (settings.park) std::printf("%s park\n", utc_text(pass.los_clock + 1).c_str());
+    return output_checked(0);
+}
+
+// Follows the satellite in real time with the displays' code: the route
+// and the tuning. Every link problem is written to standard error once.
+int track_main(int argc, char** argv) {
+    PassOptions o;
+    const int slot = read_pass_options(argc, argv, true, o);
+    if (slot < 0) return exit_of(slot);
+    radio::LinkSettings settings;
+    std::string error;
+    if (radio::read_link_settings(settings, error) != 0) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
+    settings.planning = true;
+    const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(slot)];
+    const std::int64_t start = platform::clock_seconds();
+    radio::PassFollower follower;
+    radio::RotorChannel rotor;
+    radio::RigChannel rig;
+    radio::DopplerTuning tuning;
+    auto clock_ms = [] {
+        const platform::ClockReading r = platform::clock_now();
+        return r.seconds * 1000 + r.hundredths * 10;
+    };
+    rotor.start(clock_ms());
+    bool tuning_started = false;
+    int rc = 0;
+    std::int64_t last_line = 0;
+    while (true) {
+        const std::int64_t now = platform::clock_seconds();
+        if (o.duration > 0.0 && static_cast<double>(now - start) >= o.duration) break;
+        radio::LinkNews news;
+        rotor.poll(news);
+        rig.poll(news, tuning);
+        if (!news.message.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", news.message.c_str());
+        if (news.rotor_stopped) rc = 1;
+        orbit::Model m = radio::station_model(data::Qth, rec, now);
+        const radio::PassSample here = radio::sample_at(m, rec, now);
+        const radio::RotorAction a = follower.next(settings, data::Qth, rec, here.sky, now);
+        if (!tuning_started && follower.ready() && now >= follower.pass().aos_clock) {
+            char letter = ' ';
+            int warning = 0;
+            orbit::mode_letter(m, orbit::orbit_phase(m), rec, letter, warning);
+            const radio::Transponder t = radio::read_transponder(rec.freqText, letter);
+            if (t.downlink_mhz > 0.0) {
+                tuning = radio::DopplerTuning(t, settings.tuning);
+                rig.start(settings, t, clock_ms());
+            }
+            tuning_started = true;
+        }
+        if (rotor.on() && a.kind == radio::RotorAction::Park) {
+            if (rotor.park(settings, clock_ms())) {
+                follower.sent(a);
+                std::printf("%s park\n", utc_text(now).c_str());
+            }
+        } else if (rotor.on() && a.kind == radio::RotorAction::Point && now != last_line) {
+            if (rotor.point(static_cast<int>(std::lround(a.at.azimuth)), static_cast<int>(std::lround(a.at.elevation)),
+                            clock_ms())) {
+                follower.sent(a);
+                last_line = now;
+                std::printf("%s az %4ld el %3ld\n", utc_text(now).c_str(), std::lround(a.at.azimuth),
+                            std::lround(a.at.elevation));
+                std::fflush(stdout);
+            }
+        }
+        if (rig.on()) rig.update(tuning, clock_ms(), here.range_rate);
+        if (follower.ready() && now > follower.pass().los_clock + 2 && o.duration <= 0.0) break;
+        if (!rotor.on() && !rig.on() && !tuning_started && rc != 0) break;
+        // Nothing to poll but the links and the clock: a short sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    platform::wait_for_links(platform::PeerReplyMilliseconds * 4);
+    return output_checked(rc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +435,7 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
+        ChosenEngine = engine;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         --i;
     }
@@ -167,6 +446,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string command = argv[1];
+    // The clock may start at an instant, as the program's does.
+    if (const char* clock = std::getenv("KORMELIN_CLOCK"); clock != nullptr && clock[0] != 0) {
+        std::int64_t start = 0;
+        if (!platform::parse_clock_setting(clock, start)) {
+            std::fprintf(stderr, "kormelin-rotor: KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z\n");
+            return 2;
+        }
+        platform::clock_use_real(start, true);
+    }
+    if (command == "plan") return plan_main(argc, argv);
+    if (command == "track") return track_main(argc, argv);
     if (command == "point") {
         if (argc < 4 || (argc - 2) % 2 != 0) {
             std::fputs(Usage, stderr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/records.h"
+#include "radio/station_links.h"
 #include "time/julian.h"
 
 namespace maps {
@@ -19,10 +20,11 @@ void wait_for_update(std::int64_t until_seconds, int until_hundredths);
 // the start slot itself when no other has one.
 int next_satellite_slot(int index, int direction);
 
-// Switches rotor tracking on when the station has a rotor ("Y" first), the
-// driver answers and its table was cleared; false (no message: the map
-// has no message row) otherwise.
-bool start_rotor_tracking();
+// Switches rotor tracking on when the station has a rotor ("Y" first): the
+// link connects on its own thread, and a driver that does not answer ends
+// the tracking at the next update; false (no message: the map has no
+// message row) without a rotor.
+bool start_rotor_tracking(radio::StationLinks& links);
 
 // Selection of a satellite with a name, as the real-time displays start;
 // false when the user quit.

@@ -64,6 +64,7 @@ struct SingleMap {
     MapFieldTexts old{};
     UndoList undo;
     std::string problem;  // a map file that could not be read ends the display with it
+    radio::StationLinks links;  // rotor and radio
 };
 
 // Start values of the switches and of what was drawn last.
@@ -353,9 +354,39 @@ void show_rotor_indicator(SingleMap& s) {
 }
 
 void stop_rotor_tracking(SingleMap& s) {
+    s.links.rotor.stop();
     if (!s.rotor) return;
     s.rotor = false;
     show_rotor_indicator(s);
+}
+
+std::int64_t link_clock_ms() {
+    const platform::ClockReading now = platform::clock_now();
+    return now.seconds * 1000 + now.hundredths * 10;
+}
+
+// Key T: the radio follows the satellite's Doppler shift, or stops.
+void switch_tuning(SingleMap& s) {
+    if (s.links.tuning_on) {
+        radio::stop_tuning(s.links);
+        return;
+    }
+    std::string message;
+    radio::start_tuning(s.links, s.rec, s.mode, link_clock_ms(), message);
+}
+
+// The links at an update: a lost rotor link ends tracking; the rotor and
+// the radio follow the satellite.
+void serve_links(SingleMap& s) {
+    const radio::LinkNews news = radio::poll_links(s.links);
+    if (news.rotor_stopped) stop_rotor_tracking(s);
+    if (s.rotor && s.links.settings.planning)
+        radio::follow_route(s.links, data::Qth, s.rec, {SatState.azimuth, SatState.elevation}, s.t,
+                            reports::LastRotorAzimuth, reports::LastRotorElevation, link_clock_ms());
+    else if (s.rotor && SatState.elevation > -0.5)
+        radio::point_if_moved(s.links, SatState.azimuth, SatState.elevation, false, reports::LastRotorAzimuth,
+                              reports::LastRotorElevation, link_clock_ms());
+    radio::tune(s.links, SatState.range_rate, link_clock_ms());
 }
 
 MapValues current_values(const SingleMap& s) {
@@ -486,11 +517,12 @@ void act_on_key(SingleMap& s) {
         case 's': s.speed_step = slower_speed_step(s.speed_step); break;
         case 'a':
             if (s.rotor) stop_rotor_tracking(s);
-            else if (start_rotor_tracking()) {
+            else if (start_rotor_tracking(s.links)) {
                 s.rotor = true;
                 show_rotor_indicator(s);
             }
             break;
+        case 'T': switch_tuning(s); break;
         case ' ': reports::wait_any_key(); break;
         case platform::scan::Left:
         case platform::scan::Right:
@@ -513,6 +545,7 @@ bool change_satellite(SingleMap& s) {
     close_zoom_files();
     const std::int64_t speed_offset = s.saved_offset;
     stop_rotor_tracking(s);
+    radio::stop_tuning(s.links);
     reset_run(s);
     s.time_offset = speed_offset;
     s.pass = PassTimes{};
@@ -577,7 +610,7 @@ bool update(SingleMap& s) {
         show_cga_data_fields(orbit::DefaultModel, values, s.old, true);
     }
     if (platform::key_waiting()) reports::read_report_key();
-    if (s.rotor && SatState.elevation > -0.5 && reports::point_rotor() != 0) stop_rotor_tracking(s);
+    serve_links(s);
     if (reports::SubfunctionKey != 0) {
         if (reports::SubfunctionKey != ' ' && reports::SubfunctionKey != QuitCode) s.pass.window.los = 0.0;
         act_on_key(s);
@@ -661,6 +694,8 @@ void single_satellite_map() {
     if (!MapIsEga) undo_image(CgaWorldImage, s.undo);
     close_zoom_files();
     s.rotor = false;
+    s.links.rotor.stop();
+    radio::stop_tuning(s.links);
     report_map_problem(s.problem);
 }
 

@@ -6,12 +6,21 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/hamlib_link.h"
 #include "platform/idle.h"
+#include "platform/link_worker.h"
 
 namespace platform {
 namespace {
 Frontend* current = nullptr;
 constexpr int IdleMilliseconds = 20;
+// Longest a link may need for one job: a reconnect and the exchange, twice.
+constexpr int LinkSettleMilliseconds = 4 * PeerReplyMilliseconds + 500;
+
+// In virtual time the links finish their work before time moves on.
+void settle_links() {
+    if (clock_is_virtual()) wait_for_links(LinkSettleMilliseconds);
+}
 }  // namespace
 
 Frontend* frontend() { return current; }
@@ -48,6 +57,7 @@ void idle() {
         usleep(IdleMilliseconds * 1000);
         return;
     }
+    settle_links();
     current->present();
     current->wait_input(IdleMilliseconds);
 }
@@ -57,6 +67,7 @@ void pause_step() {
         usleep(IdleMilliseconds * 1000);
         return;
     }
+    settle_links();
     current->present();
     current->pass_time(IdleMilliseconds);
 }

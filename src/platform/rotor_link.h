@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/hamlib_link.h"
+
 namespace platform {
 
 constexpr std::size_t RotorTableEntrySize = 29;
 constexpr int RotorTableCapacity = 4096;  // entries
 constexpr const char* DefaultRotorAddress = "127.0.0.1:4533";
 constexpr const char* DefaultRotorTable = "rotor.tbl";
-constexpr int RotorReplyMilliseconds = 2000;  // every exchange with rotctld
+constexpr int RotorReplyMilliseconds = PeerReplyMilliseconds;  // every exchange with rotctld
 
 // Replies of add_entry.
 constexpr int RotorEntryAdded = 0;
@@ -27,14 +29,20 @@ public:
     // Presence: connects when not connected. 0, or -1 with the reason.
     virtual int connect(std::string& error) = 0;
     virtual bool connected() const = 0;
-    // Points the antenna. 0 sent and accepted; 1 refused by the rotator
-    // (link kept); -1 link lost (closed; the reason in `error`).
+    // Points the antenna. 0 sent and accepted; 1 refused by the rotator or
+    // answered with garbage (the reason in `error`; the next call tries
+    // again); -1 link lost (closed; the reason in `error`).
     virtual int point(int azimuth, int elevation, std::string& error) = 0;
     // The table: emptied; one entry appended (RotorEntryAdded,
     // RotorTableFull, or RotorTableError with the reason).
     virtual int clear_table(std::string& error) = 0;
     virtual int add_entry(const std::uint8_t* entry, std::string& error) = 0;
     virtual void disconnect() = 0;
+    // Parks the antenna (rotctld's K). Same results as point.
+    virtual int park(std::string& error) {
+        error.clear();
+        return 0;
+    }
 };
 
 // The link in use: rotctld unless a test installed another.
@@ -60,27 +68,5 @@ private:
 std::string rotor_address();
 std::string rotor_table_path();
 int rotor_table_capacity();
-
-// One connection to rotctld with a timeout on every exchange; used by the
-// link and by the play-back command.
-class RotctldConnection {
-public:
-    ~RotctldConnection();
-    int open(const std::string& address, std::string& error);
-    bool is_open() const { return fd_ >= 0; }
-    // Sends one command line and reads `lines` reply lines.
-    int exchange(const std::string& command, int lines, std::string& reply, std::string& error);
-    // "P az el" with locale-independent numbers; 0 RPRT 0, 1 other RPRT,
-    // -1 lost.
-    int set_position(double azimuth, double elevation, std::string& error);
-    // "p": azimuth and elevation now.
-    int get_position(double& azimuth, double& elevation, std::string& error);
-    void close();
-
-private:
-    int read_line(std::string& line, std::string& error);
-    int fd_ = -1;
-    std::string pending_;
-};
 
 }  // namespace platform

@@ -46,10 +46,13 @@ struct MultiDisplay {
     PassWindows windows{};
     GroupRotor rotor{};
     bool rotor_taken = false;
+    bool tuning_taken = false;
     bool blink = false;
     std::int64_t blink_time = 0;
     std::int64_t t = 0;
     std::int64_t last_refresh_ms = 0;
+    DisplayLinks links;
+    int tuned = -1;  // the member the radio follows
 };
 
 const data::SatRecord* member_record(int k) {
@@ -125,6 +128,35 @@ void search_next_pass(MultiDisplay& d, int k, const data::SatRecord& rec) {
     w.never_rises = orbit::no_pass(status, pass);
 }
 
+// The radio follows the priority satellite: the one in single mode's row,
+// else the first member above the horizon; a new one is tuned afresh.
+void tune_member(MultiDisplay& d, int k, const data::SatRecord& rec, orbit::Model& m, int row) {
+    if (!d.links.tuning_on && d.tuned < 0) return;
+    const bool single = d.rotor.mode == RotorSingle;
+    const bool priority = single ? row == d.rotor.selected_row : (m.state.elevation > 0.0 && !d.tuning_taken);
+    if (!priority) return;
+    d.tuning_taken = true;
+    if (d.tuned != k || !d.links.tuning_on) {
+        const char letter = d.members[static_cast<std::size_t>(k)].mode_letter;
+        realtime::stop_tuning(d.links);
+        if (!start_tuning(d.links, rec, letter)) return;
+        d.tuned = k;
+    }
+    orbit::doppler(m, 1, 0, "", 0);  // the range rate now
+    tune_radio(d.links, m.state.range_rate);
+}
+
+void switch_tuning(MultiDisplay& d) {
+    if (d.tuned >= 0 || d.links.tuning_on) {
+        d.tuned = -1;
+        realtime::stop_tuning(d.links);
+        platform::put_text_at(25, 75, " ");
+        return;
+    }
+    d.tuned = GroupSlots;  // chosen at the next refresh
+    platform::put_text_at(25, 75, "T");
+}
+
 void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row) {
     Member& member = d.members[static_cast<std::size_t>(k)];
     orbit::Model& m = member.model;
@@ -139,12 +171,10 @@ void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row)
     const bool follow = (d.rotor.mode == RotorPriority && !d.rotor_taken && el > 0.0) ||
                         (d.rotor.mode == RotorSingle && row == d.rotor.selected_row);
     if (follow) {
-        if (!point_rotor_at(m.state)) {
-            d.rotor.mode = RotorOff;
-            platform::put_text_at(25, 70, "    ");
-        }
+        follow_with_rotor(d.links, rec, m.state, d.t, true);
         d.rotor_taken = true;
     }
+    tune_member(d, k, rec, m, row);
     search_next_pass(d, k, rec);
 }
 
@@ -182,6 +212,7 @@ void multi_satellite() {
     orbit::ModelStep = 0.0;
     platform::full_window();
     prepare_members(d);
+    d.rotor.links = &d.links;
     while (RunState != screen::RunStop) {
         refresh(d);
         if (RunState == screen::RunStop) break;
@@ -189,9 +220,25 @@ void multi_satellite() {
         // refreshed at the front-end's pace, and a key ends the wait.
         wait_for_update([&d] { return clock_milliseconds() - d.last_refresh_ms >= FastRefreshMilliseconds; });
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
+        const LinkStops stops = poll_links(d.links);
+        if (stops.rotor && d.rotor.mode != RotorOff) {
+            d.rotor.mode = RotorOff;
+            platform::put_text_at(25, 70, "    ");
+        }
+        if (stops.rig) {
+            d.tuned = -1;
+            platform::put_text_at(25, 75, " ");
+        }
+        if (SubfunctionKey == 'T') {
+            SubfunctionKey = 0;
+            switch_tuning(d);
+        }
         if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
         d.rotor_taken = false;
+        d.tuning_taken = false;
     }
+    d.links.rotor.stop();
+    realtime::stop_tuning(d.links);
     screen::SatIndex = GroupSlots;
     d.rotor.mode = RotorOff;
     platform::set_text_color(7);

@@ -1,22 +1,53 @@
-// Rotor tracking of the real-time displays: switching it on (the station
-// has a driver and rotctld answers) and pointing the antenna at a
-// satellite. A driver that cannot be reached or is lost leaves tracking off
-// with a message on row 24; the display goes on.
+// Rotor tracking and radio tuning of the real-time displays: switching them
+// on and off, following the satellite at each update, and the links'
+// messages on row 24. The links work on their own threads (radio/), so an
+// update never waits for a rotator or a radio. A lost link ends tracking
+// (or tuning) with a message; a refusal or a reply that is no answer is
+// shown once and tracking goes on; a message goes when the link works
+// again.
 #pragma once
 
+#include <cstdint>
+
+#include "data/records.h"
 #include "orbit/state.h"
+#include "radio/station_links.h"
 
 namespace realtime {
 
-// The station's rotor text starts with Y or y, the driver answers and its
-// table was cleared: tracking may start (the last pointing is forgotten so
-// that the next call sends). False: tracking stays off; when the station
-// has a driver that does not answer, the reason is shown.
-bool start_rotor_tracking();
+struct DisplayLinks : radio::StationLinks {
+    bool message_shown = false;
+};
 
-// Points the antenna at the satellite of this state (1-degree rule). False
-// when the link was lost: the caller switches tracking off (the reason is
-// shown).
-bool point_rotor_at(const orbit::SatStateRecord& state);
+// The station's rotor text starts with Y or y: tracking starts (the driver
+// is connected and its table cleared on the link's thread; the last
+// pointing is forgotten so that the next call sends). False: the station
+// has no driver.
+bool start_rotor_tracking(DisplayLinks& links);
+
+// At an update with rotor tracking on, for the followed satellite: the
+// classic rule (when `due`, the position if it moved more than a degree),
+// or, with route planning on, the planned route (AOS position ahead of AOS,
+// the route through the pass, parking after LOS).
+void follow_with_rotor(DisplayLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
+                       std::int64_t displayed, bool due);
+
+// Key T: tuning on for this satellite and mode letter (false: the mode has
+// no frequency, with a message), or off.
+bool start_tuning(DisplayLinks& links, const data::SatRecord& rec, char mode_letter);
+void stop_tuning(DisplayLinks& links);
+// At an update with tuning on: the radio follows the range rate.
+void tune_radio(DisplayLinks& links, double range_rate);
+
+// The links' results: messages shown or cleared on row 24; the flags say
+// which link was lost.
+struct LinkStops {
+    bool rotor = false;
+    bool rig = false;
+};
+LinkStops poll_links(DisplayLinks& links);
+
+// Milliseconds of the display clock.
+std::int64_t link_clock_ms();
 
 }  // namespace realtime

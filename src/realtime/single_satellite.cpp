@@ -53,6 +53,7 @@ struct SingleDisplay {
     double squint = 0.0;
     double beacon = 0.0;
     bool update_now = true;  // the next update comes without waiting
+    DisplayLinks links;      // rotor and radio
 };
 
 void reset_window(PassWindow& w) {
@@ -201,19 +202,64 @@ void draw_values(SingleDisplay& d) {
     draw_block_values(d.rec);
 }
 
-void stop_rotor() {
+void stop_rotor(SingleDisplay& d) {
     DisplayFlags.rotor = false;
+    d.links.rotor.stop();
     platform::put_text_at(3, 77, " ");
 }
 
-void switch_rotor() {
+void switch_rotor(SingleDisplay& d) {
     if (DisplayFlags.rotor) {
-        stop_rotor();
+        stop_rotor(d);
         return;
     }
-    if (!start_rotor_tracking()) return;
+    if (!start_rotor_tracking(d.links)) return;
     DisplayFlags.rotor = true;
     platform::put_text_at(3, 77, "A");
+}
+
+// Radio tuning: "T" at (3, 79), the frequencies sent on row 23.
+constexpr int TuningRow = 23;
+
+void stop_tuning(SingleDisplay& d) {
+    if (!d.links.tuning_on && !d.links.rig.on()) return;
+    realtime::stop_tuning(d.links);
+    platform::put_text_at(3, 79, " ");
+    platform::put_text_at(TuningRow, 1, std::string(79, ' ').c_str());
+}
+
+void switch_tuning(SingleDisplay& d) {
+    if (d.links.tuning_on) {
+        stop_tuning(d);
+        return;
+    }
+    if (!start_tuning(d.links, d.rec, d.mode_letter)) return;
+    platform::put_text_at(3, 79, "T");
+}
+
+void draw_tuning(const SingleDisplay& d) {
+    if (!d.links.tuning_on) return;
+    const radio::TuningFrequencies& f = d.links.tuning.last_sent();
+    char line[96];
+    if (f.uplink_hz > 0.0)
+        std::snprintf(line, sizeof line, "Radio  down %13.6lf  up %13.6lf MHz  offset %+8.0lf Hz", f.downlink_hz * 1e-6,
+                      f.uplink_hz * 1e-6, d.links.tuning.offset_hz());
+    else
+        std::snprintf(line, sizeof line, "Radio  down %13.6lf MHz  offset %+8.0lf Hz", f.downlink_hz * 1e-6,
+                      d.links.tuning.offset_hz());
+    std::string text = line;
+    text.resize(79, ' ');
+    platform::put_text_at(TuningRow, 1, text.c_str());
+}
+
+// The links' results: a lost link ends its tracking or tuning.
+void poll_display_links(SingleDisplay& d) {
+    const LinkStops stops = poll_links(d.links);
+    if (stops.rotor && DisplayFlags.rotor) {
+        DisplayFlags.rotor = false;
+        platform::put_text_at(3, 77, " ");
+    }
+    if (stops.rig) platform::put_text_at(3, 79, " ");
 }
 
 void switch_next_pass(SingleDisplay& d) {
@@ -258,6 +304,8 @@ void reload(SingleDisplay& d) {
     RunState = screen::RunGoing;
     reset_window(d.window);
     DisplayFlags.rotor = false;
+    d.links.rotor.stop();
+    realtime::stop_tuning(d.links);
     end_logging();
 }
 
@@ -271,7 +319,10 @@ bool act_on_key(SingleDisplay& d) {
             switch_next_pass(d);
             break;
         case 'a':
-            switch_rotor();
+            switch_rotor(d);
+            break;
+        case 'T':
+            switch_tuning(d);
             break;
         case 'S': {
             data::SatRecord chosen{};
@@ -349,9 +400,20 @@ void single_satellite() {
         }
         // A code left by a key read during the search is acted on first.
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
-        if (due && DisplayFlags.rotor && SatState.elevation > -5.0 && !point_rotor_at(SatState)) stop_rotor();
-        if (SubfunctionKey != 0 && !act_on_key(d)) return;
+        poll_display_links(d);
+        if (due && DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
+        if (due && d.links.tuning_on) {
+            tune_radio(d.links, SatState.range_rate);
+            draw_tuning(d);
+        }
+        if (SubfunctionKey != 0 && !act_on_key(d)) {
+            d.links.rotor.stop();
+            realtime::stop_tuning(d.links);
+            return;
+        }
     }
+    d.links.rotor.stop();
+    realtime::stop_tuning(d.links);
     end_logging();
     DisplayFlags.rotor = false;
     DisplayFlags.logging = false;

@@ -33,7 +33,7 @@ void ask_rotor_mode(GroupRotor& rotor) {
     }
     platform::put_text_at(24, 1, "                                   ");
     platform::put_text_at(25, 1, "                                   ");
-    if (!start_rotor_tracking()) {
+    if (rotor.links == nullptr || !start_rotor_tracking(*rotor.links)) {
         rotor.mode = RotorOff;
         return;
     }
@@ -46,6 +46,7 @@ void switch_rotor(GroupRotor& rotor) {
         return;
     }
     rotor.mode = RotorOff;
+    if (rotor.links != nullptr) rotor.links->rotor.stop();
     platform::put_text_at(25, AutoColumn, "    ");
 }
 

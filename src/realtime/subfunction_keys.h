@@ -11,9 +11,12 @@ enum RotorMode : int { RotorOff = 0, RotorPriority = 1, RotorSingle = 2 };
 
 // The rotor of a group display: its mode and, in single mode, the screen
 // row (3 to 16) of the satellite it follows.
+struct DisplayLinks;
+
 struct GroupRotor {
     int mode = RotorOff;
     int selected_row = 0;
+    DisplayLinks* links = nullptr;  // the display's rotor and radio links
 };
 
 constexpr int FirstSatelliteRow = 3;

@@ -21,8 +21,8 @@ radio             platform data time orbit
 net               platform data
 screen            platform data time orbit
 reports           platform data time orbit screen
-realtime          platform data time orbit screen
-maps              platform data time orbit screen
+realtime          platform data time orbit radio screen
+maps              platform data time orbit radio screen
 editors           platform data time orbit screen
 serial            platform data time orbit screen
 shell             platform data time orbit radio net screen reports realtime maps editors serial

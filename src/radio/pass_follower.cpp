@@ -1,0 +1,45 @@
+#include "radio/pass_follower.h"
+
+#include <cstring>
+
+namespace radio {
+
+bool PassFollower::plan(const LinkSettings& settings, const data::QthRecord& station, const data::SatRecord& rec,
+                        std::int64_t clock) {
+    ready_ = false;
+    satellite_.assign(rec.name, strnlen(rec.name, sizeof rec.name));
+    if (!find_pass_track(station, rec, clock, RouteStepSeconds, pass_)) return false;
+    std::vector<LookAngles> sky;
+    for (const PassSample& s : pass_.samples) sky.push_back(s.sky);
+    route_ = plan_route(sky, settings.range);
+    ready_ = !route_.points.empty();
+    if (ready_) azimuth_ = route_.points.front().azimuth;
+    return ready_;
+}
+
+RotorAction PassFollower::next(const LinkSettings& settings, const data::QthRecord& station,
+                               const data::SatRecord& rec, const LookAngles& sky, std::int64_t clock) {
+    RotorAction a;
+    const std::string name(rec.name, strnlen(rec.name, sizeof rec.name));
+    if (ready_ && name == satellite_ && clock > pass_.los_clock && !parked_ && settings.park) {
+        a.kind = RotorAction::Park;
+        return a;
+    }
+    if (!ready_ || name != satellite_ || clock > pass_.los_clock) {
+        if (!plan(settings, station, rec, clock)) return a;
+    }
+    if (clock < pass_.aos_clock - settings.lead_seconds) return a;
+    a.kind = RotorAction::Point;
+    a.at = clock < pass_.aos_clock ? route_.points.front() : route_position(route_, sky, azimuth_, settings.range);
+    return a;
+}
+
+void PassFollower::sent(const RotorAction& action) {
+    if (action.kind == RotorAction::Park) parked_ = true;
+    if (action.kind == RotorAction::Point) {
+        parked_ = false;
+        azimuth_ = action.at.azimuth;
+    }
+}
+
+}  // namespace radio

@@ -1,0 +1,49 @@
+// The rotator over a planned pass: nothing until a lead time before AOS,
+// then the AOS position, the route through the pass, and parking after
+// LOS; the next pass is planned as soon as one has ended. Used by the
+// displays and kormelin-rotor alike.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/records.h"
+#include "radio/link_settings.h"
+#include "radio/pass_track.h"
+#include "radio/route_plan.h"
+
+namespace radio {
+
+struct RotorAction {
+    enum Kind { None, Point, Park } kind = None;
+    LookAngles at;  // rotator coordinates (Point)
+};
+
+// Look angles are sampled every few seconds for the route.
+constexpr int RouteStepSeconds = 5;
+
+class PassFollower {
+public:
+    // What the rotator should do at this clock instant with the satellite
+    // at these sky look angles.
+    RotorAction next(const LinkSettings& settings, const data::QthRecord& station, const data::SatRecord& rec,
+                     const LookAngles& sky, std::int64_t clock);
+    // The action was sent (a busy link sends it later).
+    void sent(const RotorAction& action);
+    void forget() { ready_ = false; parked_ = true; }
+    bool ready() const { return ready_; }
+    const PassTrack& pass() const { return pass_; }
+    const Route& route() const { return route_; }
+
+private:
+    bool plan(const LinkSettings& settings, const data::QthRecord& station, const data::SatRecord& rec,
+              std::int64_t clock);
+    PassTrack pass_;
+    Route route_;
+    bool ready_ = false;
+    std::string satellite_;
+    bool parked_ = true;
+    double azimuth_ = 0.0;  // the last azimuth sent on the route
+};
+
+}  // namespace radio
