@@ -303,11 +303,13 @@ TEST_F(CityScreenTest, PageKeysWithNoCity) {
 // A write that fails is reported; the file and the table stay as they were.
 TEST_F(CityScreenTest, WriteFailureIsReported) {
     auto before = file_bytes(city_path_);
-    std::filesystem::create_directory(scratch.path("cityfile.tmp"));
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');
-    EXPECT_FALSE(edit_slot(3));
+    {
+        editors_test::FailingWrites failing;
+        EXPECT_FALSE(edit_slot(3));
+    }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_NE(screen_row(1, 1, 80).find("cityfile"), std::string::npos);
     EXPECT_EQ(file_bytes(city_path_), before);

@@ -354,11 +354,13 @@ TEST_F(StationScreenTest, TimeZoneFollowsAtOnce) {
 // A write that fails is reported; the file and the record stay as they were.
 TEST_F(StationScreenTest, WriteFailureIsReported) {
     auto before = file_bytes(qth_path_);
-    std::filesystem::create_directory(scratch.path("qthfile.tmp"));
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');  // the key the report waits for
-    EXPECT_FALSE(editors::edit_station());
+    {
+        editors_test::FailingWrites failing;
+        EXPECT_FALSE(editors::edit_station());
+    }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_NE(screen_row(1, 1, 80).find("qthfile"), std::string::npos);
     EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");
