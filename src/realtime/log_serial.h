@@ -1,11 +1,9 @@
-// The receive side of the serial driver as the data log reads it. Tests put
-// a fake here.
+// The receive side of the serial driver as the data log reads it. The shell
+// connects the serial driver here at start-up; tests put a fake. Unconnected,
+// no port has anything to receive.
 #pragma once
 
 #include <string>
-
-#include "serial/serial_driver.h"
-#include "serial/state.h"
 
 namespace realtime {
 
@@ -20,11 +18,6 @@ struct LogSerialPort {
     bool (*lost)(int port, std::string& message) = nullptr;
 };
 
-// The serial driver's: the terminal's local echo is the only echo it has.
-inline LogSerialPort LogSerial{[](int port) { return serial::serial_rx_ready(port) != 0; },
-                               [](int port) { return serial::serial_getc(port); },
-                               [] { serial::EchoFlag = 0; },
-                               [](int port, std::string& error) { return serial::serial_reopen(port, error); },
-                               [](int port, std::string& message) { return serial::serial_port_lost(port, message); }};
+inline LogSerialPort LogSerial{[](int) { return false; }, [](int) { return 0; }, [] {}, nullptr, nullptr};
 
 }  // namespace realtime
