@@ -18,7 +18,8 @@
 #include "serial/serial_driver.h"
 #include "serial/state.h"
 #include "serial/terminal_emulator.h"
-#include "shell/run_state.h"
+#include "screen/program_services.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 
 namespace serial {
@@ -36,13 +37,13 @@ protected:
         link_ = fs::temp_directory_path() / ("kormelin_com1_" + std::to_string(::getpid()));
         fs::remove(link_);
         setenv("KORMELIN_COM1", link_.c_str(), 1);
-        shell::MenuCode = 19;
-        shell::RunState = 1;
-        shell::install_ctrl_c_handler();
+        screen::MenuCode = 19;
+        screen::RunState = 1;
+        screen::install_ctrl_c_handler();
     }
     void TearDown() override {
-        shell::restore_ctrl_c_handling();
-        shell::MenuCode = 100;
+        screen::restore_ctrl_c_handling();
+        screen::MenuCode = 100;
         reset_serial_state();
         unsetenv("KORMELIN_COM1");
         fs::remove(link_);
