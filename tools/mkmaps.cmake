@@ -2,7 +2,7 @@
 # the map files in the sample working directory.
 add_library(kormelin_mapgen STATIC ${CMAKE_CURRENT_SOURCE_DIR}/mapgen/map_generator.cpp)
 target_include_directories(kormelin_mapgen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(kormelin_mapgen PUBLIC kormelin_options)
+target_link_libraries(kormelin_mapgen PUBLIC kormelin_options PRIVATE kormelin_data)
 target_link_libraries(mkmaps PRIVATE kormelin_mapgen)
 target_link_libraries(mapview PRIVATE kormelin_mapgen)
 

@@ -165,9 +165,15 @@ static_assert(sizeof(QthRecord::call) + 4 * 8 + 2 + sizeof(QthRecord::timeZone) 
                   sizeof(QthRecord::comPort1) + sizeof(QthRecord::rotor) + sizeof(QthRecord::graphics) + 1 + 1 + 2 + 2 ==
               QthRecordSize);
 static_assert(sizeof(CityRecord::name) + 3 * 8 + sizeof(CityRecord::groups) == CityRecordSize);
+PlaceField unusable_place_field(double latitude, double longitude, double height) {
+    if (!within(LatitudeLimit, latitude)) return PlaceField::Latitude;
+    if (!within(LongitudeLimit, longitude)) return PlaceField::Longitude;
+    if (!within(HeightLimit, height)) return PlaceField::Height;
+    return PlaceField::None;
+}
+
 bool position_usable(double latitude, double longitude, double height) {
-    return latitude >= -90.0 && latitude <= 90.0 && longitude >= -360.0 && longitude <= 360.0 &&
-           height >= -100000.0 && height <= 100000.0;
+    return unusable_place_field(latitude, longitude, height) == PlaceField::None;
 }
 
 }  // namespace data

@@ -76,8 +76,22 @@ CityRecord decode_city(const std::uint8_t* bytes);
 
 inline bool is_empty(const SatRecord& r) { return r.name[0] == 0; }
 
-// A place every computation can use: latitude within +-90 degrees,
-// longitude within +-360, height within +-100 km, none of them NaN.
+// What a station or a city may hold: the one rule of start-up, the
+// editors and the tools. A place every computation can use: each value
+// within its limits, none of them NaN. (The editors' forms take a narrower
+// longitude, 0 up to 360, inside these limits.)
+struct PlaceLimit {
+    double low, high;  // both included
+};
+constexpr PlaceLimit LatitudeLimit{-90.0, 90.0};        // degrees north
+constexpr PlaceLimit LongitudeLimit{-360.0, 360.0};     // degrees west
+constexpr PlaceLimit HeightLimit{-100000.0, 100000.0};  // metres above sea level
+inline bool within(const PlaceLimit& limit, double value) { return value >= limit.low && value <= limit.high; }
+
+enum class PlaceField { None, Latitude, Longitude, Height };
+// The first value, in the order latitude, longitude, height, that is out of
+// its limits; None for a usable place.
+PlaceField unusable_place_field(double latitude, double longitude, double height);
 bool position_usable(double latitude, double longitude, double height);
 inline bool is_empty(const CityRecord& r) { return r.name[0] == 0; }
 

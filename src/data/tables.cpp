@@ -142,75 +142,6 @@ void build_group_lists() {
     for (; n < 14; ++n) data::GroupSites[n].name[0] = 0;
 }
 
-namespace {
-
-// The file a name stands for: a symbolic link is followed, so that a save
-// replaces the file it points to instead of the link. A name that does not
-// exist yet stands for itself.
-std::string write_target(const char* path) {
-    char* resolved = ::realpath(path, nullptr);
-    if (resolved == nullptr) return path;
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
-}
-
-}  // namespace
-
-int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error) {
-    const std::string target = write_target(path);
-    struct stat old_file {};
-    const bool existed = ::stat(target.c_str(), &old_file) == 0;
-    if (existed && !S_ISREG(old_file.st_mode)) {
-        error = S_ISDIR(old_file.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-        return -1;
-    }
-    std::string tmp = target + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
-    }
-    // The new file keeps the old one's permissions and, where allowed, its owner.
-    if (existed) {
-        if (::fchown(fd, old_file.st_uid, old_file.st_gid) != 0) {
-            // Only the superuser may give a file away; the caller's own file stays the caller's.
-        }
-        if (::fchmod(fd, old_file.st_mode & 07777) != 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return -1;
-        }
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return -1;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int sync_error = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        error = std::strerror(synced ? errno : sync_error);
-        ::unlink(tmp.c_str());
-        return -1;
-    }
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return -1;
-    }
-    return 0;
-}
-
 int write_sat_file(std::string& error) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(SatRecordSize * SatSlots);
@@ -244,9 +175,15 @@ int write_city_record(int index, std::string& error) {
     // Rewrite one record in the file as it stands on disk; the other records
     // keep the file's bytes, and a short file grows only as far as needed.
     std::vector<std::uint8_t> bytes;
-    if (std::FILE* f = std::fopen(CityFileName, "rb")) {
+    std::string reason;
+    bool missing = false;
+    if (std::FILE* f = open_data_file(CityFileName, reason, missing)) {
         bytes = read_records(f, CityRecordSize, CitySlots);
         std::fclose(f);
+    } else if (!missing) {
+        // A FIFO or directory of that name is no city file to update.
+        error = reason;
+        return -1;
     }
     std::size_t end = static_cast<std::size_t>(index + 1) * CityRecordSize;
     if (bytes.size() < end) bytes.resize(end, 0);

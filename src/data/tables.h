@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "data/atomic_save.h"
 #include "data/records.h"
 
 namespace data {
@@ -49,8 +50,5 @@ int write_sat_file(std::string& error);
 int write_qth_file(std::string& error);
 int write_city_file(std::string& error);
 int write_city_record(int index, std::string& error);
-
-// Generic whole-file replacement used by the writers above.
-int write_file_atomically(const char* path, const std::uint8_t* data, std::size_t size, std::string& error);
 
 }  // namespace data

@@ -36,17 +36,19 @@ constexpr FormLayout Layout{Fields, 20, ValueColumn, 25, 17, 17, 27};
 constexpr FormTexts Texts{city_text::Title, city_text::Subtitle, city_text::Help1, city_text::Help2};
 
 constexpr const char* NumberCharacters = "0123456789.-";
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 struct RowCheck {
     int row;
     NumberCheck check;
+    const char* shown;  // the row's format on the form
 };
 
+// The place's limits are the ones every report holds a city to; a value
+// must also pass as the form shows it again.
 constexpr RowCheck PositionRows[] = {
-    {6, {NumberCharacters, false, -90.0, 90.0, true, city_text::Latitude}},
-    {7, {NumberCharacters, false, 0.0, 360.0, false, city_text::Longitude}},
-    {8, {NumberCharacters, false, -Infinity, Infinity, true, city_text::Height}},
+    {6, {NumberCharacters, false, data::LatitudeLimit.low, data::LatitudeLimit.high, true, city_text::Latitude}, "%-10.6lf"},
+    {7, {NumberCharacters, false, 0.0, 360.0, false, city_text::Longitude}, "%-10.6lf"},
+    {8, {NumberCharacters, false, data::HeightLimit.low, data::HeightLimit.high, true, city_text::Height}, "%-7.1lf"},
 };
 
 struct Form {
@@ -165,7 +167,8 @@ FormCheck read_back_city(const FormRows& rows, data::CityRecord& city) {
     data::set_field(work.groups, first_chars(row_text(GroupsRow), 7).c_str());
     for (const RowCheck& check : PositionRows) {
         double value = 0.0;
-        if (!check_number(check.check, row_text(check.row), value)) return {check.row, check.check.message};
+        if (!check_shown_number(check.check, check.shown, row_text(check.row), value))
+            return {check.row, check.check.message};
         switch (check.row) {
         case 6: work.latitude = value; break;
         case 7: work.longitude = value; break;

@@ -22,6 +22,13 @@ bool check_number(const NumberCheck& check, const std::string& text, double& val
     return true;
 }
 
+bool check_shown_number(const NumberCheck& check, const char* shown, const std::string& text, double& value) {
+    double v = 0.0, again = 0.0;
+    if (!check_number(check, text, v) || !check_number(check, strip_blanks(formatted(shown, v)), again)) return false;
+    value = v;
+    return true;
+}
+
 std::string strip_blanks(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;

@@ -60,6 +60,10 @@ struct NumberCheck {
 // Converts a row's text (trailing blanks already removed) and tests it; true
 // with the value when it passes. An empty text converts to 0.
 bool check_number(const NumberCheck& check, const std::string& text, double& value);
+// The same, and the value as the form shows it again (printf `shown`) must
+// pass too: a value the next Ins would refuse (359.9999999 shows as
+// "360.000000") is refused now.
+bool check_shown_number(const NumberCheck& check, const char* shown, const std::string& text, double& value);
 
 // Text helpers of the read-back.
 std::string strip_blanks(std::string text);  // trailing blanks removed

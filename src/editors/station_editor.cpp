@@ -48,19 +48,21 @@ constexpr FormLayout Layout{Fields, 20, ValueColumn, 25, 17, 17, 27};
 constexpr FormTexts Texts{station_text::Title, station_text::Subtitle, station_text::Help1, station_text::Help2};
 
 constexpr const char* NumberCharacters = "0123456789.-+eE";
-constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 struct RowCheck {
     int row;
     NumberCheck check;
+    const char* shown;  // the row's format on the form
 };
 
-// The position rows, read first 15 characters each, in screen order.
+// The position rows, read first 15 characters each, in screen order. The
+// place's limits are the ones start-up holds a station to; a value must
+// also pass as the form shows it again.
 constexpr RowCheck PositionRows[] = {
-    {6, {NumberCharacters, false, -90.0, 90.0, true, station_text::Latitude}},
-    {7, {NumberCharacters, false, 0.0, 360.0, false, station_text::Longitude}},
-    {8, {NumberCharacters, false, -Infinity, Infinity, true, station_text::Height}},
-    {9, {NumberCharacters, false, 1.0, 10.0, true, station_text::ChangeAngle}},
+    {6, {NumberCharacters, false, data::LatitudeLimit.low, data::LatitudeLimit.high, true, station_text::Latitude}, "%-10.6lf"},
+    {7, {NumberCharacters, false, 0.0, 360.0, false, station_text::Longitude}, "%-10.6lf"},
+    {8, {NumberCharacters, false, data::HeightLimit.low, data::HeightLimit.high, true, station_text::Height}, "%-7.1lf"},
+    {9, {NumberCharacters, false, 1.0, 10.0, true, station_text::ChangeAngle}, "%-2.0lf"},
 };
 constexpr NumberCheck LinesCheck{nullptr, true, 1.0, 999.0, true, station_text::LinesPerPage};
 constexpr NumberCheck ColorCheck{nullptr, true, 0.0, 15.0, true, station_text::Color};
@@ -156,7 +158,7 @@ FormCheck read_back_station(const FormRows& rows, data::QthRecord& record) {
 
     for (const RowCheck& check : PositionRows) {
         double value = 0.0;
-        if (!check_number(check.check, first_chars(row_text(check.row), 15), value))
+        if (!check_shown_number(check.check, check.shown, first_chars(row_text(check.row), 15), value))
             return {check.row, check.check.message};
         switch (check.row) {
         case 6: work.latitude = value; break;

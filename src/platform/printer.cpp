@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/output_file.h"
+
 namespace platform {
 namespace {
 
@@ -27,9 +29,10 @@ std::FILE* start_command(const char* command, std::string& error) {
         error = std::strerror(errno);
         return nullptr;
     }
-    const int log = ::open(PrinterLogFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string reason;
+    const int log = open_output(PrinterLogFile, OutputMode::Append, reason);
     if (log < 0) {
-        error = std::string(PrinterLogFile) + ": " + std::strerror(errno);
+        error = std::string(PrinterLogFile) + ": " + reason;
         ::close(fds[0]);
         ::close(fds[1]);
         return nullptr;
@@ -105,9 +108,10 @@ int printer_open(std::string& error) {
         }
         return 0;
     }
-    Stream = std::fopen(where.c_str(), "ab");
+    std::string reason;
+    Stream = open_output_stream(where.c_str(), OutputMode::Append, reason);
     if (Stream == nullptr) {
-        error = "Printer cannot be opened: " + where + ": " + std::strerror(errno);
+        error = "Printer cannot be opened: " + where + ": " + reason;
         return -1;
     }
     return 0;

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/output_file.h"
+
 namespace platform {
 namespace {
 
@@ -96,12 +98,13 @@ int RotorTableFile::count() const {
 }
 
 int RotorTableFile::clear(std::string& error) {
-    std::FILE* f = std::fopen(path_.c_str(), "wb");
-    if (f == nullptr) {
-        error = "Rotor table " + path_ + ": " + std::strerror(errno);
+    std::string reason;
+    const int fd = open_output(path_.c_str(), OutputMode::Replace, reason);
+    if (fd < 0) {
+        error = "Rotor table " + path_ + ": " + reason;
         return RotorTableError;
     }
-    std::fclose(f);
+    ::close(fd);
     return 0;
 }
 
@@ -114,9 +117,10 @@ int RotorTableFile::add(const std::uint8_t* entry, std::string& error) {
     if (n >= capacity_) return RotorTableFull;
     // A partial entry left by an interrupted write is overwritten, so the
     // file always holds whole entries.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT, 0644);
+    std::string reason;
+    const int fd = open_output(path_.c_str(), OutputMode::Update, reason);
     if (fd < 0) {
-        error = "Rotor table " + path_ + ": " + std::strerror(errno);
+        error = "Rotor table " + path_ + ": " + reason;
         return RotorTableError;
     }
     const off_t at = static_cast<off_t>(n) * static_cast<off_t>(RotorTableEntrySize);

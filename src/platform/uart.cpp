@@ -137,6 +137,14 @@ public:
         errno = saved_errno;
     }
 
+    long write_now(const std::uint8_t* bytes, std::size_t count) override {
+        const int fd = fd_.load();
+        if (fd < 0) return -1;
+        const ssize_t n = ::write(fd, bytes, count);  // the descriptor never blocks
+        if (n >= 0) return static_cast<long>(n);
+        return errno == EAGAIN || errno == EINTR ? 0 : -1;
+    }
+
     void close() override {
         if (reading_) {
             const char stop = 1;

@@ -4,6 +4,7 @@
 // a sink, as the UART's receive interrupt did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,14 @@ public:
     // Sends one byte, waiting a little for the transmitter; does nothing when
     // closed. Safe to call from a signal handler.
     virtual void send(std::uint8_t byte) = 0;
+    // Writes what the device takes now, never waiting: the number of bytes
+    // taken (0 when it takes nothing now), or -1 when it cannot be written
+    // (closed, gone). A port without a queue of its own sends them one by one.
+    virtual long write_now(const std::uint8_t* bytes, std::size_t count) {
+        if (!is_open()) return -1;
+        for (std::size_t i = 0; i < count; ++i) send(bytes[i]);
+        return static_cast<long>(count);
+    }
     // Stops the reader thread and closes the device; nothing when closed.
     virtual void close() = 0;
 };

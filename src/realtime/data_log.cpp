@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/output_file.h"
 #include "realtime/log_serial.h"
 #include "realtime/state.h"
 
@@ -28,28 +29,68 @@ bool write_block(DataLog& log, std::size_t count, std::string& error) {
 }  // namespace
 
 int logging_port(const char* setting, std::size_t size) {
-    if (size >= 4) {
+    const std::size_t length = ::strnlen(setting, size);
+    if (length >= 4) {
         char head[5] = {};
         for (int i = 0; i < 4; ++i) head[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(setting[i])));
         if (std::strcmp(head, "NONE") == 0) return -1;
-        return setting[3] == '2' ? 1 : 0;
     }
-    return -1;
+    // The port digit stands before the ':', as the port's programming reads it.
+    const void* colon = std::memchr(setting, ':', length);
+    if (colon == nullptr || colon == setting) return -2;
+    const char digit = static_cast<const char*>(colon)[-1];
+    return digit >= '1' && digit <= '8' ? digit - '1' : -2;
+}
+
+int check_logging_port(int port, std::string& message) {
+    if (port < 0) {
+        message = "No data log: Com Port1 names no port";
+        return -1;
+    }
+    if (port >= LogDriverPorts) {
+        message = "No data log: COM" + std::to_string(port + 1) + " has no receive driver";
+        return -1;
+    }
+    std::string reason;
+    if (LogSerial.reopen != nullptr && LogSerial.reopen(port, reason) != 0) {
+        message = "No data log: " + reason;
+        return -1;
+    }
+    return 0;
+}
+
+bool watch_logging_port(std::string& message) {
+    DataLog& log = LogState;
+    if (log.file == nullptr) return false;
+    if (log.portDown) {
+        std::string reason;
+        if (LogSerial.reopen == nullptr || LogSerial.reopen(log.port, reason) != 0) return false;
+        log.portDown = false;
+        message.clear();
+        return true;
+    }
+    std::string lost;
+    if (LogSerial.lost == nullptr || !LogSerial.lost(log.port, lost)) return false;
+    log.portDown = true;
+    message = "Data log waits: " + lost;
+    return true;
 }
 
 int open_data_log(int port, bool binary, std::string& error) {
     DataLog& log = LogState;
     log.buffer = new (std::nothrow) std::uint8_t[LogBlockSize];
     if (log.buffer == nullptr) return -2;
-    log.file = std::fopen(LogFileName, "ab");
+    std::string reason;
+    log.file = platform::open_output_stream(LogFileName, platform::OutputMode::Append, reason);
     if (log.file == nullptr) {
-        error = std::string("Data log ") + LogFileName + " cannot be opened: " + std::strerror(errno);
+        error = std::string("Data log ") + LogFileName + " cannot be opened: " + reason;
         release(log);
         return -1;
     }
     log.fill = 0;
     log.port = port;
     log.binary = binary;
+    log.portDown = false;
     return 0;
 }
 

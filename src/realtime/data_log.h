@@ -19,13 +19,24 @@ struct DataLog {
     std::size_t fill = 0;
     int port = 0;
     bool binary = false;
+    bool portDown = false;  // the port's device went away; logging waits for it
 };
 
 inline DataLog LogState{};
 
-// The logging port of a station's second port setting ("COM1:..." 0,
-// "COM2:..." 1); -1 for "NONE" (any case): no logging.
+// The logging port of a station's second port setting: the index of the
+// port it names ("COM1:..." 0, "COM2:..." 1, "COM3:..." 2), -1 for "NONE"
+// (any case): no logging; -2 for a setting that names no port.
 int logging_port(const char* setting, std::size_t size);
+constexpr int LogDriverPorts = 2;  // only COM1 and COM2 have a receive driver
+
+// Whether the logging port can deliver bytes now (opening it again when its
+// device came back). 0, or -1 with the message to show.
+int check_logging_port(int port, std::string& message);
+// Once per update while logging: the port going away and coming back. A
+// message to show (true), or an empty one to clear the one shown (true),
+// or nothing new (false).
+bool watch_logging_port(std::string& message);
 
 // Opens the log file for appending and allocates the buffer. 0, or -1 with
 // the reason (nothing open then); -2 when the buffer cannot be allocated.

@@ -1,6 +1,7 @@
 #include "realtime/display_message.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -14,5 +15,7 @@ void show_display_message(const char* message) {
     platform::put_text_at(MessageRow, 1, line);
     platform::set_attribute(attr);
 }
+
+void clear_display_message() { platform::put_text_at(MessageRow, 1, std::string(79, ' ').c_str()); }
 
 }  // namespace realtime

@@ -7,5 +7,7 @@ namespace realtime {
 constexpr int MessageRow = 24;
 
 void show_display_message(const char* message);
+// Blanks the message row: the problem it told of is gone.
+void clear_display_message();
 
 }  // namespace realtime

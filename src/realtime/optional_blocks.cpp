@@ -134,9 +134,17 @@ void enter_time_step() {
 
 void start_logging() {
     const int port = logging_port(data::Qth.comPort1, sizeof data::Qth.comPort1);
-    if (port < 0) return;
+    if (port == -1) return;
+    // A port that cannot deliver is said, and logging stays off.
+    std::string problem;
+    if (check_logging_port(port, problem) != 0) {
+        show_display_message(problem.c_str());
+        return;
+    }
     platform::put_text_at(3, 78, "G");
     char answer[40];
+    // The question goes on a clean row, not over an old message.
+    clear_display_message();
     platform::put_text_at(24, 1, "Binary or Ascii? ");
     reports::read_input_line(answer, sizeof answer);
     const bool binary = std::toupper(static_cast<unsigned char>(answer[0])) == 'B';
@@ -211,7 +219,14 @@ void draw_block_values(const data::SatRecord& rec) {
 void log_transfer() {
     if (!DisplayFlags.logging) return;
     std::string error;
-    if (transfer_data_log(error) == 0) return;
+    if (transfer_data_log(error) == 0) {
+        std::string news;
+        if (watch_logging_port(news)) {
+            if (news.empty()) clear_display_message();
+            else show_display_message(news.c_str());
+        }
+        return;
+    }
     DisplayFlags.logging = false;
     platform::put_text_at(3, 78, " ");
     show_display_message(error.c_str());
@@ -220,6 +235,8 @@ void log_transfer() {
 void end_logging() {
     if (!DisplayFlags.logging) return;
     DisplayFlags.logging = false;
+    // A port that logging was waiting for is no problem any more.
+    if (LogState.portDown) clear_display_message();
     std::string error;
     if (close_data_log(error) != 0) show_display_message(error.c_str());
 }

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
+#include "platform/output_file.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "screen/message_rows.h"
@@ -321,10 +322,11 @@ void dump_on() {
         DumpOn = 0;
         return;
     }
-    std::FILE* f = std::fopen(t->dump_file, "a");
+    std::string reason;
+    std::FILE* f = platform::open_output_stream(t->dump_file, platform::OutputMode::Append, reason);
     if (f == nullptr) {
         DumpOn = 0;
-        const std::string message = std::string("Dump file ") + t->dump_file + " cannot be opened: " + std::strerror(errno);
+        const std::string message = std::string("Dump file ") + t->dump_file + " cannot be opened: " + reason;
         report_problem(message.c_str());
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "serial/receive_ring.h"
+#include "serial/send_queue.h"
 #include "serial/state.h"
 #include "screen/run_state.h"
 
@@ -37,6 +38,9 @@ public:
     const char* reason() const { return reason_; }
 
     ReceiveRing ring;
+    SendQueue sends;
+    platform::UartLine line;  // as last programmed, for opening the port again
+    bool programmed = false;
 
 private:
     std::atomic<bool> gone_{false};
@@ -67,12 +71,40 @@ int serial_program(int port_index, const platform::UartLine& line, std::string& 
 int serial_open(int port_index, const platform::UartLine& line, std::string& error) {
     if (!has_driver(port_index)) return 0;
     serial_close(port_index);
-    return platform::uart(port_index).open(line, &driver(port_index), error);
+    PortDriver& d = driver(port_index);
+    d.sends.reset();
+    d.line = line;
+    d.programmed = true;
+    return platform::uart(port_index).open(line, &d, error);
+}
+
+bool serial_receiving(int port_index) {
+    return has_driver(port_index) && platform::uart(port_index).is_open() && !driver(port_index).gone();
+}
+
+int serial_reopen(int port_index, std::string& error) {
+    if (!has_driver(port_index)) {
+        error = "COM" + std::to_string(port_index + 1) + " has no receive driver";
+        return -1;
+    }
+    if (serial_receiving(port_index)) return 0;
+    PortDriver& d = driver(port_index);
+    if (!d.programmed) {
+        error = "COM" + std::to_string(port_index + 1) + " is not programmed";
+        return -1;
+    }
+    // The bytes of a lost device's last moments are still there to be read.
+    if (d.gone() && d.ring.ready()) {
+        error = "COM" + std::to_string(port_index + 1) + " (" + platform::com_device(port_index) + ") went away";
+        return -1;
+    }
+    return serial_open(port_index, platform::UartLine(d.line), error);
 }
 
 void serial_close(int port_index) {
     if (!has_driver(port_index)) return;
     platform::uart(port_index).close();
+    driver(port_index).sends.drop_all();
     driver(port_index).reset();
 }
 
@@ -85,8 +117,29 @@ void serial_putc(int byte, int port_index) {
 }
 
 void serial_send(int byte, int port_index) {
-    serial_putc(byte, port_index);
+    if (has_driver(port_index)) {
+        driver(port_index).sends.put(static_cast<std::uint8_t>(byte));
+        serial_send_pending(port_index);
+    }
     if (EchoFlag == 1) platform::put_char(static_cast<char>(byte));
+}
+
+void serial_send_pending(int port_index) {
+    if (!has_driver(port_index)) return;
+    SendQueue& q = driver(port_index).sends;
+    while (!q.empty()) {
+        const long n = platform::uart(port_index).write_now(q.front(), q.front_size());
+        if (n < 0) {
+            q.drop_all();  // closed or gone: nothing of it goes out any more
+            return;
+        }
+        if (n == 0) return;
+        q.pop(static_cast<std::size_t>(n));
+    }
+}
+
+std::uint32_t serial_send_dropped(int port_index) {
+    return has_driver(port_index) ? driver(port_index).sends.dropped() : 0;
 }
 
 std::uint32_t serial_overruns(int port_index) { return has_driver(port_index) ? driver(port_index).ring.overruns() : 0; }
@@ -109,7 +162,11 @@ void report_port_problem(const char* message) {
 }
 
 void reset_serial_state() {
-    for (int i = 0; i < DriverPorts; ++i) serial_close(i);
+    for (int i = 0; i < DriverPorts; ++i) {
+        serial_close(i);
+        driver(i).sends.reset();
+        driver(i).programmed = false;
+    }
     TerminalPort = 0;
     EchoFlag = 0;
 }

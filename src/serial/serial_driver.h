@@ -3,6 +3,7 @@
 // port. Port indices: 0 = COM1 ... 7 = COM8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +30,23 @@ int serial_getc(int port_index);
 // Sends the byte on COM1 or COM2; other indices do nothing. Safe to call
 // from the Ctrl-C handler.
 void serial_putc(int byte, int port_index);
-// serial_putc, then the byte on the screen at the cursor when EchoFlag is 1.
+// Queues the byte for COM1 or COM2 and sends what the line takes now,
+// never waiting for it; then the byte on the screen at the cursor when
+// EchoFlag is 1. A full queue (4096 bytes) drops the byte and counts it.
 void serial_send(int byte, int port_index);
+// Sends what the line takes now of the queued bytes, never waiting.
+void serial_send_pending(int port_index);
+constexpr std::size_t SendQueueBytes = 4096;
+// Bytes dropped from the send queue (full, or the port closed under them)
+// since the port was opened.
+std::uint32_t serial_send_dropped(int port_index);
+
+// Whether COM1 or COM2 receives: its driver installed and its device there.
+bool serial_receiving(int port_index);
+// Opens COM1 or COM2 again with its last line when it does not receive (a
+// device that went away and came back). 0 when it receives, or -1 with the
+// reason (a port never programmed, a device still missing).
+int serial_reopen(int port_index, std::string& error);
 
 // Bytes dropped because the ring was full since the port was opened.
 std::uint32_t serial_overruns(int port_index);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -67,7 +68,37 @@ void show_flag(int column, int value) {
 struct TerminalSession {
     bool addLineFeed = false;
     std::uint32_t overrunsShown = 0;
+    std::uint32_t droppedShown = 0;
+    bool portLost = false;
+    std::int64_t lastReopen = 0;  // clock second of the last try to open a lost port again
 };
+
+// Typed bytes the line never took, once there are any: over the typed port
+// string, the one part of row 25 that says nothing new by then.
+void show_send_dropped(TerminalSession& t) {
+    const std::uint32_t n = serial_send_dropped(TerminalPort);
+    if (n <= t.droppedShown) return;
+    t.droppedShown = n;
+    char text[20];
+    std::snprintf(text, sizeof text, "TX lost=%-11u", n > 999999999 ? 999999999u : static_cast<unsigned>(n));
+    show_on_status_row(1, text);
+}
+
+// A lost port is tried again once a second; a device that came back is
+// said and used.
+void reopen_lost_port(TerminalSession& t) {
+    if (!t.portLost) return;
+    const std::int64_t now = platform::clock_seconds();
+    if (now == t.lastReopen) return;
+    t.lastReopen = now;
+    std::string error;
+    if (serial_reopen(TerminalPort, error) != 0) return;
+    t.portLost = false;
+    const std::string message = "COM" + std::to_string(TerminalPort + 1) + " (" + platform::com_device(TerminalPort) + ") is back";
+    platform::put_text("\r\n");
+    platform::put_text(message.c_str());
+    platform::put_text("\r\n");
+}
 
 // Bytes dropped for a full ring, once there are any.
 void show_overruns(TerminalSession& t) {
@@ -88,6 +119,8 @@ void show_received(TerminalSession& t) {
     show_overruns(t);
     std::string message;
     if (serial_port_lost(TerminalPort, message)) {
+        t.portLost = true;
+        t.lastReopen = platform::clock_seconds();
         platform::put_text("\r\n");
         platform::put_text(message.c_str());
         platform::put_text("\r\n");
@@ -159,6 +192,11 @@ void terminal_emulator() {
 
     while (true) {
         show_received(t);
+        reopen_lost_port(t);
+        // Typed bytes wait in the send queue, never at the key: Alt-X behind
+        // a paste the line cannot take is answered at once.
+        serial_send_pending(TerminalPort);
+        show_send_dropped(t);
         if (!platform::key_waiting()) {
             platform::idle();
             continue;

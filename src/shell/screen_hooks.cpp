@@ -25,7 +25,9 @@ void connect_screens() {
     };
     // The terminal's local echo is the only echo the serial driver has.
     realtime::LogSerial = {[](int port) { return serial::serial_rx_ready(port) != 0; },
-                           [](int port) { return serial::serial_getc(port); }, [] { serial::EchoFlag = 0; }};
+                           [](int port) { return serial::serial_getc(port); }, [] { serial::EchoFlag = 0; },
+                           [](int port, std::string& error) { return serial::serial_reopen(port, error); },
+                           [](int port, std::string& message) { return serial::serial_port_lost(port, message); }};
 }
 
 }  // namespace shell

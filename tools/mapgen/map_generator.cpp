@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "data/atomic_save.h"
 #include "maps/map_files.h"
 #include "maps/projection.h"
 
@@ -134,20 +135,10 @@ Picture draw(const LandMask& mask, const Layout& l, int width, int height, int f
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (data::write_file_atomically(path.c_str(), bytes.data(), bytes.size(), reason) == 0) return true;
+    error = path + ": " + reason;
+    return false;
 }
 
 }  // namespace

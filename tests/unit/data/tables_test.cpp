@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <limits>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
@@ -18,6 +20,26 @@ namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Writes beyond `bytes` fail with EFBIG while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = nullptr;
+};
 
 class TablesTest : public ::testing::Test {
 protected:
@@ -189,10 +211,13 @@ TEST_F(TablesTest, FailedWriteLeavesTheFileWhole) {
     SatTable[0] = sat("KEEP", "A");
     std::string error;
     ASSERT_EQ(write_sat_file(error), 0);
-    // A directory where the temporary file should go makes the write fail.
-    fs::create_directory(std::string(SatFileName) + ".tmp");
+    // A file size limit below the file's size makes the write fail (for the
+    // superuser too); the temporary file's name is the save's own.
     SatTable[0] = sat("LOST", "A");
-    EXPECT_EQ(write_sat_file(error), -1);
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_EQ(write_sat_file(error), -1);
+    }
     EXPECT_FALSE(error.empty());
     SatTable = {};
     write_station('A', 'A');

@@ -71,7 +71,29 @@ INSTANTIATE_TEST_SUITE_P(Fields, CityReadBackTest,
                                          BadValue{7, "360", "error in longitude (degrees west), try again"},
                                          BadValue{7, "-0.5", "error in longitude (degrees west), try again"},
                                          BadValue{7, "+5", "error in longitude (degrees west), try again"},
-                                         BadValue{8, "1e3", "error in height above sea level, try again"}));
+                                         BadValue{8, "1e3", "error in height above sea level, try again"},
+                                         // What a report would refuse as an observer.
+                                         BadValue{8, "999999999", "error in height above sea level, try again"},
+                                         BadValue{8, "-100000.1", "error in height above sea level, try again"},
+                                         BadValue{7, "359.9999999", "error in longitude (degrees west), try again"}));
+
+// Whatever the form takes is a place the reports take, and the form takes
+// it again as it shows it.
+TEST(CityReadBack, WhatTheFormWritesTheReportsAndTheFormTakeAgain) {
+    const char* texts[] = {"100000", "-100000", "100000.04", "359.9999999", "359.9999994", "90", "-90", "0"};
+    for (int row : {6, 7, 8}) {
+        for (const char* text : texts) {
+            data::CityRecord record = city("London", 51.5074, 0.1278, 11.0, "A");
+            FormRows rows = rows_of(record);
+            rows[static_cast<std::size_t>(row)] = text;
+            if (editors::read_back_city(rows, record).row != 0) continue;
+            SCOPED_TRACE(std::to_string(row) + " " + text);
+            EXPECT_TRUE(data::position_usable(record.latitude, record.longitude, record.height));
+            data::CityRecord again = record;
+            EXPECT_EQ(editors::read_back_city(rows_of(record), again).row, 0);
+        }
+    }
+}
 
 struct GoodValue {
     int row;
@@ -282,11 +304,13 @@ TEST_F(CityScreenTest, PageKeysWithNoCity) {
 // A write that fails is reported; the file and the table stay as they were.
 TEST_F(CityScreenTest, WriteFailureIsReported) {
     auto before = file_bytes(city_path_);
-    std::filesystem::create_directory(scratch.path("cityfile.tmp"));
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');
-    EXPECT_FALSE(edit_slot(3));
+    {
+        editors_test::FailingWrites failing;
+        EXPECT_FALSE(edit_slot(3));
+    }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_NE(screen_row(1, 1, 80).find("cityfile"), std::string::npos);
     EXPECT_EQ(file_bytes(city_path_), before);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,10 +321,13 @@ TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
         scratch.write_satellites({held});  // one record: a short file
         auto before = scratch.satellite_bytes();
         shell::load_data_files();
-        // The temporary file of the atomic write cannot be created.
-        if (c.break_write) std::filesystem::create_directory(scratch.path("kepfile.tmp"));
+        // The atomic write fails as on a full disk.
         ScriptedConsole* console = nullptr;
-        EXPECT_EQ(run_import(fixture("amateur.tle"), data::FormatNasa, 1, c.keys, &console), c.outcome);
+        {
+            std::optional<editors_test::FailingWrites> failing;
+            if (c.break_write) failing.emplace();
+            EXPECT_EQ(run_import(fixture("amateur.tle"), data::FormatNasa, 1, c.keys, &console), c.outcome);
+        }
         EXPECT_EQ(scratch.satellite_bytes(), before);
         EXPECT_EQ(occupied(), 1);
         EXPECT_STREQ(data::SatTable[0].name, "KEEP ME");

@@ -2,15 +2,41 @@
 // and a scratch directory holding the three data files.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "editors/element_import.h"
 #include "data/records.h"
 
 namespace editors_test {
+
+// While it lives, a file write beyond 10 bytes fails (EFBIG), for the
+// superuser too: a save then fails as on a full disk.
+class FailingWrites {
+public:
+    FailingWrites() {
+        old_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = 10;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FailingWrites() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_signal_);
+    }
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
+
+private:
+    rlimit old_{};
+    void (*old_signal_)(int) = nullptr;
+};
 
 std::string fixture(const char* name);
 

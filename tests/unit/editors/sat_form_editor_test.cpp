@@ -389,12 +389,14 @@ namespace {
 // A write that fails is reported; the file and the table stay as they were.
 TEST_F(FormScreenTest, WriteFailureIsReported) {
     auto before = scratch.satellite_bytes();
-    std::filesystem::create_directory(scratch.path("kepfile.tmp"));
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');  // the key the report waits for
     int slot = 0;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    {
+        editors_test::FailingWrites failing;
+        EXPECT_FALSE(editors::edit_satellite_form(slot));
+    }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");
     EXPECT_EQ(scratch.satellite_bytes(), before);

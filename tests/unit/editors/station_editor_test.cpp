@@ -93,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{7, "360", "error in longitude (+ = degrees EAST), try again"},
                     BadValue{7, "-0.5", "error in longitude (+ = degrees EAST), try again"},
                     BadValue{8, "4x", "error in height above sea level, try again"},
+                    // What start-up would refuse is refused here, and what the
+                    // form would show as a value it refuses.
+                    BadValue{8, "100001", "error in height above sea level, try again"},
+                    BadValue{8, "1e999", "error in height above sea level, try again"},
+                    BadValue{8, "-1e999", "error in height above sea level, try again"},
+                    BadValue{7, "359.9999999", "error in longitude (+ = degrees EAST), try again"},
                     BadValue{9, "0.99", "error in change angle, not <1 or > 10"},
                     BadValue{9, "10.5", "error in change angle, not <1 or > 10"},
                     BadValue{9, "", "error in change angle, not <1 or > 10"},
@@ -135,6 +141,29 @@ INSTANTIATE_TEST_SUITE_P(Fields, StationReadBackGoodTest,
                                          GoodValue{9, "1", 1.0}, GoodValue{9, "10", 10.0},
                                          GoodValue{10, "1", 1.0}, GoodValue{10, "999", 999.0},
                                          GoodValue{18, "0", 0.0}, GoodValue{18, "15", 15.0}));
+
+// Whatever the form takes, start-up takes, and the form takes again as it
+// shows it: no value the editor writes locks the user out.
+TEST(StationReadBack, WhatTheFormWritesStartUpAndTheFormTakeAgain) {
+    const char* texts[] = {"100000",      "-100000",    "100000.04",  "99999.99", "1e5",         "359.9999999",
+                           "359.9999994", "359.999999", "89.9999999", "90",       "-89.9999999", "1e-300",
+                           "0",           "1e999",      "nan",        "-0"};
+    for (int row : {6, 7, 8}) {
+        for (const char* text : texts) {
+            FormRows rows = valid_rows();
+            rows[static_cast<std::size_t>(row)] = text;
+            data::QthRecord record = sample_station();
+            if (editors::read_back_station(rows, record).row != 0) continue;
+            SCOPED_TRACE(std::to_string(row) + " " + text);
+            EXPECT_TRUE(data::position_usable(record.latitude, record.longitude, record.height));
+            FormRows shown;
+            for (int r = editors::StationFirstRow; r <= editors::StationLastRow; ++r)
+                shown[static_cast<std::size_t>(r)] = editors::station_value_text(record, r);
+            data::QthRecord again = record;
+            EXPECT_EQ(editors::read_back_station(shown, again).row, 0);
+        }
+    }
+}
 
 TEST(StationReadBack, TextFields) {
     FormRows rows = valid_rows();
@@ -326,11 +355,13 @@ TEST_F(StationScreenTest, TimeZoneFollowsAtOnce) {
 // A write that fails is reported; the file and the record stay as they were.
 TEST_F(StationScreenTest, WriteFailureIsReported) {
     auto before = file_bytes(qth_path_);
-    std::filesystem::create_directory(scratch.path("qthfile.tmp"));
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');  // the key the report waits for
-    EXPECT_FALSE(editors::edit_station());
+    {
+        editors_test::FailingWrites failing;
+        EXPECT_FALSE(editors::edit_station());
+    }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_NE(screen_row(1, 1, 80).find("qthfile"), std::string::npos);
     EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");

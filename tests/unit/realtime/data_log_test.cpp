@@ -5,6 +5,7 @@
 #include "realtime/data_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -36,6 +37,32 @@ int fake_getc(int port) {
 int EchoOffCalls = 0;
 void fake_echo_off() { ++EchoOffCalls; }
 
+// A port whose device is missing for a number of opens, and that goes
+// away once when `GoAway` is set (missing for two opens, then back with
+// four new bytes).
+int ReopenFailures = 0;
+bool GoAway = false, Away = false;
+int fake_reopen(int, std::string& error) {
+    if (ReopenFailures > 0) {
+        --ReopenFailures;
+        error = "Cannot open COM2 (/dev/ttyUSB1): No such file or directory";
+        return -1;
+    }
+    if (Away) {
+        Away = false;
+        Received[1].assign(4, 'b');
+    }
+    return 0;
+}
+bool fake_lost(int, std::string& message) {
+    if (!GoAway) return false;
+    GoAway = false;
+    Away = true;
+    ReopenFailures = 2;
+    message = "COM2 (/dev/ttyUSB1) went away: Input/output error";
+    return true;
+}
+
 std::vector<unsigned char> file_bytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -53,7 +80,9 @@ class DataLogTest : public ::testing::Test {
         Received[0].clear();
         Received[1].clear();
         EchoOffCalls = 0;
-        realtime::LogSerial = {fake_ready, fake_getc, fake_echo_off};
+        ReopenFailures = 0;
+        GoAway = Away = false;
+        realtime::LogSerial = {fake_ready, fake_getc, fake_echo_off, fake_reopen, fake_lost};
         realtime::build_ascii_filter();
     }
     void TearDown() override {
@@ -70,7 +99,9 @@ TEST_F(DataLogTest, LoggingPortOfTheSecondPortSetting) {
     struct Case {
         const char* setting;
         int port;
-    } cases[] = {{"COM1:9600,N,8,1", 0}, {"COM2:2400,e,7,1", 1}, {"NONE", -1}, {"none", -1}, {"NoNe", -1}};
+    } cases[] = {{"COM1:9600,N,8,1", 0}, {"COM2:2400,e,7,1", 1}, {"NONE", -1},        {"none", -1},
+                 {"NoNe", -1},              {"COM3:9600,N,8,1", 2}, {"2:2400,N,8,1", 1}, {"COM9:9600,N,8,1", -2},
+                 {":9600,N,8,1", -2},       {"COM2", -2},           {"", -2}};
     for (const Case& c : cases) {
         char field[20] = {};
         std::strncpy(field, c.setting, sizeof field - 1);
@@ -191,6 +222,79 @@ TEST_F(DataLogTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff) {
     EXPECT_EQ(screen_text_at(24, 1, 34), "Data log tmpdata. cannot be opened");
     EXPECT_EQ(screen_text_at(3, 78, 1), " ");
     EXPECT_FALSE(realtime::DisplayFlags.logging);
+}
+
+// The station names COM3, which has no receive driver: nothing is logged,
+// not COM1's bytes either, and the user is told.
+TEST_F(DataLogTest, APortWithoutReceiveDriverLogsNothingAndSaysSo) {
+    data::set_field(data::Qth.comPort1, "COM3:9600,N,8,1");
+    Received[0].assign(10, 'a');
+    run_display(realtime::single_satellite, MenuD, StartD + "G{wait receive driver}{sleep 2}q");
+    EXPECT_EQ(screen_text_at(24, 1, 41), "No data log: COM3 has no receive driver  ");
+    EXPECT_FALSE(fs::exists(realtime::LogFileName));
+    EXPECT_EQ(screen_text_at(3, 78, 1), " ");
+    EXPECT_EQ(Received[0].size(), 10u);
+}
+
+// The device missing when G is struck: said, and logging stays off.
+TEST_F(DataLogTest, AMissingDeviceIsSaidAndLoggingStaysOff) {
+    data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
+    ReopenFailures = 1000;
+    run_display(realtime::single_satellite, MenuD, StartD + "G{wait No data log}{sleep 1}q");
+    EXPECT_EQ(screen_text_at(24, 1, 72), "No data log: Cannot open COM2 (/dev/ttyUSB1): No such file or directory ");
+    EXPECT_FALSE(fs::exists(realtime::LogFileName));
+    EXPECT_EQ(screen_text_at(3, 78, 1), " ");
+    EXPECT_FALSE(realtime::DisplayFlags.logging);
+}
+
+// "Binary or Ascii? " goes on a clean row: nothing of an old message stays
+// after it (the device was missing at the first G and is there at the second).
+TEST_F(DataLogTest, TheQuestionClearsAnOldMessage) {
+    data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
+    ReopenFailures = 1;
+    Received[1].assign(5, 'z');
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait No data log}{sleep 1}G{wait Binary or Ascii}b<Enter>{sleep 2}q");
+    EXPECT_EQ(screen_text_at(24, 1, 79), std::string(79, ' '));
+    EXPECT_EQ(file_bytes(realtime::LogFileName).size(), 5u);
+}
+
+// The device goes away while logging: said, logging waits; when it comes
+// back the message goes and the bytes that then arrive are logged.
+TEST_F(DataLogTest, ADeviceThatGoesAndComesBack) {
+    data::set_field(data::Qth.comPort1, "COM2:9600,N,8,1");
+    Received[1].assign(3, 'a');
+    GoAway = true;
+    run_display(realtime::single_satellite, MenuD,
+                StartD + "G{wait Binary or Ascii}b<Enter>{wait Data log waits}{sleep 5}q");
+    EXPECT_EQ(screen_text_at(24, 1, 79), std::string(79, ' '));
+    const auto bytes = file_bytes(realtime::LogFileName);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "aaabbbb");
+}
+
+TEST_F(DataLogTest, WaitingLoggingGoesOnWhenTheDeviceIsBack) {
+    std::string error;
+    ASSERT_EQ(realtime::open_data_log(1, true, error), 0);
+    GoAway = true;
+    std::string news;
+    ASSERT_TRUE(realtime::watch_logging_port(news));
+    EXPECT_EQ(news, "Data log waits: COM2 (/dev/ttyUSB1) went away: Input/output error");
+    EXPECT_FALSE(realtime::watch_logging_port(news)) << "still missing: nothing new";
+    EXPECT_FALSE(realtime::watch_logging_port(news));
+    ASSERT_TRUE(realtime::watch_logging_port(news));
+    EXPECT_EQ(news, "") << "back: the message is cleared";
+    ASSERT_EQ(realtime::transfer_data_log(error), 0);
+    ASSERT_EQ(realtime::close_data_log(error), 0);
+    EXPECT_EQ(file_bytes(realtime::LogFileName).size(), 4u);
+}
+
+// A FIFO named "tmpdata." is refused at once with the reason.
+TEST_F(DataLogTest, AFifoIsNoLogFile) {
+    ASSERT_EQ(::mkfifo(realtime::LogFileName, 0644), 0);
+    std::string error;
+    EXPECT_EQ(realtime::open_data_log(0, true, error), -1);
+    EXPECT_EQ(error, "Data log tmpdata. cannot be opened: Not a regular file");
+    EXPECT_FALSE(realtime::data_log_open());
 }
 
 }  // namespace

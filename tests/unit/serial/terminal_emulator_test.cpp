@@ -121,7 +121,9 @@ TEST_F(TerminalTest, DeviceProblemAsksAgain) {
 TEST_F(TerminalTest, OverrunsAndALostDeviceAreShown) {
     fakes.port[0].arriveOnOpen.assign(5000, 'x');
     fakes.port[0].onSend = [&](std::uint8_t b) {
-        if (b == '!') fakes.port[0].go_away("Input/output error");
+        if (b != '!') return;
+        fakes.port[0].go_away("Input/output error");
+        fakes.port[0].openError = "Cannot open COM1 (/dev/ttyS0): No such file or directory";  // and stays away
     };
     run("COM1:9600,N,8,1", "{wait OVR=905}!{wait went away}{sleep 1}<Alt-X>");
     EXPECT_EQ(screen_text_at(25, 70, 9), "OVR=905  ");
