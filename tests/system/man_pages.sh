@@ -2,7 +2,7 @@
 # The manual pages render without warnings at 80 columns, have the sections
 # a reader looks for, and carry the README's settings table.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
-command -v man >/dev/null || { fail "man is not installed (scripts/deps.sh installs man-db)"; finish; }
+require_tools man
 pages="$KORMELIN_BUILD/man"
 
 for page in kormelin kormelin-data kormelin-report kormelin-rotor mapview; do

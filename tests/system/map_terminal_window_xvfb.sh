@@ -4,9 +4,8 @@
 # window goes away when the program is back in text mode.
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
-for tool in xvfb-run xdotool tmux; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
-done
+source "$(dirname "$0")/../e2e/lib/require.bash"
+require_tools xvfb-run xauth xdotool tmux
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cp "$KORMELIN_BUILD"/run/*.map "$WORK/"

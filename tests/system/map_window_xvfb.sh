@@ -4,9 +4,8 @@
 # screenshot of the window shows the map's colours.
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
-for tool in xvfb-run xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
-done
+source "$(dirname "$0")/../e2e/lib/require.bash"
+require_tools xvfb-run xauth xdotool import convert
 MAPVIEW="$KORMELIN_BUILD/tools/mapview"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT

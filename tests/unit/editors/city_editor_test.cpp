@@ -13,6 +13,7 @@
 #include "shell/run_state.h"
 #include "shell/selection_menu.h"
 #include "shell/startup.h"
+#include "../../support/case_names.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CityReadBackTest,
                                          BadValue{7, "360", "error in longitude (degrees west), try again"},
                                          BadValue{7, "-0.5", "error in longitude (degrees west), try again"},
                                          BadValue{7, "+5", "error in longitude (degrees west), try again"},
-                                         BadValue{8, "1e3", "error in height above sea level, try again"}));
+                                         BadValue{8, "1e3", "error in height above sea level, try again"}),
+                         testing_support::RowAndText());
 
 struct GoodValue {
     int row;
@@ -92,7 +94,8 @@ TEST_P(CityReadBackGoodTest, AcceptsBoundaries) {
 INSTANTIATE_TEST_SUITE_P(Fields, CityReadBackGoodTest,
                          testing::Values(GoodValue{6, "-90", -90.0}, GoodValue{6, "90", 90.0},
                                          GoodValue{7, "359.999999", 359.999999}, GoodValue{7, "0", 0.0},
-                                         GoodValue{8, "-28", -28.0}, GoodValue{8, "", 0.0}));
+                                         GoodValue{8, "-28", -28.0}, GoodValue{8, "", 0.0}),
+                         testing_support::RowAndText());
 
 TEST(CityReadBack, TextFields) {
     data::CityRecord record = city("London", 51.5074, 0.1278, 11.0, "A");
