@@ -8,13 +8,17 @@ set -u
 : "${KORMELIN_BUILD:?set by ctest}"
 : "${KORMELIN_BIN:?set by ctest}"
 source "$(dirname "$0")/../e2e/lib/require.bash"
-require_tools xvfb-run xauth xdotool tmux import convert compare identify
+source "$(dirname "$0")/../e2e/lib/xvfb.bash"
+# The session scripts below use its window helpers too.
+export KORMELIN_TEST_LIB="$(cd "$(dirname "$0")/../e2e/lib" && pwd)"
+require_tools Xvfb xdotool tmux import convert compare identify
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 cp "$KORMELIN_BUILD"/run/* "$WORK/"
 
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
+source "$KORMELIN_TEST_LIB/xvfb.bash"
 cd "$1"
 sock="$1/tmux.sock"
 tm() { tmux -S "$sock" "$@"; }
@@ -68,11 +72,11 @@ wait_text "page key"
 tm send-keys -t k 1 Enter
 wait_text "Edit date"
 tm send-keys -t k Enter
-wid=$(timeout 20 xdotool search --sync --classname '^kormelin$' | head -1)
+wid=$(find_window --classname '^kormelin$')
 [ -n "$wid" ] || fail "E: no window"
 shot_until e footprint_shown
 e_cpu=$(cpu_percent 5)
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid"
 xdotool key z
 shot_until ez zoomed
 xdotool key z q
@@ -83,7 +87,7 @@ window_gone E
 tm send-keys -t k g
 wait_text "Edit date"
 tm send-keys -t k Enter
-wid=$(timeout 20 xdotool search --sync --classname '^kormelin$' | head -1)
+wid=$(find_window --classname '^kormelin$')
 [ -n "$wid" ] || fail "G: no window"
 shot_until g map_shown
 g_cpu=$(cpu_percent 6)
@@ -101,9 +105,11 @@ echo "session ok"
 SESSION
 
 FAILURES=0
-if ! timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$KORMELIN_BIN"; then
+start_xvfb "$WORK" || exit 1
+if ! timeout 180 bash "$WORK/session.sh" "$WORK" "$KORMELIN_BIN"; then
   FAILURES=1
 fi
+stop_xvfb
 # The window shows the EGA map (the sample station's adapter) as the PC's
 # monitor did, 4:3, with the land's green, E with its yellow footprint.
 for shot in e ez g; do
