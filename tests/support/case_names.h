@@ -12,10 +12,10 @@
 
 namespace testing_support {
 
+namespace case_names_detail {
 // The text with every run of other characters turned into one underscore,
-// and a sign that starts a number spelt "minus" or "plus"; never empty, and
-// never digits alone (which would read as a bare case index): "7" is "n7".
-inline std::string case_name(std::string_view text) {
+// and a sign that starts a number spelt "minus" or "plus"; "empty" for none.
+inline std::string readable(std::string_view text) {
     std::string out;
     bool word_start = true;
     for (char c : text) {
@@ -26,16 +26,18 @@ inline std::string case_name(std::string_view text) {
         word_start = !alnum;
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
-    if (out.empty()) return "empty";
-    if (out.find_first_not_of("0123456789") == std::string::npos) return "n" + out;
-    return out;
+    return out.empty() ? "empty" : out;
 }
+}  // namespace case_names_detail
 
-// Several parts joined with underscores, each made readable as above.
+// A case name from one or more parts, each made readable and joined with
+// underscores; never digits alone, which would read as a bare case index
+// ("7" is "n7").
 template <typename... Parts>
 std::string case_name(std::string_view first, Parts... rest) {
-    std::string out = case_name(first);
-    ((out += "_" + case_name(std::string_view(rest))), ...);
+    std::string out = case_names_detail::readable(first);
+    ((out += "_" + case_names_detail::readable(std::string_view(rest))), ...);
+    if (out.find_first_not_of("0123456789") == std::string::npos) out = "n" + out;
     return out;
 }
 
