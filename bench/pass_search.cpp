@@ -13,7 +13,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
 #include "platform/clock.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 #include "../tests/support/fixture_sets.h"
 

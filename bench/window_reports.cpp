@@ -9,7 +9,7 @@
 #include "data/tables.h"
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../tests/support/fixture_sets.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr std::int64_t NowSeconds = 1516536000;
 
 bool use_tables() {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = testing_support::fixture_satellite("ISS (ZARYA)");
     data::Qth = {};

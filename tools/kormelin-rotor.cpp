@@ -21,7 +21,7 @@
 
 #include "orbit/state.h"
 #include "platform/rotor_link.h"
-#include "reports/rotor.h"
+#include "screen/rotor.h"
 
 namespace {
 

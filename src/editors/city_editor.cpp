@@ -5,10 +5,10 @@
 #include "data/tables.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/data_reload.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/shell_hooks.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 
 namespace editors {
 
@@ -56,7 +56,7 @@ struct Form {
 };
 
 void draw_values(Form& form) {
-    for (const FormField& f : Fields) form.screen.show_value(f.row, city_value_text(shell::WorkCity, f.row));
+    for (const FormField& f : Fields) form.screen.show_value(f.row, city_value_text(screen::WorkCity, f.row));
     form.screen.paint_row(form.screen.row());
 }
 
@@ -66,18 +66,18 @@ void delete_city(Form& form) {
     FormScreen::put_cells(NameRow, ValueColumn, std::string(17, ' '));
     FormScreen::put_cells(GroupsRow, ValueColumn, std::string(8, ' '));
     form.screen.make_current(NameRow, 0);
-    data::CityStatus[static_cast<std::size_t>(shell::CityIndex)] = data::StatusUnknown;
+    data::CityStatus[static_cast<std::size_t>(screen::CityIndex)] = data::StatusUnknown;
 }
 
 // PgUp (step -1) and PgDn (+1): the next occupied slot, wrapping; unsaved
 // edits are lost. With no occupied slot at all the form stays as it is.
 void step_city(Form& form, int step) {
-    int slot = shell::CityIndex;
+    int slot = screen::CityIndex;
     for (int n = 0; n < data::CitySlots; ++n) {
         slot = (slot + step + data::CitySlots) % data::CitySlots;
         if (data::is_empty(data::CityTable[static_cast<std::size_t>(slot)])) continue;
-        shell::CityIndex = static_cast<std::int16_t>(slot);
-        shell::WorkCity = data::CityTable[static_cast<std::size_t>(slot)];
+        screen::CityIndex = static_cast<std::int16_t>(slot);
+        screen::WorkCity = data::CityTable[static_cast<std::size_t>(slot)];
         // The value area, and a message about the city left behind.
         for (int row = CityFirstRow; row <= MessageRow; ++row)
             FormScreen::put_cells(row, ValueColumn, std::string(platform::ScreenCols - ValueColumn + 1, ' '));
@@ -92,7 +92,7 @@ void step_city(Form& form, int step) {
 // Ins: the city changes only when every field is valid; that one record of
 // the city file is then rewritten.
 void write_form(Form& form) {
-    data::CityRecord work = shell::WorkCity;
+    data::CityRecord work = screen::WorkCity;
     FormCheck check = read_back_city(form.screen.read_rows(), work);
     if (check.row != 0) {
         form.screen.show_message(MessageRow, MessageClear, check.message, false);
@@ -100,18 +100,18 @@ void write_form(Form& form) {
         return;
     }
     form.leave = true;
-    const auto slot = static_cast<std::size_t>(shell::CityIndex);
+    const auto slot = static_cast<std::size_t>(screen::CityIndex);
     const data::CityRecord before = data::CityTable[slot];
     data::CityTable[slot] = work;
     std::string error;
-    if (data::write_city_record(shell::CityIndex, error) != 0) {
+    if (data::write_city_record(screen::CityIndex, error) != 0) {
         data::CityTable[slot] = before;
         show_write_failure(data::CityFileName, error);
         return;
     }
-    shell::WorkCity = work;
+    screen::WorkCity = work;
     form.written = true;
-    shell::reload_after_city_write();
+    screen::after_city_write();
 }
 
 void handle_key(Form& form, int key) {
@@ -180,7 +180,7 @@ bool edit_city() {
     Form form;
     form.screen.draw_frame(Texts);
     draw_values(form);
-    shell::show_cursor();
+    screen::show_cursor();
     form.screen.make_current(CityFirstRow, 0);
     while (!form.leave) handle_key(form, platform::read_key());
     return form.written;
@@ -188,21 +188,21 @@ bool edit_city() {
 
 void city_editor() {
     for (;;) {
-        shell::RunState = shell::RunGoing;
+        screen::RunState = screen::RunGoing;
         // The cities are coloured by the first satellite of the group; with
         // an empty group there is nothing to colour them by.
         data::SatRecord satellite{};
         const int first = data::SatGroupList[0];
         if (first >= 0) {
-            shell::SatIndex = static_cast<std::int16_t>(first);
+            screen::SatIndex = static_cast<std::int16_t>(first);
             satellite = data::SatTable[static_cast<std::size_t>(first)];
         } else {
             data::CityStatus.fill(data::StatusUnknown);
         }
-        shell::hide_cursor();
-        shell::selection_menu(&satellite, shell::SelectCity);
-        if (shell::RunState == shell::RunStop) {
-            shell::hide_cursor();
+        screen::hide_cursor();
+        screen::selection_menu(&satellite, screen::SelectCity);
+        if (screen::RunState == screen::RunStop) {
+            screen::hide_cursor();
             return;
         }
         // Enter with no number: slot 0 with whatever WorkCity holds.

@@ -30,7 +30,7 @@ std::string city_value_text(const data::CityRecord& city, int row);
 // row and its message (the city is unchanged).
 FormCheck read_back_city(const FormRows& rows, data::CityRecord& city);
 
-// Screen side: the form over shell::WorkCity at shell::CityIndex, keys until
+// Screen side: the form over screen::WorkCity at screen::CityIndex, keys until
 // Del or Ins (PgUp and PgDn change both); true when the city was written.
 bool edit_city();
 

@@ -1,5 +1,4 @@
 #include "editors/element_import.h"
-#include "shell/startup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +11,9 @@
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/selection_menu.h"
+#include "screen/shell_hooks.h"
+#include "screen/program_services.h"
 #include "data/tables.h"
 
 namespace editors {
@@ -57,8 +57,8 @@ public:
         return key;
     }
     void cursor(bool on) override {
-        if (on) shell::show_cursor();
-        else shell::hide_cursor();
+        if (on) screen::show_cursor();
+        else screen::hide_cursor();
     }
 };
 
@@ -153,7 +153,7 @@ void reload_tables() {
     // The loader fills only the records a file holds: start from empty
     // slots so that what the import added beyond a short file goes too.
     data::SatTable = {};
-    shell::load_data_files();
+    screen::reload_data_files();
     data::build_group_lists();
 }
 
@@ -241,6 +241,6 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     return outcome;
 }
 
-int import_elements(int format, int all) { return import_elements(format, all, shell::SatIndex, screen_console()); }
+int import_elements(int format, int all) { return import_elements(format, all, screen::SatIndex, screen_console()); }
 
 }  // namespace editors

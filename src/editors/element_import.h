@@ -59,7 +59,7 @@ constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the cha
 }  // namespace import_text
 
 // Runs an import on the screen: format FormatAmsat or FormatNasa, `all` 0
-// for the satellite at shell::SatIndex only, 1 for every set of the file.
+// for the satellite at screen::SatIndex only, 1 for every set of the file.
 // The mode is editors::ImportMode.
 int import_elements(int format, int all);
 

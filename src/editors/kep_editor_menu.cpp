@@ -16,12 +16,11 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/main_loop.h"
-#include "shell/menu_functions.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
+#include "screen/shell_hooks.h"
 #include "data/tables.h"
 #include "time/julian.h"
 
@@ -70,7 +69,7 @@ void draw_menu() {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
-    shell::MenuBusy = true;
+    screen::MenuBusy = true;
     platform::set_text_color(15);
     platform::put_text_at(2, 1, centred_line(kep_menu_text::Title).c_str());
     platform::put_text_at(3, 1, centred_line(kep_menu_text::Subtitle).c_str());
@@ -79,7 +78,7 @@ void draw_menu() {
     platform::put_text_at(16, 15, kep_menu_text::Enter);
     platform::set_text_color(7);
     for (const MenuEntry& e : Entries) platform::put_text_at(e.row, 20, e.text);
-    shell::draw_panel_frame();
+    screen::draw_panel_frame();
 }
 
 // Writes one of the tables; on failure says why, waits for a key and puts
@@ -105,7 +104,7 @@ int ask_format(bool complain) {
         platform::full_window();
         platform::set_text_color(7);
         platform::clear_screen();
-        shell::show_cursor();
+        screen::show_cursor();
         platform::put_text(kep_menu_text::FormatQuestion);
         int key = std::toupper(read_whole_key());
         if (key == 'A') return data::FormatAmsat;
@@ -124,27 +123,27 @@ int ask_format(bool complain) {
 void update_one_satellite() {
     data::SatRecord chosen{};
     for (;;) {
-        shell::selection_menu(&chosen, shell::SelectSatellite);
-        if (shell::RunState == shell::RunStop) return;
+        screen::selection_menu(&chosen, screen::SelectSatellite);
+        if (screen::RunState == screen::RunStop) return;
         if (!data::is_empty(chosen)) break;
     }
     int format = ask_format(true);
     if (format != FormatLeft) import_elements(format, 0);
-    shell::hide_cursor();
+    screen::hide_cursor();
 }
 
 void update_all_satellites(int mode) {
     ImportMode = mode;
     int format = ask_format(false);
     if (format != FormatLeft) import_elements(format, 1, 0, screen_console());
-    shell::hide_cursor();
+    screen::hide_cursor();
 }
 
 void crash_decayed() {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
-    double now = shell::julian_day_now();
+    double now = screen::julian_day_now();
     std::tm utc = platform::utc_fields(platform::clock_seconds());
     orbit::year_start_julian_day(utc.tm_year + 1900.0);
     std::vector<int> decayed = find_decayed_slots(now);
@@ -182,12 +181,12 @@ void swap_positions() {
     platform::put_text(kep_menu_text::Swap2);
     read_whole_key();
     data::SatRecord chosen{};
-    shell::selection_menu(&chosen, shell::SelectSatellite);
-    if (shell::RunState == shell::RunStop) return;
-    int first = shell::SatIndex;
-    shell::selection_menu(&chosen, shell::SelectSatellite);
-    if (shell::RunState == shell::RunStop) return;
-    swap_slots(first, shell::SatIndex);
+    screen::selection_menu(&chosen, screen::SelectSatellite);
+    if (screen::RunState == screen::RunStop) return;
+    int first = screen::SatIndex;
+    screen::selection_menu(&chosen, screen::SelectSatellite);
+    if (screen::RunState == screen::RunStop) return;
+    swap_slots(first, screen::SatIndex);
     KepfileChanged = true;
     if (write_table(data::write_sat_file, data::SatFileName)) reload_tables();
 }
@@ -195,12 +194,12 @@ void swap_positions() {
 int run_choice(int key) {
     switch (key) {
     case '1':
-        shell::SatIndex = 0;
+        screen::SatIndex = 0;
         satellite_form_editor();
         break;
     case '2':
         update_one_satellite();
-        shell::hide_cursor();
+        screen::hide_cursor();
         break;
     case '3': update_all_satellites(ImportUpdate); break;
     case '4': update_all_satellites(ImportReplace); break;
@@ -210,7 +209,7 @@ int run_choice(int key) {
     case '8': swap_positions(); break;
     case 'Q':
     case 'q':
-        shell::RunState = shell::RunStop;
+        screen::RunState = screen::RunStop;
         return MenuLeaving;
     case 0: platform::read_key(); return MenuWaiting;
     default: return MenuWaiting;
@@ -265,29 +264,28 @@ void swap_slots(int first, int second) {
 void kep_editor_menu() {
     // The main menu leaves RunState 0; the selection menus of functions 2
     // and 8 read 0 as "quit", so the first function would end at once.
-    shell::RunState = shell::RunGoing;
+    screen::RunState = screen::RunGoing;
     draw_menu();
     int state = MenuWaiting;
     for (;;) {
         while (state == MenuWaiting) {
-            shell::update_panel();
+            screen::update_panel();
             ImportMode = ImportUpdate;
             if (platform::key_waiting()) state = run_choice(platform::read_key());
             else platform::idle();
         }
         if (KepfileChanged) {
-            shell::clear_panel_pass_cache();
-            shell::load_data_files();
+            screen::reload_data_files();
             data::build_group_lists();
             KepfileChanged = false;
-            shell::reset_panel_counter();
+            screen::panel_passes_changed();
         }
         if (state == MenuLeaving) break;
-        shell::RunState = shell::RunGoing;
+        screen::RunState = screen::RunGoing;
         draw_menu();
         state = MenuWaiting;
     }
-    shell::MenuBusy = false;
+    screen::MenuBusy = false;
 }
 
 }  // namespace editors

@@ -12,9 +12,9 @@
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 #include "data/tables.h"
 #include "time/julian.h"
 
@@ -356,7 +356,7 @@ bool edit_satellite_form(int& slot) {
     load_slot(form, slot);
     form.screen.draw_frame(Texts);
     draw_values(form);
-    shell::show_cursor();
+    screen::show_cursor();
     form.screen.place_cursor();
     while (!form.leave) handle_key(form, platform::read_key());
     slot = form.slot;
@@ -365,19 +365,19 @@ bool edit_satellite_form(int& slot) {
 
 void satellite_form_editor() {
     for (;;) {
-        shell::RunState = shell::RunGoing;
+        screen::RunState = screen::RunGoing;
         platform::full_window();
         platform::clear_screen();
-        shell::hide_cursor();
+        screen::hide_cursor();
         data::SatRecord chosen{};
-        shell::selection_menu(&chosen, shell::SelectSatellite);
-        if (shell::RunState == shell::RunStop) {
-            shell::MenuBusy = false;
+        screen::selection_menu(&chosen, screen::SelectSatellite);
+        if (screen::RunState == screen::RunStop) {
+            screen::MenuBusy = false;
             return;
         }
-        int slot = shell::SatIndex;
+        int slot = screen::SatIndex;
         edit_satellite_form(slot);
-        shell::SatIndex = static_cast<std::int16_t>(slot);
+        screen::SatIndex = static_cast<std::int16_t>(slot);
     }
 }
 

@@ -6,8 +6,8 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/data_reload.h"
-#include "shell/startup.h"
+#include "screen/shell_hooks.h"
+#include "screen/program_services.h"
 
 namespace editors {
 
@@ -99,7 +99,7 @@ void write_form(Form& form) {
         return;
     }
     form.written = true;
-    if (shell::reload_after_station_write() != 0)
+    if (screen::after_station_write() != 0)
         platform::fatal_exit(1, "Malloc failed: Cannot allocate memory\n", true);
 }
 
@@ -199,7 +199,7 @@ bool edit_station() {
     Form form;
     form.screen.draw_frame(Texts);
     draw_values(form);
-    shell::show_cursor();
+    screen::show_cursor();
     form.screen.make_current(StationFirstRow, 0);
     while (!form.leave) handle_key(form, platform::read_key());
     return form.written;
@@ -208,7 +208,7 @@ bool edit_station() {
 void station_editor() {
     edit_station();
     platform::full_window();
-    shell::hide_cursor();
+    screen::hide_cursor();
 }
 
 }  // namespace editors

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "maps/display_start.h"
+#include "screen/display_clock.h"
 #include "orbit/look_angles.h"
 #include "orbit/state.h"
 #include "platform/graphics.h"
@@ -27,7 +28,7 @@ void write_number(MapFieldTexts& old, const FieldPlace& f, double value) {
     cga_write_field(text, old[f.field].data(), f.width, f.row, f.column);
 }
 
-double hours_since(std::int32_t t, std::int64_t clock) {
+double hours_since(std::int64_t t, std::int64_t clock) {
     return (static_cast<double>(t) - static_cast<double>(clock)) * 0.0002777777778;
 }
 
@@ -130,9 +131,9 @@ void show_ega_pass_text(const MapValues& v) {
     platform::output_graphics_text(text);
 }
 
-void show_time_text(std::int32_t t, MapFieldTexts& old) {
+void show_time_text(std::int64_t t, MapFieldTexts& old) {
     char text[32];
-    instant_text(t, text);
+    screen::instant_text(t, text);
     if (MapIsEga) {
         text[24] = 0;
         platform::set_graphics_text_position(1, 56);

@@ -49,7 +49,7 @@ struct MapValues {
     double doppler = 0.0;  // Hz
     double orbit_number = 0.0;
     double mean_motion = 0.0;  // rev/day, prepared
-    std::int32_t t = 0;        // displayed instant
+    std::int64_t t = 0;        // displayed instant
     PassTimes pass{};
     bool has_pass_times = true;  // false: the multi-satellite map keeps none
 };
@@ -61,7 +61,7 @@ double height_over_surface(const orbit::Model& m);
 // earth size at (24, 22) and (25, 22), mode letter without its warning).
 // The displayed instant on row 1: its clock text on EGA, year and date in
 // the CGA time field.
-void show_time_text(std::int32_t t, MapFieldTexts& old);
+void show_time_text(std::int64_t t, MapFieldTexts& old);
 
 void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTexts& old, bool single);
 // The data line on row 25 of the EGA map (the single map rounds the first

@@ -7,6 +7,7 @@
 
 #include "data/tables.h"
 #include "maps/display_start.h"
+#include "screen/display_clock.h"
 #include "maps/map_data_fields.h"
 #include "maps/map_files.h"
 #include "maps/projection.h"
@@ -20,11 +21,11 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
-#include "shell/station_setup.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
+#include "screen/shell_hooks.h"
 
 namespace maps {
 namespace {
@@ -38,9 +39,9 @@ constexpr int CgaMapTop = 10, CgaMapBottom = 160;
 constexpr int EgaMapTop = 14, EgaMapBottom = 321;
 
 struct MultiMap {
-    std::int32_t time_offset = 0;
-    std::int32_t t = 0;      // displayed instant
-    std::int32_t shown = 0;  // instant of the satellite on view
+    std::int64_t time_offset = 0;
+    std::int64_t t = 0;      // displayed instant
+    std::int64_t shown = 0;  // instant of the satellite on view
     std::array<GroupCross, data::GroupSize> last{};
     GroupCross current{0, NoCross};
     std::array<orbit::Model, data::GroupSize> models{};
@@ -77,11 +78,11 @@ void flash_cross(const MultiMap& s) {
 void dwell(MultiMap& s) {
     while (s.shown + DwellSeconds > s.t && reports::SubfunctionKey == 0) {
         wait_with_keys(FlashOnHundredths);
-        s.t = displayed_instant(s.time_offset);
+        s.t = screen::displayed_instant(s.time_offset);
         if (reports::SubfunctionKey != 0) break;
         flash_cross(s);
         if (platform::key_waiting()) reports::read_report_key();
-        s.t = displayed_instant(s.time_offset);
+        s.t = screen::displayed_instant(s.time_offset);
     }
 }
 
@@ -135,10 +136,10 @@ void step(MultiMap& s, int k) {
     const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(slot)];
     if (rec.name[0] == 0) return;
     // The satellite is computed for the instant it is shown at.
-    s.t = displayed_instant(s.time_offset);
+    s.t = screen::displayed_instant(s.time_offset);
     s.shown = s.t;
     orbit::Model& m = s.models[static_cast<std::size_t>(k)];
-    m.time = displayed_julian_day(s.t);
+    m.time = screen::julian_day_of(s.t);
     m.step = 0.0;
     if (rec.stabType == 0) orbit::set_attitude_vector(m, rec);
     orbit::prepare_elements(m, rec);
@@ -232,7 +233,7 @@ void draw_group_cross(int column, int row) {
 void multi_satellite_map() {
     MultiMap s;
     data::build_group_lists();
-    shell::set_up_station();
+    screen::set_up_station();
     orbit::prepare_city_sites();
     for (GroupCross& c : s.last) c = {0, NoCross};
     s.mode.fill(' ');
@@ -240,18 +241,18 @@ void multi_satellite_map() {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     reports::enter_epoch(epoch, epoch_text, status);
-    if (shell::RunState == 0 || status != 0) return;
-    s.time_offset = time_offset_for_epoch(epoch);
-    s.t = displayed_instant(s.time_offset);
-    set_reference_year_of(s.t);
-    orbit::ModelTime = displayed_julian_day(s.t);
+    if (screen::RunState == screen::RunStop || status != 0) return;
+    s.time_offset = screen::offset_for_epoch(epoch);
+    s.t = screen::displayed_instant(s.time_offset);
+    screen::set_reference_year_of(s.t);
+    orbit::ModelTime = screen::julian_day_of(s.t);
     if (!MapOverlayDone && load_map_images() != 0) return;
     show_map_screen();
     if (MapIsEga) platform::set_graphics_text_color(15);
     else cga_show_world(40);
     show_map_legend(s.old, first_group_satellite());
     orbit::AttitudeVector = {};
-    shell::RunState = 1;
+    screen::RunState = screen::RunGoing;
     orbit::SearchDirection = 1;
     reports::ScreenLineCount = 1;
     reports::SubfunctionKey = 0;
@@ -263,16 +264,16 @@ void multi_satellite_map() {
                                  static_cast<double>(year.tm_year) + 1900.0);
     if (!group_has_satellite()) {
         show_empty_group(s);
-        shell::SatIndex = data::GroupSize;
+        screen::SatIndex = data::GroupSize;
         return;
     }
-    while (shell::RunState != 0) {
+    while (screen::RunState != screen::RunStop) {
         for (int k = 0; k < data::GroupSize; ++k) {
-            shell::SatIndex = static_cast<std::int16_t>(k);
-            if (shell::RunState == 0) return;
+            screen::SatIndex = static_cast<std::int16_t>(k);
+            if (screen::RunState == screen::RunStop) return;
             step(s, k);
         }
-        shell::SatIndex = data::GroupSize;
+        screen::SatIndex = data::GroupSize;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/tables.h"
 #include "maps/display_start.h"
+#include "screen/display_clock.h"
 #include "maps/map_data_fields.h"
 #include "maps/map_files.h"
 #include "maps/outline.h"
@@ -23,13 +24,13 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/rotor.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/report_frame.h"
+#include "screen/rotor.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 
 namespace maps {
 namespace {
@@ -47,13 +48,13 @@ constexpr const char* ZoomFileNames[4] = {"qzz0.map", "qzz1.map", "qzz2.map", "q
 // the offsets, the speed and the terminator undo list.
 struct SingleMap {
     data::SatRecord rec{};
-    std::int32_t time_offset = 0;
-    std::int32_t saved_offset = 0;
-    std::int32_t t = 0;  // displayed instant
+    std::int64_t time_offset = 0;
+    std::int64_t saved_offset = 0;
+    std::int64_t t = 0;  // displayed instant
     int speed_step = 0;
     bool zoomed = false, footprint = true, terminator = true, trace = false, rotor = false;
     int last_column = 0, last_row = 0, last_offset = -999;
-    std::int32_t last_terminator = -99;
+    std::int64_t last_terminator = -99;
     double footprint_angle = 0.0, footprint_sin = 0.0, footprint_cos = 0.0;
     AzimuthTable azimuths = make_azimuth_table();
     PassTimes pass{};
@@ -106,7 +107,7 @@ bool open_zoom_files() {
             f && std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) >= static_cast<long>(EgaZoomRows) * EgaZoomRowSize;
         if (!long_enough) {
             close_zoom_files();
-            shell::show_error(5, "map not found");
+            screen::show_error(5, "map not found");
             return false;
         }
     }
@@ -285,7 +286,7 @@ void ega_world_view(SingleMap& s, double phi, double lambda) {
     const int column = trunc_int(east_of_dateline_mod(lambda) * projection::EgaWorldColumn);
     const int offset = (column >> 3) - 40;
     const int row = trunc_int((90.0 - phi) * projection::EgaWorldRow + 14.0);
-    const std::int32_t since = s.t - s.last_terminator;
+    const std::int64_t since = s.t - s.last_terminator;
     if (std::abs(column - s.last_column) <= 2 && std::abs(row - s.last_row) <= 2 && offset == s.last_offset &&
         since >= 0 && since <= TerminatorPeriod)
         return;
@@ -409,7 +410,7 @@ void enter_map_mode() {
     }
 }
 
-void observe_station(std::int32_t t) {
+void observe_station(std::int64_t t) {
     const std::tm fields = platform::utc_fields(t);
     orbit::set_observer_for_year(data::Qth.latitude, data::Qth.longitude, data::Qth.height,
                                  static_cast<double>(fields.tm_year) + 1900.0);
@@ -510,48 +511,48 @@ void act_on_key(SingleMap& s) {
         case ' ': reports::wait_any_key(); break;
         case platform::scan::Left:
         case platform::scan::Right:
-            shell::SatIndex = static_cast<std::int16_t>(
-                next_satellite_slot(shell::SatIndex, key == platform::scan::Right ? 1 : -1));
-            shell::RunState = 7;
+            screen::SatIndex = static_cast<std::int16_t>(
+                next_satellite_slot(screen::SatIndex, key == platform::scan::Right ? 1 : -1));
+            screen::RunState = screen::RunOtherSatellite;
             stop_rotor_tracking(s);
             break;
         case 'S':
-            if (shell::RunState != 0) shell::RunState = 6;
+            if (screen::RunState != screen::RunStop) screen::RunState = screen::RunSelectSatellite;
             break;
         default: break;
     }
 }
 
-// RunState 6 or 7: the same display for another satellite. False when the
+// RunSelectSatellite or RunOtherSatellite: the same display for another satellite. False when the
 // user quit the selection.
 bool change_satellite(SingleMap& s) {
     if (!MapIsEga) undo_image(CgaWorldImage, s.undo);
     close_zoom_files();
-    const std::int32_t speed_offset = s.saved_offset;
+    const std::int64_t speed_offset = s.saved_offset;
     stop_rotor_tracking(s);
     reset_run(s);
     s.time_offset = speed_offset;
     s.pass = PassTimes{};
     s.pass.window = {orbit::PassSearchFromNow, orbit::PassSearchFromNow};
-    if (shell::RunState == 6) {
+    if (screen::RunState == screen::RunSelectSatellite) {
         platform::set_video_mode(platform::video::Text);
         if (!select_display_satellite(s.rec)) return false;
     }
     // A fresh picture: the text rows of the last satellite go as well.
     enter_map_mode();
     if (MapIsEga) platform::set_graphics_text_color(15);
-    s.rec = data::SatTable[static_cast<std::size_t>(shell::SatIndex)];
+    s.rec = data::SatTable[static_cast<std::size_t>(screen::SatIndex)];
     orbit::prepare_elements(s.rec);
     orbit::set_attitude_vector(s.rec);
     show_legend(s);
-    shell::RunState = 1;
+    screen::RunState = screen::RunGoing;
     return true;
 }
 
 // The pass search of an update gives way to a key at once: the update
 // reads it, and the search starts again at the next one.
 orbit::SearchControl search_control() {
-    orbit::SearchControl c = shell::search_control();
+    orbit::SearchControl c = screen::search_control();
     c.return_on_key = true;
     return c;
 }
@@ -559,8 +560,8 @@ orbit::SearchControl search_control() {
 // One update; false when the display ends.
 bool update(SingleMap& s) {
     s.time_offset += s.speed_step;
-    s.t = displayed_instant(s.time_offset);
-    orbit::ModelTime = displayed_julian_day(s.t);
+    s.t = screen::displayed_instant(s.time_offset);
+    orbit::ModelTime = screen::julian_day_of(s.t);
     show_time_text(s.t, s.old);
     if (orbit::ModelTime > s.pass.window.los) {
         if (orbit::PreparedElements.mean_motion > 1.1) {
@@ -588,7 +589,7 @@ bool update(SingleMap& s) {
         show_ega_data_line(orbit::DefaultModel, values, true);
         show_ega_pass_text(values);
     } else {
-        shell::show_cursor();
+        screen::show_cursor();
         show_cga_data_fields(orbit::DefaultModel, values, s.old, true);
     }
     if (platform::key_waiting()) reports::read_report_key();
@@ -597,13 +598,13 @@ bool update(SingleMap& s) {
         if (reports::SubfunctionKey != ' ' && reports::SubfunctionKey != QuitCode) s.pass.window.los = 0.0;
         act_on_key(s);
     }
-    if (shell::RunState == 7 || shell::RunState == 6) {
+    if (screen::RunState == screen::RunOtherSatellite || screen::RunState == screen::RunSelectSatellite) {
         if (!change_satellite(s)) {
-            shell::RunState = 0;
+            screen::RunState = screen::RunStop;
             return false;
         }
     }
-    return shell::RunState != 0;
+    return screen::RunState != screen::RunStop;
 }
 
 // Waits for the next update: the next clock second, or a tenth of a second
@@ -652,19 +653,19 @@ void single_satellite_map() {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     reports::enter_epoch(epoch, epoch_text, status);
-    if (shell::RunState == 0 || status != 0) return;
-    s.time_offset = time_offset_for_epoch(epoch);
+    if (screen::RunState == screen::RunStop || status != 0) return;
+    s.time_offset = screen::offset_for_epoch(epoch);
     s.saved_offset = s.time_offset;
     reset_run(s);
     s.pass.window = {orbit::PassSearchFromNow, -99.0};
     reports::ScreenLineCount = 1;
     orbit::SearchDirection = 1;
-    s.t = displayed_instant(s.time_offset);
-    set_reference_year_of(s.t);
-    orbit::ModelTime = displayed_julian_day(s.t);
+    s.t = screen::displayed_instant(s.time_offset);
+    screen::set_reference_year_of(s.t);
+    orbit::ModelTime = screen::julian_day_of(s.t);
     if (!open_display(s)) return;
     reports::SubfunctionKey = 0;
-    shell::RunState = 1;
+    screen::RunState = screen::RunGoing;
     while (true) {
         const platform::ClockReading began = platform::clock_now();
         if (!update(s)) break;

@@ -34,7 +34,7 @@ timecal::JulianDay year_start_julian_day(Model& m, double year);
 
 // Makes the position the model's observer, after setting the sidereal
 // reference for the given calendar year. Returns the geocentric latitude
-// (rad). The screens take the clock's year (shell::set_observer).
+// (rad). The screens take the clock's year (screen::set_observer).
 double set_observer(Model& m, double latitude, double longitude, double height, double year);
 
 // Geometry of every used slot of a city group (list entry >= 0).

@@ -115,7 +115,7 @@ int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, Pas
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl);
 
 // The same on the default model (searches steered by the screens go through
-// shell::find_crossing and shell::next_pass).
+// screen::find_crossing and screen::next_pass).
 inline bool rise_possible(const data::SatRecord& rec) { return rise_possible(DefaultModel, rec); }
 inline HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution& rev) {
     return horizon_height(DefaultModel, eccentric_anomaly, rev);

@@ -4,8 +4,8 @@
 
 #include "data/tables.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 
 namespace realtime {
 namespace {
@@ -14,7 +14,7 @@ constexpr double SecondsToHours = 0.0002777777778;
 
 void write_time_to_go(double hours, const char* event, const char* name, int row, int col) {
     char text[16];
-    shell::format_sexagesimal(text, hours, row, col);
+    screen::format_sexagesimal(text, hours, row, col);
     platform::print("%s to %s of %-10.16s", text + 1, event, name);
 }
 
@@ -25,7 +25,7 @@ void draw_countdown_list(const PassWindows& windows, std::int64_t t) {
     bool right = false;
     for (int k = 0; k < GroupSlots; ++k) {
         const int index = data::SatGroupList[static_cast<std::size_t>(k)];
-        if (index < 0 || index >= data::SatSlots || shell::RunState == shell::RunStop) continue;
+        if (index < 0 || index >= data::SatSlots || screen::RunState == screen::RunStop) continue;
         const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(index)];
         if (data::is_empty(rec)) continue;
         const PassWindow& w = windows[static_cast<std::size_t>(k)];

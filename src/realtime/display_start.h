@@ -6,13 +6,14 @@
 // Use: a display has chosen its satellite (if any), then calls
 //   realtime::start_display(t, realtime::TimeOffset, epoch_text, status,
 //                           mode_letter, windows);
-// and returns when shell::RunState is 0. Afterwards the displayed instant is
+// and returns when screen::RunState is 0. Afterwards the displayed instant is
 // realtime::displayed_now(), and realtime::julian_day_of(t) its JulianDay.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "screen/display_clock.h"
 #include "time/julian.h"
 
 namespace realtime {
@@ -38,22 +39,17 @@ constexpr double NeverSearched = 1e200;
 // entry. Unless the user quit (RunState 0): displayed = the clock after the
 // entry, ModelTime = its JulianDay, offset = (entered epoch - that JulianDay)
 // x 86400 s, rounded to whole seconds. status is the epoch entry's.
-void start_display(std::int64_t& displayed, std::int32_t& offset, char* epoch_text, std::int16_t& status,
+void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_text, std::int16_t& status,
                    char& mode_letter, PassWindows& windows);
 
-// (epoch - now) in whole seconds, rounded; held within 32 bits.
-std::int32_t offset_seconds(timecal::JulianDay epoch, timecal::JulianDay now);
+// The conversions of the display clock every display shares.
+using screen::calendar_year_of;
+using screen::julian_day_of;
+using screen::local_text;
+using screen::offset_seconds;
+using screen::utc_text;
 
-// The instant of a clock value (seconds since 1970, UTC) through the date
-// text form, as every display converts it.
-timecal::JulianDay julian_day_of(std::int64_t seconds);
 // Clock + TimeOffset.
 std::int64_t displayed_now();
-// Calendar year (UTC) of a clock value.
-double calendar_year_of(std::int64_t seconds);
-// The first 24 characters of the clock text of an instant, in UTC or in
-// local time.
-void utc_text(std::int64_t seconds, char (&text)[25]);
-void local_text(std::int64_t seconds, char (&text)[25]);
 
 }  // namespace realtime

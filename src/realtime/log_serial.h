@@ -1,9 +1,7 @@
-// The receive side of the serial driver as the data log reads it. Tests put
-// a fake here.
+// The receive side of the serial driver as the data log reads it. The shell
+// connects the serial driver here at start-up; tests put a fake. Unconnected,
+// no port has anything to receive.
 #pragma once
-
-#include "serial/serial_driver.h"
-#include "serial/state.h"
 
 namespace realtime {
 
@@ -13,9 +11,6 @@ struct LogSerialPort {
     void (*echo_off)() = nullptr;          // received bytes are no longer shown on the screen
 };
 
-// The serial driver's: the terminal's local echo is the only echo it has.
-inline LogSerialPort LogSerial{[](int port) { return serial::serial_rx_ready(port) != 0; },
-                               [](int port) { return serial::serial_getc(port); },
-                               [] { serial::EchoFlag = 0; }};
+inline LogSerialPort LogSerial{[](int) { return false; }, [](int) { return 0; }, [] {}};
 
 }  // namespace realtime

@@ -17,17 +17,17 @@
 #include "realtime/group_line.h"
 #include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace realtime {
 namespace {
 
 using reports::ScreenLineCount;
 using reports::SubfunctionKey;
-using shell::RunState;
+using screen::RunState;
 
 constexpr int RefreshInterval = 1;  // seconds of the displayed clock
 
@@ -106,9 +106,9 @@ void refresh(ObserverDisplay& d) {
 // keys as they come; a subfunction key or a stop ends the wait at once.
 void wait_for_next_second(std::int64_t refresh_start) {
     const auto due = [refresh_start] { return displayed_now() - refresh_start >= RefreshInterval; };
-    while (!wait_for_update(due) && RunState != shell::RunStop) {
+    while (!wait_for_update(due) && RunState != screen::RunStop) {
         reports::read_report_key();
-        if (SubfunctionKey != 0 || RunState == shell::RunStop) return;
+        if (SubfunctionKey != 0 || RunState == screen::RunStop) return;
     }
 }
 
@@ -122,7 +122,7 @@ bool start(ObserverDisplay& d) {
     std::int16_t status = 1;
     PassWindows windows{};
     start_display(displayed, TimeOffset, epoch_text, status, d.mode_letter, windows);
-    if (RunState == shell::RunStop) return false;
+    if (RunState == screen::RunStop) return false;
     orbit::ModelStep = 0.0;
     d.t = displayed_now();
     const data::QthRecord& q = data::Qth;
@@ -137,7 +137,7 @@ bool start(ObserverDisplay& d) {
 void multi_observer() {
     ObserverDisplay d;
     if (!start(d)) return;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         refresh(d);
         wait_for_next_second(d.t);
         if (SubfunctionKey != 0) act_on_subfunction_key(nullptr);

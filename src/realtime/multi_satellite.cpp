@@ -21,18 +21,18 @@
 #include "realtime/rotor_tracking.h"
 #include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace realtime {
 namespace {
 
 using reports::ScreenLineCount;
 using reports::SubfunctionKey;
-using shell::RunState;
+using screen::RunState;
 
 // One member of the group: its own model (observer, attitude and elements
 // kept from refresh to refresh) and its transponder mode.
@@ -155,7 +155,7 @@ void refresh(MultiDisplay& d) {
     draw_clock_lines(d.t);
     orbit::ModelTime = julian_day_of(d.t);
     int row = FirstSatelliteRow;
-    for (int k = 0; k < GroupSlots && RunState != shell::RunStop; ++k) {
+    for (int k = 0; k < GroupSlots && RunState != screen::RunStop; ++k) {
         const data::SatRecord* rec = member_record(k);
         if (rec == nullptr) continue;
         refresh_member(d, k, *rec, row);
@@ -175,16 +175,16 @@ void multi_satellite() {
     std::int16_t status = 1;
     char mode_letter = ' ';
     start_display(displayed, TimeOffset, epoch_text, status, mode_letter, d.windows);
-    if (RunState == shell::RunStop) return;
+    if (RunState == screen::RunStop) return;
     d.t = displayed_now();
     d.blink_time = d.t;
     orbit::year_start_julian_day(calendar_year_of(d.t));
     orbit::ModelStep = 0.0;
     platform::full_window();
     prepare_members(d);
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         refresh(d);
-        if (RunState == shell::RunStop) break;
+        if (RunState == screen::RunStop) break;
         // The values change with the displayed second; the screen is
         // refreshed at the front-end's pace, and a key ends the wait.
         wait_for_update([&d] { return clock_milliseconds() - d.last_refresh_ms >= FastRefreshMilliseconds; });
@@ -192,7 +192,7 @@ void multi_satellite() {
         if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
         d.rotor_taken = false;
     }
-    shell::SatIndex = GroupSlots;
+    screen::SatIndex = GroupSlots;
     d.rotor.mode = RotorOff;
     platform::set_text_color(7);
 }

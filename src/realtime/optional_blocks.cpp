@@ -13,10 +13,10 @@
 #include "realtime/display_message.h"
 #include "realtime/log_serial.h"
 #include "realtime/state.h"
-#include "reports/report_frame.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/report_frame.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 
 namespace realtime {
 namespace {
@@ -110,9 +110,9 @@ void radec_values() {
     double lst = 0.0, declination = 0.0, right_ascension = 0.0;
     orbit::visual_position(lst, declination, right_ascension);
     char text[16];
-    shell::format_sexagesimal(text, right_ascension, 9, 57);
+    screen::format_sexagesimal(text, right_ascension, 9, 57);
     platform::print("%s", text);
-    shell::format_sexagesimal(text, declination, 9, 71);
+    screen::format_sexagesimal(text, declination, 9, 71);
     platform::print("%s", text);
 }
 
@@ -145,7 +145,7 @@ void start_logging() {
     platform::put_text_at(24, 1, blanks(70).c_str());
     std::string error;
     const int rc = open_data_log(port, binary, error);
-    if (rc == -2) shell::show_error(5, "Not enough RAM for this");
+    if (rc == -2) screen::show_error(5, "Not enough RAM for this");
     if (rc != 0) {
         platform::put_text_at(3, 78, " ");
         show_display_message(error.c_str());

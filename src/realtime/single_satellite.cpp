@@ -21,12 +21,12 @@
 #include "realtime/optional_blocks.h"
 #include "realtime/rotor_tracking.h"
 #include "realtime/state.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace realtime {
 namespace {
@@ -35,7 +35,7 @@ using orbit::ModelTime;
 using orbit::SatState;
 using reports::ScreenLineCount;
 using reports::SubfunctionKey;
-using shell::RunState;
+using screen::RunState;
 
 constexpr int NextPassRow = 12;
 constexpr double SecondsToHours = 0.0002777777778;
@@ -101,7 +101,7 @@ void find_next_pass(SingleDisplay& d) {
         orbit::PassPair pass{d.window.aos, d.window.los};
         const int status = orbit::next_pass(orbit::DefaultModel, d.rec, now, pass, d.window.aos_clock,
                                             d.window.los_clock, d.t, display_search_control());
-        if (status == orbit::PassFound) shell::show_pass_times(d.window.aos_clock, d.window.los_clock, NextPassRow);
+        if (status == orbit::PassFound) screen::show_pass_times(d.window.aos_clock, d.window.los_clock, NextPassRow);
         if (status != orbit::PassSearchStopped) {
             d.window.aos = pass.aos;
             d.window.los = pass.los;
@@ -170,9 +170,9 @@ void draw_countdown(const SingleDisplay& d) {
         return;
     }
     char text[16];
-    shell::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours, NextPassRow, 40);
+    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours, NextPassRow, 40);
     platform::print("%s", text);
-    shell::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours, NextPassRow + 1,
+    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours, NextPassRow + 1,
                               40);
     platform::print("%s", text);
 }
@@ -230,13 +230,13 @@ void switch_next_pass(SingleDisplay& d) {
 
 // The next (step +1) or previous (-1) slot with a name, wrapping round.
 void step_satellite(int step) {
-    int i = shell::SatIndex;
+    int i = screen::SatIndex;
     for (int n = 0; n < data::SatSlots; ++n) {
         i = (i + step + data::SatSlots) % data::SatSlots;
         if (!data::is_empty(data::SatTable[static_cast<std::size_t>(i)])) break;
     }
-    shell::SatIndex = static_cast<std::int16_t>(i);
-    RunState = shell::RunSingleStep;
+    screen::SatIndex = static_cast<std::int16_t>(i);
+    RunState = screen::RunSingleStep;
 }
 
 void pause_display() {
@@ -250,12 +250,12 @@ void pause_display() {
 }
 
 void reload(SingleDisplay& d) {
-    d.rec = data::SatTable[static_cast<std::size_t>(shell::SatIndex)];
+    d.rec = data::SatTable[static_cast<std::size_t>(screen::SatIndex)];
     orbit::set_attitude_vector(d.rec);
     prepare_and_propagate(d.rec);
     SubfunctionKey = 0;
     ScreenLineCount = 1;
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     reset_window(d.window);
     DisplayFlags.rotor = false;
     end_logging();
@@ -265,7 +265,7 @@ void reload(SingleDisplay& d) {
 bool act_on_key(SingleDisplay& d) {
     const int code = SubfunctionKey;
     SubfunctionKey = 0;
-    bool reload_now = RunState == shell::RunSingleStep;
+    bool reload_now = RunState == screen::RunSingleStep;
     switch (code) {
         case 's':
             switch_next_pass(d);
@@ -299,7 +299,7 @@ bool act_on_key(SingleDisplay& d) {
     }
     if (reload_now) reload(d);
     // What the key changed is shown at once, not after the time step.
-    if (RunState != shell::RunStop) d.update_now = true;
+    if (RunState != screen::RunStop) d.update_now = true;
     return true;
 }
 
@@ -309,7 +309,7 @@ bool start(SingleDisplay& d) {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     reports::enter_epoch(epoch, epoch_text, status);
-    if (RunState == shell::RunStop) return false;
+    if (RunState == screen::RunStop) return false;
     TimeStep = 1;
     d.mode_letter = ' ';
     DisplayFlags = {};
@@ -317,7 +317,7 @@ bool start(SingleDisplay& d) {
     orbit::ModelStep = 0.0;
     orbit::AttitudeVector = {};
     SubfunctionKey = 0;
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     ScreenLineCount = 1;
     build_ascii_filter();
     const std::int64_t clock = platform::clock_seconds();
@@ -336,10 +336,10 @@ bool start(SingleDisplay& d) {
 void single_satellite() {
     SingleDisplay d;
     if (!start(d)) return;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) draw_fixed_layout(d);
         find_next_pass(d);
-        if (RunState == shell::RunStop) break;
+        if (RunState == screen::RunStop) break;
         const bool due = wait_for_update([&d] { return update_due(d); });
         if (due) {
             new_instant(d);

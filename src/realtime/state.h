@@ -9,7 +9,7 @@
 namespace realtime {
 
 // Seconds added to the clock: displayed instant = clock + TimeOffset.
-inline std::int32_t TimeOffset = 0;
+inline std::int64_t TimeOffset = 0;
 // Least clock time between two updates of the single-satellite display
 // (seconds); 0 or negative: update as often as the screen can show it.
 inline std::int32_t TimeStep = 1;

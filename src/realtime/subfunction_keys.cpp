@@ -7,9 +7,9 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "realtime/rotor_tracking.h"
-#include "reports/report_frame.h"
-#include "reports/rotor.h"
-#include "reports/state.h"
+#include "screen/report_frame.h"
+#include "screen/rotor.h"
+#include "screen/report_state.h"
 
 namespace realtime {
 namespace {

@@ -14,15 +14,15 @@
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/rotor_entry.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/rotor_entry.h"
 #include "reports/schedule.h"
 #include "reports/schedule_passes.h"
-#include "reports/state.h"
+#include "screen/report_state.h"
 #include "reports/track.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "data/tables.h"
 
 namespace reports {
@@ -265,11 +265,11 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     BatchEndTime = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
     // Nothing a sound search returns lies further back than one search bound.
     BatchEarliestTime = request.epoch - earliest_margin(rec);
-    shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
-    shell::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
+    screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
+    screen::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
                                                  : request.report == BatchReport::Track ? TrackCode
                                                                                        : VisualCode);
-    shell::RunState = shell::RunGoing;
+    screen::RunState = screen::RunGoing;
     RotorTableOn = false;
     orbit::SearchDirection = 0;
     orbit::SearchResumed = 0;
@@ -311,7 +311,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;
-    shell::RunState = shell::RunGoing;
+    screen::RunState = screen::RunGoing;
     return failed ? 1 : 0;
 }
 

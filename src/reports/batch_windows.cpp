@@ -9,13 +9,13 @@
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/rotor_entry.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/rotor_entry.h"
 #include "reports/satellite_grid.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {
@@ -106,9 +106,9 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     BatchMode = true;
     BatchLinesLeft = request.lines;
     BatchEndTime = end_time(request);
-    if (request.report != WindowReport::GroupGrid) shell::SatIndex = static_cast<std::int16_t>(request.sat_index);
-    shell::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
-    shell::RunState = shell::RunGoing;
+    if (request.report != WindowReport::GroupGrid) screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
+    screen::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
+    screen::RunState = screen::RunGoing;
     RotorTableOn = false;
     if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
     else observe_station();
@@ -135,7 +135,7 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     const bool failed = rc != 0 || BatchFailed;
     if (failed) error.clear();  // the reason is already on the error output
     BatchMode = false;
-    shell::RunState = shell::RunGoing;
+    screen::RunState = screen::RunGoing;
     return failed ? 1 : 0;
 }
 

@@ -11,16 +11,16 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace reports {
 namespace {
 
-using shell::RunState;
+using screen::RunState;
 
 constexpr double TwoPi = 6.28318530718;
 constexpr double SiderealDegreesPerDay = 360.98564724;
@@ -91,7 +91,7 @@ double node_mean_anomaly(double arg_perigee, double eccentricity) {
 }
 
 int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     orbit::Model m;
     place_observer(m, rec, station_observer(), reference_year(epoch_text));
     m.time = epoch;
@@ -103,9 +103,9 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
     ScreenLineCount = 1;
 
     const SatName name(rec);
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (platform::key_waiting()) read_report_key();
-        if (RunState == shell::RunStop) break;
+        if (RunState == screen::RunStop) break;
         if (ScreenLineCount == 1) new_screen_page_at(name.text, m.time);
         const double previous = tp;
         timecal::JulianDay event = 0.0;
@@ -128,8 +128,8 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
         batch_count_line();
         ++ScreenLineCount;
         print_page_title(rec);
-        if ((ScreenLineCount > DataBottom && RunState != shell::RunScroll) || RunState == shell::RunSingleStep) prompt_in_full_window();
-        if ((ScreenLineCount > DataBottom && RunState == shell::RunScroll) || RunState == shell::RunSingleStep) scroll_data_window();
+        if ((ScreenLineCount > DataBottom && RunState != screen::RunScroll) || RunState == screen::RunSingleStep) prompt_in_full_window();
+        if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
     }
     platform::full_window();
     return 0;
@@ -137,14 +137,14 @@ int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, c
 
 void equator_crossing_report() {
     PrinterLineCount = 3;
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (RunState == shell::RunStop || status != 0) {
+    if (RunState == screen::RunStop || status != 0) {
         platform::full_window();
         return;
     }

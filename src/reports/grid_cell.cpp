@@ -10,9 +10,9 @@
 #include "orbit/propagation.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace reports {
 namespace {
@@ -88,7 +88,7 @@ bool grid_row(GridSatellite& g, timecal::JulianDay day_start, bool prepare_alway
         const char c = grid_cell(g, day_start, slot, prepare_always);
         if (!BatchMode && platform::key_waiting()) {
             read_report_key();
-            if (shell::RunState == shell::RunStop) {
+            if (screen::RunState == screen::RunStop) {
                 platform::set_text_color(LabelFgColor);
                 return false;
             }

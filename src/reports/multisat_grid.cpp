@@ -7,17 +7,17 @@
 #include "orbit/elements.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {
 
-using shell::RunState;
+using screen::RunState;
 
 constexpr int PromptColor = 7, RowColor = 2;
 constexpr int GroupSize = 14;
@@ -53,7 +53,7 @@ bool day_rows(std::array<GridSatellite, GroupSize>& members, timecal::JulianDay 
 }  // namespace
 
 void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     const double year = reference_year(epoch_text);
     // One model per member; each keeps its own mode letter from day to day.
     std::array<GridSatellite, GroupSize> members{};
@@ -70,16 +70,16 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
         platform::clear_screen();
         data_window();
     }
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at("", day);
         if (!day_rows(members, day)) break;
-        shell::SatIndex = GroupSize;
+        screen::SatIndex = GroupSize;
         if (BatchMode) {
             if (!batch_allows(day + 1.0)) break;
         } else {
             ScreenLineCount = DataBottom + 1;
             next_day_prompt();
-            if (RunState == shell::RunStop) break;
+            if (RunState == screen::RunStop) break;
         }
         ScreenLineCount = 1;
         day += 1.0;
@@ -89,14 +89,14 @@ void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text) {
 }
 
 void multisat_grid() {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     platform::clear_screen();
     char epoch_text[20] = {};
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (status != 0 || RunState == shell::RunStop) return;
-    RunState = shell::RunGoing;
+    if (status != 0 || RunState == screen::RunStop) return;
+    RunState = screen::RunGoing;
     data::SatRecord none{};
     if (!select_report_observer(none)) {
         platform::full_window();

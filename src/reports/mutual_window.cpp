@@ -12,18 +12,18 @@
 #include "orbit/propagation.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace reports {
 namespace {
 
-using shell::RunState;
+using screen::RunState;
 
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
@@ -58,7 +58,7 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
     orbit::propagate(m, orbit::Full, rec);
     const double n = m.elements.mean_motion;
     m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / n;
-    if (!shell::SlowMode) {
+    if (!screen::SlowMode) {
         m.search.resumed = 0;
         m.search.skip_revolution = 0;
     }
@@ -76,7 +76,7 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
     s.aos[s.k] = m.time;
     m.search.start = m.time;
     m.step = los_step(m.elements.mean_motion);
-    if (RunState == shell::RunStop) return false;
+    if (RunState == screen::RunStop) return false;
     orbit::propagate(m, orbit::Full, rec);
     if (!crossing_usable(orbit::find_crossing(m, rec, ctl))) return false;
     if (s.aos[s.k] > m.time) {
@@ -94,9 +94,9 @@ bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::
 // ends when it has moved past its bound without a window.
 WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay& start,
                          timecal::JulianDay& end) {
-    const orbit::SearchControl ctl = shell::search_control();
+    const orbit::SearchControl ctl = screen::search_control();
     const timecal::JulianDay from = s.t0;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (!search_pass(s, rec, ctl)) return WindowStopped;
         const double n = s.observer[s.k].elements.mean_motion;
         const int j = 1 - s.k;
@@ -113,7 +113,7 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
         const double limit = std::max(WindowSearchLimitDays, WindowSearchLimitRevolutions / n);
         if (!(s.t0 - from <= limit)) {
             report_problem("No mutual window found within the search limit");
-            RunState = shell::RunStop;
+            RunState = screen::RunStop;
             return NoWindow;
         }
     }
@@ -206,27 +206,27 @@ void write_window_line(const data::SatRecord& rec, int& printer_lines) {
     }
     if (DumpOn && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", ReportLine);
     ++ScreenLineCount;
-    if (ScreenLineCount > DataBottom && RunState != shell::RunScroll) prompt_in_full_window();
+    if (ScreenLineCount > DataBottom && RunState != screen::RunScroll) prompt_in_full_window();
     print_page_title(rec, printer_lines);
-    if ((ScreenLineCount > DataBottom && RunState == shell::RunScroll) || RunState == shell::RunSingleStep) scroll_data_window();
+    if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
 }
 
 // The second observer, always a city; false when both are to be chosen
 // again. Enter without a number chooses no city here: the station is not
 // offered.
 bool select_partner(data::SatRecord& rec) {
-    shell::selection_menu(&rec, shell::SelectCity);
-    if (RunState == shell::RunStop) return true;
-    const bool no_city = RunState == shell::RunOwnStation;
-    if (no_city) RunState = shell::RunGoing;
-    if (no_city || shell::WorkCity.name[0] == 0) {
+    screen::selection_menu(&rec, screen::SelectCity);
+    if (RunState == screen::RunStop) return true;
+    const bool no_city = RunState == screen::RunOwnStation;
+    if (no_city) RunState = screen::RunGoing;
+    if (no_city || screen::WorkCity.name[0] == 0) {
         platform::full_window();
         platform::clear_screen();
         platform::print("Please choose a valid city, press key to continue\n");
         wait_any_key();
         return false;
     }
-    PartnerRecord = shell::WorkCity;
+    PartnerRecord = screen::WorkCity;
     PartnerRecord.name[sizeof PartnerRecord.name - 1] = 0;
     return true;
 }
@@ -259,7 +259,7 @@ void compose_window_line(const MutualWindow& w) {
 }
 
 int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     ScreenLineCount = 1;
     WindowSearchState s;
     const double year = reference_year(epoch_text);
@@ -273,10 +273,10 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
     const SatName name(rec);
     int printer_lines = 3;
     timecal::JulianDay reached = epoch;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at(name.text, reached);
         MutualWindow w;
-        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == shell::RunStop) break;
+        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == screen::RunStop) break;
         if (!batch_allows(w.start)) break;
         s.lower_bound = w.end;
         evaluate_window(s.observer, rec, w);
@@ -291,21 +291,21 @@ int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, cons
 }
 
 void mutual_window() {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_window_satellite(rec)) return;
-    const std::int16_t sat_index = shell::SatIndex;
+    const std::int16_t sat_index = screen::SatIndex;
     while (true) {
         if (!select_report_observer(rec)) return;
         if (select_partner(rec)) break;
     }
-    if (RunState == shell::RunStop) return;
-    shell::SatIndex = sat_index;
+    if (RunState == screen::RunStop) return;
+    screen::SatIndex = sat_index;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (RunState == shell::RunStop || status != 0) return;
+    if (RunState == screen::RunStop || status != 0) return;
     run_mutual_window(rec, epoch, epoch_text);
 }
 

@@ -7,8 +7,8 @@
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
 
 namespace reports {
 

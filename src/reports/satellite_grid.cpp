@@ -6,16 +6,16 @@
 #include "orbit/propagation.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "reports/report_model.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 
 namespace reports {
 namespace {
 
-using shell::RunState;
+using screen::RunState;
 
 constexpr int PromptColor = 7, RowColor = 2;
 
@@ -35,16 +35,16 @@ void grid_prompt() {
     platform::put_text_at(25, 20, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
     platform::set_text_color(RowColor);
     data_window();
-    RunState = shell::RunAtPrompt;
-    while (RunState == shell::RunAtPrompt) read_report_key();
-    if (RunState == shell::RunGoing) ScreenLineCount = 1;
-    else if (RunState == shell::RunScroll || RunState == shell::RunSingleStep) scroll_grid();
+    RunState = screen::RunAtPrompt;
+    while (RunState == screen::RunAtPrompt) read_report_key();
+    if (RunState == screen::RunGoing) ScreenLineCount = 1;
+    else if (RunState == screen::RunScroll || RunState == screen::RunSingleStep) scroll_grid();
 }
 
 }  // namespace
 
 int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     GridSatellite g;
     g.rec = rec;
     place_observer(g.model, rec, ObserverRecord, reference_year(epoch_text));
@@ -60,7 +60,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
     }
 
     const SatName name(rec);
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) new_screen_page_at(name.text, day);
         if (!batch_allows(day)) break;
         char label[20];
@@ -75,8 +75,8 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
         if (revolution_completed(g.model)) orbit::prepare_elements(g.model, rec);
         orbit::propagate(g.model, orbit::Fast, rec);
         ++ScreenLineCount;
-        if (ScreenLineCount > DataBottom && RunState != shell::RunStop) {
-            if (BatchMode || RunState == shell::RunScroll) scroll_grid();
+        if (ScreenLineCount > DataBottom && RunState != screen::RunStop) {
+            if (BatchMode || RunState == screen::RunScroll) scroll_grid();
             else grid_prompt();
         }
     }
@@ -86,7 +86,7 @@ int run_satellite_grid(const data::SatRecord& rec, timecal::JulianDay epoch, con
 }
 
 void satellite_grid() {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     platform::clear_screen();
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
@@ -95,7 +95,7 @@ void satellite_grid() {
     std::int16_t status = 1;
     timecal::JulianDay epoch = orbit::ModelTime;
     enter_epoch(epoch, epoch_text, status);
-    if (status != 0 || RunState == shell::RunStop) {
+    if (status != 0 || RunState == screen::RunStop) {
         platform::full_window();
         platform::set_text_color(PromptColor);
         return;

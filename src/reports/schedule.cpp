@@ -9,18 +9,18 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 namespace reports {
 namespace {
 
 using orbit::ModelTime;
-using shell::RunState;
+using screen::RunState;
 
 
 void print_page_title(const data::SatRecord& rec) {
@@ -46,7 +46,7 @@ void compose_schedule_line(const SchedulePass& pass) {
 }
 
 int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     set_reference_year(epoch_text);
     orbit::Model& m = orbit::DefaultModel;
     const bool started = start_schedule(m, rec);
@@ -56,12 +56,12 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     double previous_aos = -HUGE_VAL;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
         SchedulePass pass;
-        if (!crossing_usable(find_schedule_pass(m, rec, shell::search_control(), pass))) break;
+        if (!crossing_usable(find_schedule_pass(m, rec, screen::search_control(), pass))) break;
         if (!batch_allows(pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
         previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {
@@ -77,8 +77,8 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
         step_past_pass(m, rec);
 
         ++ScreenLineCount;
-        if (ScreenLineCount > DataBottom && RunState != shell::RunScroll) prompt_in_full_window();
-        if ((ScreenLineCount > DataBottom && RunState == shell::RunScroll) || RunState == shell::RunSingleStep) scroll_data_window();
+        if (ScreenLineCount > DataBottom && RunState != screen::RunScroll) prompt_in_full_window();
+        if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
     }
     platform::full_window();
     return 0;
@@ -86,14 +86,14 @@ int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
 
 void schedule() {
     PrinterLineCount = 3;
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, true)) return;
     if (!select_report_observer(rec)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     enter_epoch(ModelTime, epoch_text, status);
-    if (RunState == shell::RunStop || status != 0) return;
+    if (RunState == screen::RunStop || status != 0) return;
     run_schedule(rec, epoch_text);
 }
 

@@ -7,7 +7,7 @@
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "time/julian.h"
 
 namespace reports {

@@ -13,12 +13,12 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/report_start.h"
-#include "reports/rotor.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/startup.h"
+#include "screen/report_frame.h"
+#include "screen/report_start.h"
+#include "screen/rotor.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/program_services.h"
 #include "data/tables.h"
 #include "time/julian.h"
 #include "data/number_text.h"
@@ -29,7 +29,7 @@ namespace {
 using orbit::ModelStep;
 using orbit::ModelTime;
 using orbit::SatState;
-using shell::RunState;
+using screen::RunState;
 
 constexpr double MinutesToDays = 0.0006944444444444;
 constexpr double LeavePassFraction = 0.05;  // of a period, past the pass just ended
@@ -66,13 +66,13 @@ bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search
         orbit::SearchStart = ModelTime;
         if (first_search) ModelTime += LeavePassFraction / mean_motion();
         else first_search = true;
-        int status = shell::find_crossing(rec);
+        int status = screen::find_crossing(rec);
         if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
             ModelTime = orbit::SearchStart;
             orbit::SearchResumed = 1;
             orbit::prepare_elements(rec);
             orbit::propagate(orbit::Full, rec);
-            status = shell::find_crossing(rec);
+            status = screen::find_crossing(rec);
         }
         if (!crossing_usable(status)) return false;
         pass_state = AosLine;
@@ -83,7 +83,7 @@ bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search
         orbit::SearchResumed = 1;
         orbit::prepare_elements(rec);
         orbit::propagate(orbit::Full, rec);
-        if (!crossing_usable(shell::find_crossing(rec))) return false;
+        if (!crossing_usable(screen::find_crossing(rec))) return false;
         orbit::SearchDirection = 1;
         pass_state = LosLine;
     }
@@ -119,13 +119,13 @@ void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
 
 // Interactive start of B: the step, and the rotor table when asked for.
 void ask_step() {
-    shell::show_cursor();
+    screen::show_cursor();
     double minutes = default_track_step(orbit::PreparedElements.mean_motion);
     platform::print("\n\n\nINPUT TIME STEP (MIN.):[%4.1lf]", minutes);
     platform::clear_keys();
     char input[64];
     read_input_line(input, sizeof input);
-    shell::hide_cursor();
+    screen::hide_cursor();
     bool rotor_wanted = false;
     parse_step_input(input, minutes, rotor_wanted);
     if (rotor_wanted) RotorTableOn = station_has_rotor(data::Qth);
@@ -145,12 +145,12 @@ void set_up_rotor_table(const data::SatRecord& rec) {
     }
     set_rotor_name(rec.name, sizeof rec.name);
     if (!RotorTableOn) return;
-    shell::show_cursor();
+    screen::show_cursor();
     platform::print("Clear the current rotor table values ? ");
     platform::clear_keys();
     char answer[16];
     read_input_line(answer, sizeof answer);
-    shell::hide_cursor();
+    screen::hide_cursor();
     if ((answer[0] == 'Y' || answer[0] == 'y') && rotor_clear_table() != 0) report_problem(RotorLinkMessage.c_str());
 }
 
@@ -212,7 +212,7 @@ void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWin
 }
 
 int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     orbit::SearchResumed = 0;
     orbit::SkipRevolution = 0;
     set_reference_year(epoch_text);
@@ -238,14 +238,14 @@ void run_track(const data::SatRecord& rec, int visual) {
     bool visible_line = false;
     reset_city_windows("NIV ");
 
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         if (platform::key_waiting()) read_report_key();
         if (ScreenLineCount == 1) new_screen_page(name);
 
-        if (SatState.elevation < 0.0 && RunState != shell::RunStop && !change_pass(rec, pass_state, first_search)) break;
+        if (SatState.elevation < 0.0 && RunState != screen::RunStop && !change_pass(rec, pass_state, first_search)) break;
         // Every step, not only the written lines: a satellite that is never
         // visible must still end a visual run.
-        if (RunState == shell::RunStop || !batch_allows(ModelTime)) break;
+        if (RunState == screen::RunStop || !batch_allows(ModelTime)) break;
 
         orbit::satellite_subpoint();
         const double squint = orbit::squint_angle(rec);
@@ -280,9 +280,9 @@ void run_track(const data::SatRecord& rec, int visual) {
             double lst = 0.0, declination = 0.0, right_ascension = 0.0;
             orbit::visual_position(lst, declination, right_ascension);
             char ra_text[12], dec_text[12], lst_text[12];
-            shell::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
-            shell::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
-            shell::format_sexagesimal(lst_text, lst, ScreenLineCount, 1);
+            screen::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
+            screen::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
+            screen::format_sexagesimal(lst_text, lst, ScreenLineCount, 1);
             std::snprintf(ReportLine, ReportLineSize, "%s   %3.0lf/%2.0lf   %3.0lf/%3.0lf    %s    %s    %s", date,
                           SatState.azimuth, SatState.elevation, SatState.subsat_longitude, SatState.subsat_latitude,
                           ra_text, dec_text, lst_text);
@@ -314,12 +314,12 @@ void run_track(const data::SatRecord& rec, int visual) {
             }
         }
 
-        if (RunState == shell::RunToPassEnd && pass_state == LosLine) RunState = shell::RunSingleStep;
+        if (RunState == screen::RunToPassEnd && pass_state == LosLine) RunState = screen::RunSingleStep;
         const bool full = ScreenLineCount > DataBottom;
-        if ((full && RunState != shell::RunScroll && RunState != shell::RunToPassEnd) || RunState == shell::RunSingleStep ||
-            (visual == 0 && RunState == shell::RunGoing && pass_state == LosLine))
+        if ((full && RunState != screen::RunScroll && RunState != screen::RunToPassEnd) || RunState == screen::RunSingleStep ||
+            (visual == 0 && RunState == screen::RunGoing && pass_state == LosLine))
             prompt_in_full_window();
-        if (ScreenLineCount > DataBottom && (RunState == shell::RunScroll || RunState == shell::RunSingleStep || RunState == shell::RunToPassEnd)) scroll_data_window();
+        if (ScreenLineCount > DataBottom && (RunState == screen::RunScroll || RunState == screen::RunSingleStep || RunState == screen::RunToPassEnd)) scroll_data_window();
     }
 
     if (RotorTableOn && pass_state != LosLine) {
@@ -332,7 +332,7 @@ void run_track(const data::SatRecord& rec, int visual) {
 void track(int visual) {
     PrinterLineCount = 3;
     // The main menu leaves RunState 0; the selection below reads it.
-    RunState = shell::RunGoing;
+    RunState = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     RotorTableOn = false;
@@ -344,7 +344,7 @@ void track(int visual) {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     enter_epoch(ModelTime, epoch_text, status);
-    if (status != 0 || RunState == shell::RunStop) return;
+    if (status != 0 || RunState == screen::RunStop) return;
     if (prepare_track(rec, epoch_text) != 0) return;
     if (visual == 0) ask_step();
     else ModelStep = visual_step_days();

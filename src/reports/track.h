@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "reports/state.h"
+#include "screen/report_state.h"
 #include "data/records.h"
 
 namespace reports {

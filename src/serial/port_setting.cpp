@@ -7,8 +7,8 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "serial/serial_driver.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
+#include "screen/run_state.h"
+#include "screen/program_services.h"
 
 namespace serial {
 namespace {
@@ -116,7 +116,7 @@ void program_port(char* text) { program_port(text, std::strlen(text)); }
 void program_port(char* text, std::size_t size) {
     PortSetting s;
     if (const char* error = parse_port_setting(text, size, s)) {
-        shell::show_error(9, error);
+        screen::show_error(9, error);
         return;
     }
     platform::print("     COM%d:%c%c,%c,%c,%c = %x\n", s.portIndex + 1, s.speed[0], s.speed[1], s.parity, s.dataBits,

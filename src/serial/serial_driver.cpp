@@ -7,7 +7,7 @@
 #include "platform/screen.h"
 #include "serial/receive_ring.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace serial {
 namespace {
@@ -105,7 +105,7 @@ void report_port_problem(const char* message) {
     platform::put_text("Strike a key");
     if (platform::read_key() == 0) platform::read_key();
     platform::put_text("\n");
-    shell::RunState = shell::RunStop;
+    screen::RunState = screen::RunStop;
 }
 
 void reset_serial_state() {

@@ -7,13 +7,13 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 #include "serial/port_setting.h"
 #include "serial/receive_ring.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
-#include "shell/startup.h"
+#include "screen/run_state.h"
+#include "screen/program_services.h"
 
 namespace serial {
 namespace {
@@ -41,9 +41,9 @@ bool ask_for_port(char* text) {
         reports::read_input_line(text, static_cast<int>(PortTextSize));
         platform::clear_screen();
         if (blank(text)) return false;
-        shell::RunState = shell::RunGoing;
+        screen::RunState = screen::RunGoing;
         program_port(text);
-    } while (shell::RunState == shell::RunStop);
+    } while (screen::RunState == screen::RunStop);
     return true;
 }
 
@@ -140,7 +140,7 @@ void show_received_byte(int byte, bool add_line_feed) {
 }
 
 void terminal_emulator() {
-    shell::show_cursor();
+    screen::show_cursor();
     char text[PortTextSize] = {};
     if (!ask_for_port(text)) return;
 
@@ -152,7 +152,7 @@ void terminal_emulator() {
     TerminalPort = static_cast<std::int16_t>(setting.portIndex);
     // From now on Ctrl-C goes out on the port (its device is set up, so the
     // handler allocates nothing).
-    shell::CtrlCPassOn = pass_ctrl_c;
+    screen::CtrlCPassOn = pass_ctrl_c;
     EchoFlag = 0;
     TerminalSession t;
     platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);

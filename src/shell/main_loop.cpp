@@ -8,12 +8,16 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
+#include "screen/program_services.h"
+#include "screen/run_state.h"
 #include "shell/startup.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 void show_slow_flag() {

@@ -10,23 +10,26 @@
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/printer.h"
-#include "reports/report_frame.h"
-#include "reports/rotor_entry.h"
+#include "screen/report_frame.h"
+#include "screen/rotor_entry.h"
 #include "reports/equator_crossing.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
 #include "reports/satellite_grid.h"
 #include "reports/schedule.h"
-#include "reports/state.h"
+#include "screen/report_state.h"
 #include "reports/track.h"
 #include "serial/terminal_emulator.h"
 #include "realtime/multi_observer.h"
 #include "realtime/multi_satellite.h"
 #include "realtime/single_satellite.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 // Entries A to L at column 10, the rest at column 45.
@@ -88,7 +91,7 @@ void reset_function_state() {
     orbit::SkipRevolution = 0;
     reports::SubfunctionKey = 0;
     reports::RotorTableOn = false;
-    shell::ReportKeyHook = reports::read_report_key;
+    screen::ReportKeyHook = reports::read_report_key;
 }
 
 void clear_printer_flag() { reports::PrinterOn = 0; }

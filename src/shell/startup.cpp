@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "shell/screen_hooks.h"
 
 #include <cctype>
 #include <csignal>
@@ -16,11 +17,15 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/main_loop.h"
-#include "shell/run_state.h"
+#include "screen/program_services.h"
+#include "screen/run_state.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 constexpr int StartupPauseIterations = 40;  // about 0.8 s of idling
@@ -79,6 +84,7 @@ int run_program(int argc, char** argv) {
     for (int i = 0; i < StartupPauseIterations; ++i) platform::pause_step();
 
     // 4-5
+    connect_screens();
     install_ctrl_c_handler();
     if (!parse_command_line(argc, argv)) show_error(0, "");
 

@@ -1,4 +1,4 @@
-// Program entry and exit, the Ctrl-C handling and show_error.
+// Program entry and exit: the command line, the data and map files, the whole run.
 #pragma once
 
 namespace shell {
@@ -6,10 +6,6 @@ namespace shell {
 // Banner texts of the main menu.
 inline constexpr const char* BannerTitle = "OBRA's KORMELIN 5.02";
 inline constexpr const char* BannerSubtitle = "TRACKING PROGRAM BY OBRA";
-
-// Error reporting: 0 usage (exit 0), 5 fatal (exit 1), 9 port setting string
-// (message, wait for a key, return).
-void show_error(int kind, const char* text);
 
 // Reads the command line into the file names and MenuCode; returns false
 // when it is not valid (the caller shows the usage line).
@@ -27,16 +23,5 @@ void load_map_files();
 
 // The whole program: start-up, main loop, shutdown. Returns the exit status.
 int run_program(int argc, char** argv);
-
-// Ctrl-C: the handler and what it does in the terminal emulator.
-void install_ctrl_c_handler();
-void restore_ctrl_c_handling();
-// Set by the terminal emulator: sends one byte to its port.
-extern void (*CtrlCPassOn)(unsigned char byte);
-
-// The cursor shape saved at start-up; editors show the cursor with it.
-void save_cursor_shape();
-void show_cursor();
-void hide_cursor();
 
 }  // namespace shell

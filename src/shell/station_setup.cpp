@@ -12,7 +12,7 @@
 #include "serial/port_setting.h"
 #include "serial/serial_driver.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 namespace shell {
 
@@ -46,7 +46,7 @@ void close_station_ports() {
     for (int i = 0; i < serial::DriverPorts; ++i) serial::serial_close(i);
 }
 
-void observe_from_station() { shell::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }
+void observe_from_station() { screen::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }
 
 void prepare_group_cities() { orbit::prepare_city_sites(); }
 

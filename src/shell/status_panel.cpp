@@ -13,15 +13,18 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/clock_lines.h"
+#include "screen/clock_lines.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "time/julian.h"
 
 namespace shell {
+
+// The shell drives the run control and the helpers of the screen layer.
+using namespace screen;
 namespace {
 
 constexpr double HundredthDay = 1.1574074074074074e-07;  // days per hundredth of a second
@@ -95,7 +98,7 @@ void show_time_to_go(int k, int row, int col) {
     std::int64_t t = platform::clock_seconds();
     std::int64_t value = t < slot.aos_seconds ? t - slot.aos_seconds : t - slot.los_seconds;
     char text[32];
-    shell::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
+    screen::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
     platform::put_text_at(row + 2, col - 1, text + 1);
 }
 

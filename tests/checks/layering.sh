@@ -1,26 +1,122 @@
 #!/usr/bin/env bash
-# The layers stay as drawn: src/data includes nothing else of ours; the core
-# (src/time, src/orbit) includes only data, time and orbit; and the core's
-# test programs, which link only the core, need no terminal, window or
-# image library.
+# The layers stay as drawn (docs/layout.md): every folder under src/ and
+# every tool includes only from the folders its row below allows, every
+# library links only the libraries its row allows, the batch tools carry no
+# symbol of the screens they do not use, and the core's test programs need
+# no terminal, window or image library. A folder that does not exist (yet)
+# is skipped.
 set -euo pipefail
 src=${KORMELIN_SOURCE:?}/src
+tools=${KORMELIN_SOURCE:?}/tools
 build=${KORMELIN_BUILD:?}
 failed=0
 
-check_includes() {
-    local dir=$1 allowed=$2 bad
-    bad=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/$dir" |
-          grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true)
+# folder          may include from (besides itself)
+allowed_edges='
+platform          -
+data              -
+time              data
+orbit             data time
+radio             platform data time orbit
+net               platform data
+screen            platform data time orbit
+reports           platform data time orbit screen
+realtime          platform data time orbit screen
+maps              platform data time orbit screen
+editors           platform data time orbit screen
+serial            platform data time orbit screen
+shell             platform data time orbit radio net screen reports realtime maps editors serial
+'
+
+# tool            may include from
+tool_edges='
+kormelin-data     platform data time orbit net
+kormelin-report   platform data time orbit screen reports
+kormelin-rotor    platform data time orbit radio screen
+mapview           platform data time orbit screen maps mapgen
+mkmaps            mapgen
+'
+
+# Prints the #include "folder/..." lines of the given files whose folder is
+# not in the allowed list.
+bad_includes() {
+    local allowed=$1; shift
+    grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$@" |
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true
+}
+
+while read -r folder uses; do
+    [ -n "$folder" ] || continue
+    [ -d "$src/$folder" ] || continue
+    allowed=$folder
+    [ "$uses" = "-" ] || allowed="$folder|${uses// /|}"
+    mapfile -t files < <(find "$src/$folder" -name '*.h' -o -name '*.cpp' | sort)
+    [ ${#files[@]} -gt 0 ] || continue
+    bad=$(bad_includes "$allowed" "${files[@]}")
     if [ -n "$bad" ]; then
-        echo "src/$dir includes from outside ${allowed//|/, }:"
+        echo "src/$folder may include only from ${allowed//|/, }:"
         echo "$bad"
         failed=1
     fi
-}
-check_includes data 'data'
-check_includes time 'data|time'
-check_includes orbit 'data|time|orbit'
+done <<< "$allowed_edges"
+
+# A folder under src/ that the table does not know is a layer nobody drew.
+for dir in "$src"/*/; do
+    folder=$(basename "$dir")
+    if ! grep -qE "^$folder[[:space:]]" <<< "$allowed_edges"; then
+        echo "src/$folder has no row in the layering table (tests/checks/layering.sh, docs/layout.md)"
+        failed=1
+    fi
+done
+
+while read -r tool uses; do
+    [ -n "$tool" ] || continue
+    [ -f "$tools/$tool.cpp" ] || continue
+    bad=$(bad_includes "${uses// /|}" "$tools/$tool.cpp")
+    if [ -n "$bad" ]; then
+        echo "tools/$tool may include only from $uses:"
+        echo "$bad"
+        failed=1
+    fi
+done <<< "$tool_edges"
+
+# Links: CMake writes each library's direct link libraries to
+# layering_links.txt ("folder: lib lib ..."); each must be an allowed edge.
+links=$build/layering_links.txt
+if [ ! -f "$links" ]; then
+    echo "missing $links"
+    failed=1
+else
+    while read -r folder libs; do
+        folder=${folder%:}
+        row=$(grep -E "^$folder[[:space:]]" <<< "$allowed_edges" || true)
+        [ -n "$row" ] || { echo "library kormelin_$folder has no row in the layering table"; failed=1; continue; }
+        read -r _ uses <<< "$row"
+        for lib in $libs; do
+            case $lib in kormelin_*) ;; *) continue ;; esac
+            used=${lib#kormelin_}
+            [ "$used" = options ] || [ "$used" = frontends ] && continue
+            if ! grep -qwE "$used" <<< "$uses"; then
+                echo "kormelin_$folder links $lib, which its row does not allow (allowed: $uses)"
+                failed=1
+            fi
+        done
+    done < "$links"
+fi
+
+# The report tool carries nothing of the screens it does not use.
+report=$build/tools/kormelin-report
+if [ -x "$report" ]; then
+    symbols=$(nm -C "$report" | grep -E ' (maps|realtime|editors|shell|serial)::' | head -5 || true)
+    if [ -n "$symbols" ]; then
+        echo "kormelin-report carries symbols of screens it does not use:"
+        echo "$symbols"
+        failed=1
+    fi
+else
+    echo "missing $report"
+    failed=1
+fi
 
 for program in unit_data unit_time unit_orbit; do
     binary=$build/tests/$program

@@ -10,8 +10,9 @@
 #include "data/tables.h"
 #include "form_test_support.h"
 #include "import_test_support.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 #include "shell/startup.h"
 #include "../../support/case_names.h"
 
@@ -136,8 +137,8 @@ protected:
     }
     // The form over a slot as the selection menu leaves it.
     static bool edit_slot(int slot) {
-        shell::CityIndex = static_cast<std::int16_t>(slot);
-        shell::WorkCity = data::CityTable[static_cast<std::size_t>(slot)];
+        screen::CityIndex = static_cast<std::int16_t>(slot);
+        screen::WorkCity = data::CityTable[static_cast<std::size_t>(slot)];
         return editors::edit_city();
     }
 
@@ -244,7 +245,7 @@ TEST_F(CityScreenTest, PageKeysStepOverOccupiedSlots) {
         for (int scan : c.scans) press(scan);
         press(platform::scan::Del);
         edit_slot(c.start);
-        EXPECT_EQ(shell::CityIndex, c.end) << "from " << c.start;
+        EXPECT_EQ(screen::CityIndex, c.end) << "from " << c.start;
         std::string name = data::CityTable[static_cast<std::size_t>(c.end)].name;
         EXPECT_EQ(screen_row(5, 40, 15), name + std::string(15 - name.size(), ' '));
         EXPECT_EQ(platform::read_cell(5, 40).attr, 0x70);
@@ -262,7 +263,7 @@ TEST_F(CityScreenTest, InsAfterPageKeyWritesTheCityShown) {
     type("ABC\r");
     press(platform::scan::Ins);
     EXPECT_TRUE(edit_slot(0));
-    EXPECT_EQ(shell::CityIndex, 3);
+    EXPECT_EQ(screen::CityIndex, 3);
     EXPECT_STREQ(data::CityTable[3].groups, "ABC");
     EXPECT_STREQ(data::CityTable[3].name, "Paris");
     EXPECT_EQ(data::CityTable[0].latitude, 51.5074);
@@ -277,7 +278,7 @@ TEST_F(CityScreenTest, PageKeysWithNoCity) {
     press(platform::scan::PgUp);
     press(platform::scan::Del);
     edit_slot(4);
-    EXPECT_EQ(shell::CityIndex, 4);
+    EXPECT_EQ(screen::CityIndex, 4);
     EXPECT_EQ(screen_row(5, 40, 4), "NEW ");
 }
 
@@ -301,17 +302,17 @@ TEST_F(CityScreenTest, WriteFailureIsReported) {
 TEST_F(CityScreenTest, EnterWithNoNumberEditsSlotZero) {
     data::SatGroupList.fill(-1);
     data::CityStatus.fill(data::StatusAbove);
-    shell::WorkCity = data::CityTable[7];
-    shell::MenuCode = 14;
+    screen::WorkCity = data::CityTable[7];
+    screen::MenuCode = 14;
     type("\r");
     press(platform::scan::Ins);
     type("Q");
     editors::city_editor();
     EXPECT_STREQ(data::CityTable[0].name, "Reykjavik");
     EXPECT_EQ(data::CityTable[0].latitude, 64.1466);
-    EXPECT_EQ(shell::RunState, 0);
+    EXPECT_EQ(screen::RunState, 0);
     for (int i = 1; i < data::CitySlots; ++i) EXPECT_EQ(data::CityStatus[static_cast<std::size_t>(i)], data::StatusUnknown);
-    shell::reset_run_state();
+    screen::reset_run_state();
 }
 
 }  // namespace

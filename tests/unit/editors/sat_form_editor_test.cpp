@@ -1,3 +1,4 @@
+#include "screen/program_services.h"
 #include "shell/startup.h"
 #include "editors/sat_form_editor.h"
 

@@ -18,6 +18,7 @@
 #include "maps/state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "screen/program_services.h"
 #include "shell/startup.h"
 #include "../../support/case_names.h"
 

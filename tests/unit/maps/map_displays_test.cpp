@@ -26,12 +26,12 @@
 #include "orbit/state.h"
 #include "platform/graphics.h"
 #include "platform/rotor_link.h"
-#include "reports/rotor.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/rotor.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ protected:
         std::snprintf(data::Qth.comPort1, sizeof data::Qth.comPort1, "NONE");
         orbit::reset_orbit_state();
         reports::reset_report_state();
-        shell::RunState = 1;
-        shell::ReportKeyHook = reports::read_report_key;
+        screen::RunState = 1;
+        screen::ReportKeyHook = reports::read_report_key;
     }
     void TearDown() override {
         maps::reset_map_state();
@@ -208,12 +208,12 @@ protected:
     }
     // E with the first satellite, the epoch as proposed (the clock), then keys.
     static void run_single(const std::string& keys) {
-        shell::MenuCode = 4;
+        screen::MenuCode = 4;
         testing_support::start_headless("1<Enter>{wait Edit date}<Enter>" + keys);
         maps::single_satellite_map();
     }
     static void run_multi(const std::string& keys) {
-        shell::MenuCode = 6;
+        screen::MenuCode = 6;
         data::SatGroup = 'A';
         testing_support::start_headless("{wait Edit date}<Enter>" + keys);
         maps::multi_satellite_map();
@@ -408,7 +408,7 @@ TEST_F(MapDisplays, SingleMapCgaTerminatorLeavesNothingBehind) {
     maps::show_map_screen();
     const std::vector<std::uint8_t> before = maps::CgaWorldImage;
     run_single("{sleep 2}<Right>{sleep 2}<Right>{sleep 2}<Left>{sleep 2}zz{sleep 2}dd{sleep 2}q");
-    EXPECT_EQ(shell::SatIndex, 5);
+    EXPECT_EQ(screen::SatIndex, 5);
     EXPECT_TRUE(maps::CgaWorldImage == before);
 }
 
@@ -424,14 +424,14 @@ TEST_F(MapDisplays, SingleMapSpeedAndBackToTheStartOffset) {
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}q");
-    const double ahead = (orbit::ModelTime - shell::julian_day_now()) * 24.0;
+    const double ahead = (orbit::ModelTime - screen::julian_day_now()) * 24.0;
     EXPECT_GT(ahead, 5.0) << "hours ahead of the clock";
     TearDown();
     SetUp();
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}o{sleep 1}q");
-    EXPECT_NEAR((orbit::ModelTime - shell::julian_day_now()) * 86400.0, 0.0, 2.0);
+    EXPECT_NEAR((orbit::ModelTime - screen::julian_day_now()) * 86400.0, 0.0, 2.0);
 }
 
 // Records the rotor link's calls instead of talking to rotctld.
@@ -542,7 +542,7 @@ TEST_F(MapDisplays, MultiMapCrossOfAGroupOfOne) {
             }
             // One cross only: the first visit's was taken away.
             EXPECT_LE(changed.size(), ega ? 29u : 13u);
-            EXPECT_EQ(shell::SatIndex, 1) << "stopped before position 1";
+            EXPECT_EQ(screen::SatIndex, 1) << "stopped before position 1";
             TearDown();
         }
     }
@@ -564,7 +564,7 @@ TEST_F(MapDisplays, MultiMapOverlappingCrossesCancel) {
     data::SatTable[1] = geo;
     run_multi("{sleep 4}q");
     EXPECT_TRUE(changed_pixels().empty());
-    EXPECT_EQ(shell::SatIndex, 2);
+    EXPECT_EQ(screen::SatIndex, 2);
 }
 
 // Space pauses; the q that ends the pause is not acted on, the next one is.
@@ -582,7 +582,7 @@ TEST_F(MapDisplays, MultiMapEmptyGroup) {
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     std::snprintf(data::SatTable[0].groups, sizeof data::SatTable[0].groups, "B");
     run_multi("{sleep 1}x");
-    EXPECT_EQ(shell::SatIndex, 14);
+    EXPECT_EQ(screen::SatIndex, 14);
     EXPECT_TRUE(changed_pixels().empty());
 }
 
@@ -622,6 +622,42 @@ TEST_F(MapDisplays, SingleMapGeostationaryTexts) {
         run_single("{sleep 2}q");
         if (ega) EXPECT_TRUE(graphics_text_shown(1, 40, "---GEO---    ", false));
         else EXPECT_TRUE(graphics_text_shown(25, 29, "--- GEO ---", true));
+        TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The displays keep their instant in 64 bits: across 2038-01-19 03:14:08 UTC
+// (2^31 s) E and G show the date of the clock, not one of 1901-1904, and G's
+// dwell still ends.
+TEST_F(MapDisplays, DisplayedInstantPasses2038) {
+    constexpr std::int64_t Before2038Wrap = 2147483640;  // 2038-01-19 03:14:00 UTC
+    constexpr double Jan19Of2038 = 2465442.5;
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "G" : "E");
+        SetUp();
+        use_adapter(true);
+        data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
+        data::SatTable[0].epoch = Jan19Of2038;
+        if (multi) {
+            screen::MenuCode = 6;
+            data::SatGroup = 'A';
+            testing_support::start_headless("{wait Edit date}<Enter>{sleep 40}q");
+            platform::clock_use_virtual(Before2038Wrap);
+            maps::multi_satellite_map();
+        } else {
+            screen::MenuCode = 4;
+            testing_support::start_headless("1<Enter>{wait Edit date}<Enter>{sleep 20}q");
+            platform::clock_use_virtual(Before2038Wrap);
+            maps::single_satellite_map();
+        }
+        EXPECT_GT(platform::clock_seconds(), Before2038Wrap + 8);
+        // Wrapped, it read "Fri Dec 13 20:4" (1901). One look only: the check
+        // redraws the picture.
+        EXPECT_TRUE(graphics_text_shown(1, 56, "Tue Jan 19 03:1", false));
         TearDown();
     }
 }

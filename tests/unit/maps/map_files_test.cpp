@@ -15,9 +15,10 @@
 #include "orbit/observer.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "screen/program_services.h"
 #include "shell/startup.h"
 #include "data/tables.h"
 
@@ -280,7 +281,7 @@ TEST_F(MapFiles, StationMarksOfCoastalCitiesLieOnTheCoast) {
                            {"New York", 40.7128, 74.006}};
     const Views views = load_views();
     for (const City& c : cities) {
-        const double phi = shell::set_observer(c.latitude, c.west, 0.0) * DegreesPerRadian;
+        const double phi = screen::set_observer(c.latitude, c.west, 0.0) * DegreesPerRadian;
         for (int image = 0; image < 4; ++image) {
             bool land = false, sea = false;
             for (int dy = -2; dy <= 2; ++dy) {
@@ -339,7 +340,7 @@ TEST_F(MapFiles, OverlayMarksStationAndCitiesOnce) {
         EXPECT_EQ(changed_pixels(world, maps::CgaWorldImage, 80, white), c.changed);
         EXPECT_EQ(white, c.changed);
         EXPECT_EQ(changed_pixels(zoom, maps::CgaZoomImage, 160, white), c.changed);
-        const double phi = shell::set_observer(38.7167, 9.1333, 0.0) * DegreesPerRadian;
+        const double phi = screen::set_observer(38.7167, 9.1333, 0.0) * DegreesPerRadian;
         maps::MapPixel p = maps::cga_world_site(phi, 9.1333);
         EXPECT_EQ(cga_pixel(maps::CgaWorldImage, 80, p.y - 1, p.x), 3);
         EXPECT_EQ(cga_pixel(maps::CgaWorldImage, 80, p.y - 2, p.x), 3);
@@ -372,7 +373,7 @@ TEST_F(MapFiles, EgaMapScreenShowsRowsAndBurnsTheMarkIn) {
     load(true);
     maps::show_map_screen();
     EXPECT_EQ(platform::video_mode(), platform::video::Ega);
-    const double phi = shell::set_observer(-33.8688, 208.7907, 0.0) * DegreesPerRadian;
+    const double phi = screen::set_observer(-33.8688, 208.7907, 0.0) * DegreesPerRadian;
     const maps::MapPixel p = maps::ega_world(phi, 208.7907);
     struct Mark {
         int dx, dy, color;

@@ -11,12 +11,12 @@
 #include "realtime/data_log.h"
 #include "realtime/log_serial.h"
 #include "realtime/state.h"
-#include "reports/report_start.h"
-#include "reports/rotor.h"
-#include "reports/state.h"
+#include "screen/report_start.h"
+#include "screen/rotor.h"
+#include "screen/report_state.h"
 #include "shell/menu_functions.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 #include "shell/station_setup.h"
 #include "time/julian.h"
 
@@ -28,8 +28,8 @@ void load_sample_tables() {
     reports::reset_report_state();
     reports::reset_rotor_state();
     realtime::reset_realtime_state();
-    shell::reset_run_state();
-    shell::SatIndex = 0;
+    screen::reset_run_state();
+    screen::SatIndex = 0;
     const std::string run = std::string(KORMELIN_BINARY_DIR) + "/run/";
     data::set_field(data::SatFileName, (run + "kepfile").c_str());
     data::set_field(data::QthFileName, (run + "qthfile").c_str());
@@ -44,7 +44,7 @@ void load_sample_tables() {
 void run_display(void (*display)(), int menu_code, const std::string& script, std::int64_t start) {
     start_headless(script);
     platform::clock_use_virtual(start);
-    shell::MenuCode = static_cast<std::int16_t>(menu_code);
+    screen::MenuCode = static_cast<std::int16_t>(menu_code);
     shell::reset_function_state();
     shell::observe_from_station();
     display();

@@ -17,9 +17,9 @@
 #include "realtime/multi_observer.h"
 #include "realtime/multi_satellite.h"
 #include "realtime/state.h"
-#include "reports/rotor.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/rotor.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST_F(GroupDisplays, EmptyGroupShowsTheFixedTextsOnly) {
     EXPECT_EQ(screen_text_at(1, 1, 11), "GMT/UTC is ");
     EXPECT_EQ(screen_text_at(3, 1, 46), "QRX! Searching for AOS and LOS times ALL birds");
     for (int row = 4; row <= 24; ++row) EXPECT_EQ(screen_text_at(row, 1, 80), std::string(80, ' ')) << row;
-    EXPECT_EQ(shell::SatIndex, 14);
+    EXPECT_EQ(screen::SatIndex, 14);
 }
 
 TEST_F(GroupDisplays, GeostationaryMembersAreNeverSearched) {

@@ -13,9 +13,9 @@
 #include "orbit/look_angles.h"
 #include "platform/clock.h"
 #include "realtime/state.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(SingleSatellite, LongTimeStepStillAnswersKeysAtOnce) {
     run_display(realtime::single_satellite, MenuD,
                 Select + "<Enter>{wait Subfunctions}d{wait Input time step}60<Enter>{sleep 5}q");
     const std::int64_t quit_at = platform::clock_seconds();
-    EXPECT_EQ(shell::RunState, 0);
+    EXPECT_EQ(screen::RunState, 0);
     // The script's sleep ended about 5 s after the entry; the q came at once.
     EXPECT_LT(quit_at - Jan21At1900, 10);
 }
@@ -189,11 +189,11 @@ TEST_F(SingleSatellite, NextAndPreviousSatelliteWrap) {
     const std::string last_number = std::to_string(last + 1);
     run_display(realtime::single_satellite, MenuD,
                 "{wait page key}" + last_number + "<Enter>{wait Edit date}<Enter>{wait Subfunctions}<Right>{sleep 1}q");
-    EXPECT_EQ(shell::SatIndex, first);
+    EXPECT_EQ(screen::SatIndex, first);
     EXPECT_EQ(screen_text_at(3, 1, 11), name_of(first));
     load_sample_tables();
     run_display(realtime::single_satellite, MenuD, Select + "<Enter>{wait Subfunctions}<Left>{sleep 1}q");
-    EXPECT_EQ(shell::SatIndex, last);
+    EXPECT_EQ(screen::SatIndex, last);
 }
 
 TEST_F(SingleSatellite, OneSatelliteTableReloadsTheSame) {
@@ -202,7 +202,7 @@ TEST_F(SingleSatellite, OneSatelliteTableReloadsTheSame) {
     data::SatTable[5] = keep;
     run_display(realtime::single_satellite, MenuD,
                 "{wait page key}6<Enter>{wait Edit date}<Enter>{wait Subfunctions}s{wait AOS:}<Right>{sleep 1}q");
-    EXPECT_EQ(shell::SatIndex, 5);
+    EXPECT_EQ(screen::SatIndex, 5);
     EXPECT_EQ(screen_text_at(3, 1, 11), "ISS (ZARYA)");
     EXPECT_EQ(screen_text_at(11, 1, 12), "Next pass at") << "switches other than rotor and log stay";
 }
@@ -234,7 +234,7 @@ TEST_F(SingleSatellite, GeostationaryAndUnsearchedSatellites) {
 TEST_F(SingleSatellite, PauseHoldsTheScreenUntilSpace) {
     run_display(realtime::single_satellite, MenuD,
                 Select + "<Enter>{wait Subfunctions}{sleep 1}<Space>{sleep 5}x{sleep 5}q<Space>{sleep 1}q");
-    EXPECT_EQ(shell::RunState, 0);
+    EXPECT_EQ(screen::RunState, 0);
     // The q typed during the pause was discarded: the display went on after it.
     EXPECT_GE(platform::clock_seconds() - Jan21At1900, 11);
     EXPECT_LE(platform::clock_seconds() - instant_at(1, 1), 1);

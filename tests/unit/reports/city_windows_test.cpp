@@ -9,7 +9,7 @@
 #include "orbit/observer.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
-#include "reports/state.h"
+#include "screen/report_state.h"
 #include "reports/track.h"
 #include "data/tables.h"
 

@@ -18,7 +18,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/equator_crossing.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr double TwoPi = 6.28318530718;
 
 void use_tables(const data::SatRecord& rec) {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = rec;
     data::Qth = {};

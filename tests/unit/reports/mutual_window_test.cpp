@@ -21,7 +21,7 @@
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "reports/mutual_window.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"
 
@@ -44,7 +44,7 @@ constexpr Site Sydney{"Sydney", -33.8688, 208.7907, 58.0};
 // Tables with the satellite in slot 0, the station, and the cities in slots 0 on.
 void use_tables(const data::SatRecord& rec, std::initializer_list<Site> cities) {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = rec;
     data::Qth = {};

@@ -11,12 +11,12 @@
 #include "orbit/state.h"
 #include "platform/keyboard.h"
 #include "platform/rotor_link.h"
-#include "reports/report_frame.h"
-#include "reports/rotor.h"
+#include "screen/report_frame.h"
+#include "screen/rotor.h"
 #include "reports/schedule.h"
-#include "reports/state.h"
+#include "screen/report_state.h"
 #include "reports/track.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 #include "time/julian.h"
 
@@ -103,12 +103,12 @@ TEST(ReportKeyHandler, KeyTable) {
     };
     for (const Case& c : cases) {
         reports::reset_report_state();
-        shell::MenuCode = static_cast<std::int16_t>(c.menu);
-        shell::RunState = static_cast<std::int16_t>(c.state_before);
+        screen::MenuCode = static_cast<std::int16_t>(c.menu);
+        screen::RunState = static_cast<std::int16_t>(c.state_before);
         platform::clear_keys();
         for (int k : c.keys) platform::push_key(k);
         reports::read_report_key();
-        EXPECT_EQ(shell::RunState, c.state_after) << "menu " << c.menu << " key " << c.keys[0];
+        EXPECT_EQ(screen::RunState, c.state_after) << "menu " << c.menu << " key " << c.keys[0];
         EXPECT_EQ(reports::SubfunctionKey, c.subfunction) << "key " << c.keys[0];
         EXPECT_EQ(reports::PrinterOn, 0);  // p in a function without printer output
     }

@@ -19,7 +19,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "reports/batch.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"
@@ -135,7 +135,7 @@ TEST(ScheduleEccentric, ApogeeInsideOrFartherEndAgainstTheOrbitModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sat) + " from " + c.site.name);
         platform::clock_use_virtual(NowSeconds);
-        shell::reset_run_state();
+        screen::reset_run_state();
         const data::SatRecord rec = satellite(c.sat);
         data::SatTable[0] = rec;
         data::Qth = {};
@@ -229,7 +229,7 @@ TEST(ScheduleEccentric, ApogeeInsideOrFartherEndAgainstTheOrbitModel) {
         EXPECT_EQ(at_aos, c.at_aos);
         EXPECT_EQ(at_los, c.at_los);
     }
-    shell::reset_run_state();
+    screen::reset_run_state();
 }
 
 }  // namespace

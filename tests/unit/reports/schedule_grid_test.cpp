@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/grid_cell.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
 namespace {
@@ -29,7 +29,7 @@ constexpr double Minute = 1.0 / 1440.0;
 
 void use_tables(const data::SatRecord& rec) {
     platform::clock_use_virtual(NowSeconds);
-    shell::reset_run_state();
+    screen::reset_run_state();
     data::SatTable = {};
     data::SatTable[0] = rec;
     data::Qth = {};

@@ -9,7 +9,7 @@
 #include "../shell/headless_session.h"
 #include "fake_uart.h"
 #include "serial/serial_driver.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace serial {
 namespace {
@@ -126,7 +126,7 @@ class ProgramPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_serial_state();
-        shell::RunState = 1;
+        screen::RunState = 1;
     }
     FakePorts fakes;
 };
@@ -138,7 +138,7 @@ TEST_F(ProgramPortTest, SummaryLineThenTheDriver) {
     EXPECT_STREQ(text, "COM1:9600,N,8,1");
     EXPECT_EQ(screen_text_at(1, 1, 30), "     COM1:96,N,8,1 = e3       ");
     EXPECT_EQ(platform::cursor_row(), 2);
-    EXPECT_EQ(shell::RunState, 1);
+    EXPECT_EQ(screen::RunState, 1);
     ASSERT_TRUE(fakes.port[0].is_open());
     EXPECT_EQ(fakes.port[0].lastLine.bitsPerSecond, 9600);
     EXPECT_EQ(fakes.port[0].lastLine.parity, 'N');
@@ -168,7 +168,7 @@ TEST_F(ProgramPortTest, ThirdPortIsProgrammedWithoutDriver) {
     EXPECT_FALSE(fakes.port[2].is_open());
     EXPECT_EQ(serial_rx_ready(2), 0);
     EXPECT_EQ(serial_getc(2), -1);
-    EXPECT_EQ(shell::RunState, 1);
+    EXPECT_EQ(screen::RunState, 1);
 }
 
 // A bad string: the message with the format help, a key, a clear screen,
@@ -177,7 +177,7 @@ TEST_F(ProgramPortTest, BadStringIsReportedAndChangesNothing) {
     start_headless("{wait Baud rate not correct}{wait supported at this time}<F1>");
     char text[] = "COM1:19200,N,8,1";
     program_port(text);
-    EXPECT_EQ(shell::RunState, 0);
+    EXPECT_EQ(screen::RunState, 0);
     EXPECT_EQ(fakes.port[0].opens, 0);
     EXPECT_EQ(screen_text_at(1, 1, 20), std::string(20, ' '));
     EXPECT_TRUE(platform::key_queue_empty());  // both codes of the extended key read
@@ -191,7 +191,7 @@ TEST_F(ProgramPortTest, DeviceThatCannotBeOpenedIsNamed) {
     EXPECT_EQ(screen_text_at(1, 1, 23), "     COM1:48,N,8,1 = c3");
     EXPECT_EQ(screen_text_at(2, 1, 48), "Cannot open COM1 (/dev/ttyS0): Permission denied");
     EXPECT_EQ(screen_text_at(3, 1, 12), "Strike a key");
-    EXPECT_EQ(shell::RunState, 0);
+    EXPECT_EQ(screen::RunState, 0);
     EXPECT_FALSE(fakes.port[0].is_open());
     EXPECT_EQ(serial_rx_ready(0), 0);
 }

@@ -8,7 +8,8 @@
 #include "fake_uart.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
+#include "screen/program_services.h"
 #include "shell/startup.h"
 
 namespace serial {
@@ -25,13 +26,13 @@ protected:
     void SetUp() override {
         reset_serial_state();
         unsetenv("KORMELIN_COM1");
-        shell::MenuCode = 19;
-        shell::RunState = 1;
-        shell::install_ctrl_c_handler();
+        screen::MenuCode = 19;
+        screen::RunState = 1;
+        screen::install_ctrl_c_handler();
     }
     void TearDown() override {
-        shell::restore_ctrl_c_handling();
-        shell::MenuCode = 100;
+        screen::restore_ctrl_c_handling();
+        screen::MenuCode = 100;
     }
     // Runs T with the script after the port question has been answered.
     void run(const std::string& answer, const std::string& script) {

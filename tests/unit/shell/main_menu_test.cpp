@@ -9,11 +9,13 @@
 #include "maps/state.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "shell/station_setup.h"
 #include "data/tables.h"
 
 namespace shell {
+using namespace screen;
+
 namespace {
 
 using testing_support::screen_text_at;

@@ -20,8 +20,8 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
 #include "data/tables.h"
 #include "../../support/fixture_sets.h"
 
@@ -53,14 +53,14 @@ protected:
         platform::clock_use_virtual(NowSeconds);
         platform::clear_keys();
         orbit::reset_orbit_state();
-        shell::reset_run_state();
-        shell::MenuCode = 5;  // nothing printed unless a test asks
-        shell::ReportKeyHook = nullptr;
+        screen::reset_run_state();
+        screen::MenuCode = 5;  // nothing printed unless a test asks
+        screen::ReportKeyHook = nullptr;
     }
     void TearDown() override {
-        shell::ReportKeyHook = nullptr;
+        screen::ReportKeyHook = nullptr;
         platform::clear_keys();
-        shell::reset_run_state();
+        screen::reset_run_state();
         orbit::reset_orbit_state();
     }
 
@@ -68,7 +68,7 @@ protected:
         data::Qth.latitude = o.latitude;
         data::Qth.longitude = o.longitude;
         data::Qth.height = o.height;
-        shell::set_observer(o.latitude, o.longitude, o.height);
+        screen::set_observer(o.latitude, o.longitude, o.height);
     }
 
     // The model at t as a caller sets it up: elements prepared there, a
@@ -231,7 +231,7 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         ModelScan(rec).elevation(now);
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = shell::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = screen::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
         if (status == orbit::PassFound && pass.aos < Now + days) {
             std::snprintf(text, sizeof text, "invented %.6f-%.6f", pass.aos, pass.los);
             c.errors.push_back(text);
@@ -243,7 +243,7 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         model.elevation(now);
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = shell::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = screen::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
         const double own_los_elevation = orbit::SatState.elevation;
         if (status != orbit::PassFound || now_out != now || orbit::ModelTime != now) {
             std::snprintf(text, sizeof text, "status %d at %.6f", status, now);
@@ -317,7 +317,7 @@ TEST_P(NextPassAgainstScan, FindsTheSamePassesAsASecondBySecondScan) {
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
         use_observer(tc.observer);
-        shell::SlowMode = slow;
+        screen::SlowMode = slow;
         const Comparison c = compare_with_scan(rec, 7.0);
         std::printf("[ pass    ] %-13s %-9s %s: %3d passes, worst %5.1f s, |el| reference %.3f, own LOS %.3f deg\n",
                     tc.satellite, tc.observer.name, slow ? "slow" : "fast", c.passes, c.worst_seconds,
@@ -371,7 +371,7 @@ TEST_P(NoPass, EndsWithItsReason) {
     const data::SatRecord rec = satellite(tc.satellite);
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
-        shell::SlowMode = slow;
+        screen::SlowMode = slow;
         double longitude = tc.longitude;
         if (!std::isnan(tc.longitude_offset)) {
             use_observer({"here", tc.latitude, 0.0, 0.0});
@@ -384,7 +384,7 @@ TEST_P(NoPass, EndsWithItsReason) {
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 0, los_clock = 0;
-        const int status = shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = screen::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(now, Now);
         EXPECT_EQ(orbit::ModelTime, Now);
@@ -436,7 +436,7 @@ int HookCalls = 0;
 void stop_key_handler() {
     ++HookCalls;
     platform::read_key();
-    shell::RunState = 0;
+    screen::RunState = 0;
 }
 
 struct KeyCase {
@@ -455,12 +455,12 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
     const data::SatRecord rec = satellite("ISS (ZARYA)");
     for (const bool slow : {false, true}) {
         orbit::reset_orbit_state();
-        shell::reset_run_state();
-        shell::MenuCode = 5;
-        shell::SlowMode = slow;
-        shell::MenuBusy = tc.menu_busy;
+        screen::reset_run_state();
+        screen::MenuCode = 5;
+        screen::SlowMode = slow;
+        screen::MenuBusy = tc.menu_busy;
         HookCalls = 0;
-        shell::ReportKeyHook = tc.hook ? stop_key_handler : nullptr;
+        screen::ReportKeyHook = tc.hook ? stop_key_handler : nullptr;
         platform::clear_keys();
         platform::push_key('x');
         use_observer(Amsterdam);
@@ -468,7 +468,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 7, los_clock = 7;
-        const int status = shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
+        const int status = screen::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(!platform::key_queue_empty(), tc.key_left);
         EXPECT_GE(HookCalls, tc.hook_calls);
@@ -502,7 +502,7 @@ class FindCrossing : public PassSearch, public ::testing::WithParamInterface<Cro
 TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     const CrossingCase& tc = GetParam();
     const data::SatRecord rec = satellite("ISS (ZARYA)");
-    shell::SlowMode = tc.slow;
+    screen::SlowMode = tc.slow;
     use_observer(Amsterdam);
     // 2458139.532: inside the pass that begins at 2458139.5284.
     const double start = tc.direction > 0 ? Now : 2458139.532;
@@ -510,7 +510,7 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
     orbit::SearchStart = start;
     orbit::ModelStep = 0.0123;
-    EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
+    EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
     if (orbit::ModelTime < start) {
         // The predictor may place a rise search on the rise of the
         // revolution in progress, before the start; callers then search
@@ -521,7 +521,7 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
         orbit::prepare_elements(rec);
         orbit::propagate(orbit::Full, rec);
         orbit::ModelStep = 0.0123;
-        EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
+        EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
     }
     EXPECT_EQ(orbit::ModelStep, 0.0123);
     EXPECT_EQ(orbit::SearchResumed, 0);
@@ -590,7 +590,7 @@ class StartOnThePlane : public PassSearch, public ::testing::WithParamInterface<
 TEST_P(StartOnThePlane, IsTheCrossing) {
     const OnThePlaneCase& tc = GetParam();
     const data::SatRecord rec = satellite("ISS (ZARYA)");
-    shell::SlowMode = tc.slow;
+    screen::SlowMode = tc.slow;
     use_observer(Amsterdam);
     place(rec, Now);
     orbit::SatState.horizon_product = 0.0;
@@ -599,7 +599,7 @@ TEST_P(StartOnThePlane, IsTheCrossing) {
     orbit::SearchResumed = 0;
     orbit::ModelStep = 0.0123;
     orbit::SearchPropagations = 0;
-    EXPECT_EQ(shell::find_crossing(rec), orbit::CrossingFound);
+    EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
     EXPECT_EQ(orbit::ModelTime, Now);
     EXPECT_EQ(orbit::SearchPropagations, 1u) << "only the look angles of the start";
     EXPECT_EQ(orbit::ModelStep, 0.0123);
@@ -620,12 +620,12 @@ TEST_F(PassSearch, NextPassPrintsTheTimesUnlessRealTimeMapOrGroup) {
     use_observer(Amsterdam);
     for (const int menu : {0, 4, 5}) {
         platform::clear_screen();
-        shell::MenuCode = static_cast<std::int16_t>(menu);
+        screen::MenuCode = static_cast<std::int16_t>(menu);
         place(rec, Now);
         double now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos_clock = 0, los_clock = 0;
-        ASSERT_EQ(shell::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12), orbit::PassFound);
+        ASSERT_EQ(screen::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12), orbit::PassFound);
         EXPECT_EQ(aos_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.aos - Now) * 86400.0)));
         EXPECT_EQ(los_clock, NowSeconds + static_cast<std::int64_t>(std::floor((pass.los - Now) * 86400.0)));
         char row12[29] = {}, row13[29] = {}, row14[8] = {};

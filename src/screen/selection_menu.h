@@ -5,7 +5,7 @@
 
 #include "data/records.h"
 
-namespace shell {
+namespace screen {
 
 inline std::int16_t SatIndex = 0;   // chosen satellite, 0-199
 inline std::int16_t CityIndex = 0;  // chosen city, 0-99
@@ -24,4 +24,4 @@ enum SelectionKind : int {
 // cities.
 void selection_menu(data::SatRecord* record, int kind);
 
-}  // namespace shell
+}  // namespace screen

@@ -1,4 +1,4 @@
-#include "reports/report_frame.h"
+#include "screen/report_frame.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,19 +15,19 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
-#include "reports/message_rows.h"
-#include "reports/rotor_entry.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/selection_menu.h"
-#include "shell/startup.h"
+#include "screen/message_rows.h"
+#include "screen/rotor_entry.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/selection_menu.h"
+#include "screen/program_services.h"
 #include "data/tables.h"
 
 namespace reports {
 namespace {
 
-using shell::MenuCode;
-using shell::RunState;
+using screen::MenuCode;
+using screen::RunState;
 
 // One entry per report: its menu code, dump file, the printer and dump
 // titles (the first line takes the satellite name, ObserverName and
@@ -70,9 +70,9 @@ constexpr ReportTitles Titles[] = {
      " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.",
      "VISUALLY OBSERVING SATELLITE %S FROM EPOCH ",
      " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T."},
-    {shell::menu_code('K'), nullptr, nullptr, nullptr, "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
+    {screen::menu_code('K'), nullptr, nullptr, nullptr, "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
      " DATE  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
-    {shell::menu_code('L'), nullptr, nullptr, nullptr, "SCHEDULE FOR MULTISAT FOR %O ON EPOCH DAY: ",
+    {screen::menu_code('L'), nullptr, nullptr, nullptr, "SCHEDULE FOR MULTISAT FOR %O ON EPOCH DAY: ",
      " SAT.  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
 };
 
@@ -184,7 +184,7 @@ bool edit_epoch(char (&buffer)[19]) {
         k = std::toupper(k);
         if (k == platform::key::Enter) return true;
         if (k == 'Q') {
-            RunState = shell::RunStop;
+            RunState = screen::RunStop;
             return false;
         }
         if (k == platform::key::Backspace) {
@@ -237,7 +237,7 @@ void reset_report_state() {
 
 const char* title_satellite_name() {
     static char name[17];
-    const int i = shell::SatIndex;
+    const int i = screen::SatIndex;
     if (i < 0 || i >= data::SatSlots) {
         name[0] = 0;
     } else {
@@ -351,7 +351,7 @@ void dump_text(const char* text) {
     if (BatchMode) {
         // The dump is the batch run's output (not ours to close): nothing more to do.
         DumpOn = 0;
-        shell::RunState = 0;
+        screen::RunState = screen::RunStop;
         const std::string message = std::string("Writing the report failed: ") + std::strerror(write_error);
         report_problem(message.c_str());
         return;
@@ -365,10 +365,10 @@ void dump_text(const char* text) {
 
 void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
     status = 1;
-    while (RunState != shell::RunStop) {
+    while (RunState != screen::RunStop) {
         platform::full_window();
         platform::clear_screen();
-        shell::show_cursor();
+        screen::show_cursor();
 
         const std::int64_t now = platform::clock_seconds();
         const std::tm utc = platform::utc_fields(now);
@@ -382,7 +382,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
-        if (MenuCode == shell::menu_code('F') || MenuCode == shell::menu_code('G') || MenuCode == shell::menu_code('H') || MenuCode == shell::menu_code('L')) platform::print("\n");
+        if (MenuCode == screen::menu_code('F') || MenuCode == screen::menu_code('G') || MenuCode == screen::menu_code('H') || MenuCode == screen::menu_code('L')) platform::print("\n");
         else platform::print("%s EPOCH:\n", title_satellite_name());
         platform::print("ENTER EPOCH DATE+TIME (RETURN KEEPS OLD)\n");
         platform::print("Strike the Q key to quit\n");
@@ -398,7 +398,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
         data::text_to_julian(epoch_text, epoch, parsed, 0);
         if (parsed == 0) {
             timecal::julian_to_text(epoch, epoch_text, parsed, 1);
-            shell::hide_cursor();
+            screen::hide_cursor();
             status = 0;
             return;
         }
@@ -423,27 +423,27 @@ void read_report_key() {
     switch (k) {
         case 'q':
         case 'Q':
-            RunState = shell::RunStop;
+            RunState = screen::RunStop;
             SubfunctionKey = 1;
             return;
         case '0':
-            RunState = RunState == shell::RunScroll ? shell::RunSingleStep : shell::RunStop;
+            RunState = RunState == screen::RunScroll ? screen::RunSingleStep : screen::RunStop;
             return;
         case platform::key::Enter:
         case '1':
-            if (RunState == shell::RunAtPrompt) RunState = shell::RunGoing;
+            if (RunState == screen::RunAtPrompt) RunState = screen::RunGoing;
             return;
         case '2':
-            if (RunState == shell::RunAtPrompt) RunState = shell::RunScroll;
+            if (RunState == screen::RunAtPrompt) RunState = screen::RunScroll;
             return;
         case '7':
-            if (RunState == shell::RunScroll || RunState == shell::RunAtPrompt || RunState == shell::RunToPassEnd) RunState = shell::RunSingleStep;
+            if (RunState == screen::RunScroll || RunState == screen::RunAtPrompt || RunState == screen::RunToPassEnd) RunState = screen::RunSingleStep;
             return;
         case '8':
-            if ((RunState == shell::RunScroll || RunState == shell::RunAtPrompt) && track) RunState = shell::RunCityWindow;
+            if ((RunState == screen::RunScroll || RunState == screen::RunAtPrompt) && track) RunState = screen::RunCityWindow;
             return;
         case '9':
-            if (RunState == shell::RunAtPrompt && track) RunState = shell::RunToPassEnd;
+            if (RunState == screen::RunAtPrompt && track) RunState = screen::RunToPassEnd;
             return;
         case 'p':
             if (PrinterOn == 0) printer_on();
@@ -469,8 +469,8 @@ void show_report_header(const char* sat_name, char* epoch_text) {
     platform::set_text_color(7);
     const ReportTitles* t = report_entry(MenuCode);
     if (t == nullptr) return;
-    if (MenuCode == shell::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
-    if (MenuCode == shell::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
+    if (MenuCode == screen::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
+    if (MenuCode == screen::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
     write_header_row1(*t, sat_name, epoch_text);
     platform::put_text_at(2, 1, t->screen_heading);
     platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
@@ -518,7 +518,7 @@ std::int64_t clock_hundredths() {
 
 void pace_scrolling() {
     if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
-    if (RunState != shell::RunScroll && RunState != shell::RunToPassEnd) return;
+    if (RunState != screen::RunScroll && RunState != screen::RunToPassEnd) return;
     const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
     // A key ends the wait at once; the report reads it next.
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
@@ -543,38 +543,38 @@ void prompt_in_full_window() {
 void page_end_prompt() {
     if (BatchMode) {
         // Batch runs never wait: they go on as in scroll mode.
-        RunState = shell::RunScroll;
+        RunState = screen::RunScroll;
         return;
     }
     const bool track = MenuCode == TrackCode;
     platform::set_text_color(7);
     if (track) platform::put_text_at(25, 10, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1,8=WINDOW,9=TO END");
     else platform::put_text_at(25, 18, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
-    RunState = shell::RunAtPrompt;
-    while (RunState == shell::RunAtPrompt) {
+    RunState = screen::RunAtPrompt;
+    while (RunState == screen::RunAtPrompt) {
         read_report_key();
         switch (RunState) {
-            case shell::RunStop:
-            case shell::RunScroll:
-            case shell::RunSingleStep:
+            case screen::RunStop:
+            case screen::RunScroll:
+            case screen::RunSingleStep:
                 return;
-            case shell::RunGoing:
+            case screen::RunGoing:
                 ScreenLineCount = 1;
                 return;
-            case shell::RunCityWindow:
+            case screen::RunCityWindow:
                 if (track) {
                     show_city_window();
                     page_end_prompt();
                     return;
                 }
-                RunState = shell::RunAtPrompt;
+                RunState = screen::RunAtPrompt;
                 break;
-            case shell::RunToPassEnd:
+            case screen::RunToPassEnd:
                 if (track) return;
-                RunState = shell::RunAtPrompt;
+                RunState = screen::RunAtPrompt;
                 break;
             default:
-                RunState = shell::RunAtPrompt;
+                RunState = screen::RunAtPrompt;
                 break;
         }
     }
@@ -608,20 +608,20 @@ bool batch_allows(timecal::JulianDay instant) {
     if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime) &&
         (BatchEarliestTime == 0.0 || instant >= BatchEarliestTime))
         return true;
-    RunState = shell::RunStop;
+    RunState = screen::RunStop;
     return false;
 }
 
 bool batch_advanced(timecal::JulianDay previous, timecal::JulianDay next) {
     if (!BatchMode || next > previous) return true;
     report_problem("The pass search went back to a pass already written");
-    RunState = shell::RunStop;
+    RunState = screen::RunStop;
     return false;
 }
 
 void batch_count_line() {
     if (!BatchMode || BatchLinesLeft < 0) return;
-    if (--BatchLinesLeft <= 0) RunState = shell::RunStop;
+    if (--BatchLinesLeft <= 0) RunState = screen::RunStop;
 }
 
 void wait_any_key() {

@@ -10,7 +10,7 @@
 #include "orbit/state.h"
 #include "time/julian.h"
 
-namespace shell {
+namespace screen {
 
 // Called where a search hands a pending key to the report key handler (it
 // sets RunState to 0 on a stop key). Unset: the key stays queued.
@@ -44,4 +44,4 @@ void show_pass_times(std::int64_t aos_clock, std::int64_t los_clock, int row);
 // unless MenuCode is 9 (the visual table writes the text into its line).
 void format_sexagesimal(char* text, double value, int row, int column);
 
-}  // namespace shell
+}  // namespace screen

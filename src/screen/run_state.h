@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace screen {
 
 // MenuCode: the menu letter minus 'A' for a function, and the loop's own codes.
 constexpr std::int16_t menu_code(char letter) { return static_cast<std::int16_t>(letter - 'A'); }
@@ -20,6 +20,8 @@ constexpr std::int16_t RunAtPrompt = 5;    // waiting at the page-end prompt
 constexpr std::int16_t RunSingleStep = 7;  // the prompt again after every line
 constexpr std::int16_t RunCityWindow = 8;  // track report at the prompt: show the city window
 constexpr std::int16_t RunToPassEnd = 9;   // track report: scroll to the end of the pass, then single step
+constexpr std::int16_t RunSelectSatellite = 6;  // map display: S, another satellite from the menu
+constexpr std::int16_t RunOtherSatellite = 7;   // map display: an arrow key chose the next satellite
 
 inline std::int16_t MenuCode = MenuStartUp;
 inline std::int16_t RunState = RunGoing;
@@ -33,4 +35,4 @@ inline void reset_run_state() {
     MenuBusy = false;
 }
 
-}  // namespace shell
+}  // namespace screen

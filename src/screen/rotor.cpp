@@ -1,4 +1,4 @@
-#include "reports/rotor.h"
+#include "screen/rotor.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The default orbit model as the screens steer it: the clock's year, the
 // clock as a JulianDay, the sexagesimal field placed at the cursor.
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class ObserverTest : public ::testing::Test {
 
 TEST_F(ObserverTest, SetsTheSiderealReferenceForTheClocksYear) {
     orbit::YearStartJulianDay = 0.0;
-    shell::set_observer(52.0, 1.0, 0.0);
+    screen::set_observer(52.0, 1.0, 0.0);
     EXPECT_EQ(orbit::YearStartJulianDay, 2458118.5);  // 0 January 2018
     EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.27670439846506834, 2e-7);
     EXPECT_EQ(CurrentObserver.longitude, 1.0);
@@ -37,24 +37,24 @@ TEST(JulianDayNow, ReadsThePlatformClock) {
     std::int64_t seconds = 0;
     ASSERT_TRUE(platform::parse_clock_setting("2018-01-21T12:00:00Z", seconds));
     platform::clock_use_virtual(seconds);
-    EXPECT_NEAR(shell::julian_day_now(), 2458140.0, 1e-9);
+    EXPECT_NEAR(screen::julian_day_now(), 2458140.0, 1e-9);
     platform::clock_use_virtual(seconds + 86399);
-    EXPECT_NEAR(shell::julian_day_now(), 2458140.0 + 86399.0 / 86400.0, 1e-9);
+    EXPECT_NEAR(screen::julian_day_now(), 2458140.0 + 86399.0 / 86400.0, 1e-9);
     platform::clock_use_real(0, false);
 }
 
 TEST(FormatSexagesimal, MovesTheCursorExceptForTheVisualReport) {
     platform::reset_screen();
     char text[10];
-    shell::MenuCode = 1;
-    shell::format_sexagesimal(text, 1.0, 7, 33);
+    screen::MenuCode = 1;
+    screen::format_sexagesimal(text, 1.0, 7, 33);
     EXPECT_EQ(platform::cursor_row(), 7);
     EXPECT_EQ(platform::cursor_col(), 33);
-    shell::MenuCode = 9;
-    shell::format_sexagesimal(text, 1.0, 3, 3);
+    screen::MenuCode = 9;
+    screen::format_sexagesimal(text, 1.0, 3, 3);
     EXPECT_EQ(platform::cursor_row(), 7);
     EXPECT_EQ(platform::cursor_col(), 33);
-    shell::MenuCode = 500;
+    screen::MenuCode = 500;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/selection_menu.h"
+#include "screen/selection_menu.h"
 
 #include <cctype>
 #include <cstdio>
@@ -12,13 +12,13 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/clock_lines.h"
-#include "shell/run_state.h"
+#include "screen/clock_lines.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 #include "time/julian.h"
 
-namespace shell {
+namespace screen {
 namespace {
 
 constexpr int Rows = 18;
@@ -92,7 +92,7 @@ void advance_sweep(Menu& m) {
 }
 
 void sweep_satellite(Menu& m) {
-    orbit::ModelTime = shell::julian_day_now();
+    orbit::ModelTime = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::SatSlots) {  // only on the last page: start again at its first entry
         m.sweep_row = 0;
@@ -118,7 +118,7 @@ void sweep_satellite(Menu& m) {
 }
 
 void sweep_city(Menu& m) {
-    orbit::ModelTime = shell::julian_day_now();
+    orbit::ModelTime = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::CitySlots) {
         m.sweep_row = 0;
@@ -127,7 +127,7 @@ void sweep_city(Menu& m) {
     }
     const data::CityRecord& city = data::CityTable[i];
     if (!data::is_empty(city)) {
-        shell::set_observer(city.latitude, city.longitude, city.height);
+        screen::set_observer(city.latitude, city.longitude, city.height);
         orbit::prepare_elements(*m.record);
         orbit::propagate(orbit::Fast, *m.record);
         std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
@@ -230,4 +230,4 @@ void selection_menu(data::SatRecord* record, int kind) {
     }
 }
 
-}  // namespace shell
+}  // namespace screen

@@ -1,9 +1,9 @@
-#include "shell/clock_lines.h"
+#include "screen/clock_lines.h"
 
 #include "platform/clock.h"
 #include "platform/screen.h"
 
-namespace shell {
+namespace screen {
 
 void show_clock_lines(std::int64_t seconds) {
     platform::set_text_color(7);
@@ -11,4 +11,4 @@ void show_clock_lines(std::int64_t seconds) {
     platform::print_at(1, 50, "Local: %s", platform::clock_text(platform::local_fields(seconds)).c_str());
 }
 
-}  // namespace shell
+}  // namespace screen

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace screen {
 
 // "UTC: ..." at (1, 1) and "Local: ..." at (1, 50), in colour 7.
 void show_clock_lines(std::int64_t seconds);
 
-}  // namespace shell
+}  // namespace screen

@@ -1,4 +1,4 @@
-#include "reports/message_rows.h"
+#include "screen/message_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/report_start.h"
+#include "screen/report_start.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "platform/screen.h"
-#include "reports/report_frame.h"
-#include "reports/state.h"
-#include "shell/run_state.h"
-#include "shell/screen_model.h"
-#include "shell/selection_menu.h"
+#include "screen/report_frame.h"
+#include "screen/report_state.h"
+#include "screen/run_state.h"
+#include "screen/screen_model.h"
+#include "screen/selection_menu.h"
 #include "data/tables.h"
 #include "time/julian.h"
 #include "data/number_text.h"
@@ -42,8 +42,8 @@ void refuse(const char* first, const char* second) {
 
 bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
     while (true) {
-        shell::selection_menu(&rec, shell::SelectSatellite);
-        if (shell::RunState == shell::RunStop) return false;
+        screen::selection_menu(&rec, screen::SelectSatellite);
+        if (screen::RunState == screen::RunStop) return false;
         if (rec.name[0] != 0 && !(check_mean_motion && rec.meanMotion > 0.99 && rec.meanMotion < 1.01)) return true;
         if (check_mean_motion)
             refuse("Satellite's mean motion is invalid for this algorithm",
@@ -55,30 +55,30 @@ bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
 
 void observe_station() {
     const data::QthRecord& q = data::Qth;
-    shell::set_observer(q.latitude, q.longitude, q.height);
+    screen::set_observer(q.latitude, q.longitude, q.height);
     set_observer_record(q.call, sizeof q.call, q.latitude, q.longitude, q.height);
 }
 
 void observe_city(const data::CityRecord& city) {
-    shell::set_observer(city.latitude, city.longitude, city.height);
+    screen::set_observer(city.latitude, city.longitude, city.height);
     set_observer_record(city.name, sizeof city.name, city.latitude, city.longitude, city.height);
 }
 
 bool select_report_observer(data::SatRecord& rec) {
     while (true) {
-        shell::selection_menu(&rec, shell::SelectCityForSat);
-        if (shell::RunState == shell::RunStop) return false;
-        if (shell::RunState == shell::RunOwnStation) {
+        screen::selection_menu(&rec, screen::SelectCityForSat);
+        if (screen::RunState == screen::RunStop) return false;
+        if (screen::RunState == screen::RunOwnStation) {
             observe_station();
-            shell::RunState = shell::RunGoing;
+            screen::RunState = screen::RunGoing;
             return true;
         }
         // A city that is no place (a damaged record) is no choice.
-        if (shell::WorkCity.name[0] != 0 &&
-            data::position_usable(shell::WorkCity.latitude, shell::WorkCity.longitude, shell::WorkCity.height)) {
-            observe_city(shell::WorkCity);
+        if (screen::WorkCity.name[0] != 0 &&
+            data::position_usable(screen::WorkCity.latitude, screen::WorkCity.longitude, screen::WorkCity.height)) {
+            observe_city(screen::WorkCity);
             // The name comes from the table slot, the position from the copy.
-            const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(shell::CityIndex)];
+            const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(screen::CityIndex)];
             std::memset(ObserverRecord.name, 0, sizeof ObserverRecord.name);
             std::memcpy(ObserverRecord.name, slot.name, sizeof ObserverRecord.name - 1);
             return true;
@@ -156,12 +156,12 @@ bool refuse_unusable(const data::SatRecord& rec) {
 }
 
 bool crossing_usable(int status) {
-    if (shell::RunState == shell::RunStop) return false;
+    if (screen::RunState == screen::RunStop) return false;
     if (status == orbit::CrossingFound) return true;
     if (status == orbit::NeverRises) report_problem("This satellite never rises for this observer");
     else if (status == orbit::SearchLimitReached) report_problem("No horizon crossing found within the search limit");
     else return false;
-    shell::RunState = shell::RunStop;
+    screen::RunState = screen::RunStop;
     return false;
 }
 

@@ -1,15 +1,15 @@
-#include "shell/selection_menu.h"
+#include "screen/selection_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "headless_session.h"
+#include "../shell/headless_session.h"
 #include "orbit/state.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 #include "data/tables.h"
 
-namespace shell {
+namespace screen {
 namespace {
 
 using testing_support::screen_text_at;
@@ -127,4 +127,4 @@ TEST_F(SelectionMenuTest, DecayedSatelliteBlinksWhenDrawnAndTurnsSteadyRedWhenSw
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace screen

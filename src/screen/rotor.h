@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/rotor_entry.h"
+#include "screen/rotor_entry.h"
 #include "data/records.h"
 #include "orbit/state.h"
 

@@ -1,4 +1,4 @@
-#include "shell/screen_model.h"
+#include "screen/screen_model.h"
 
 #include <string>
 
@@ -6,9 +6,9 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "shell/run_state.h"
+#include "screen/run_state.h"
 
-namespace shell {
+namespace screen {
 
 namespace {
 
@@ -58,4 +58,4 @@ void format_sexagesimal(char* text, double value, int row, int column) {
     if (MenuCode != VisualReportMenu) platform::set_cursor(row, column);
 }
 
-}  // namespace shell
+}  // namespace screen

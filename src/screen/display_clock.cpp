@@ -1,0 +1,73 @@
+#include "screen/display_clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "data/tables.h"
+#include "orbit/observer.h"
+#include "platform/clock.h"
+#include "screen/rotor.h"
+
+namespace screen {
+namespace {
+
+void copy24(const std::string& clock, char (&text)[25]) {
+    std::memset(text, 0, sizeof text);
+    std::memcpy(text, clock.data(), clock.size() < 24 ? clock.size() : 24);
+}
+
+}  // namespace
+
+std::int64_t offset_seconds(timecal::JulianDay epoch, timecal::JulianDay now) {
+    const double s = std::round((epoch - now) * 86400.0);
+    if (std::isnan(s)) return 0;
+    // Far beyond any year a model can reach; keeps the conversion defined.
+    constexpr double Bound = 1e15;
+    return static_cast<std::int64_t>(std::clamp(s, -Bound, Bound));
+}
+
+std::int64_t offset_for_epoch(timecal::JulianDay epoch) {
+    return offset_seconds(epoch, julian_day_of(platform::clock_seconds()));
+}
+
+std::int64_t displayed_instant(std::int64_t offset) { return platform::clock_seconds() + offset; }
+
+timecal::JulianDay julian_day_of(std::int64_t seconds) { return timecal::julian_day_at(seconds); }
+
+double calendar_year_of(std::int64_t seconds) {
+    return static_cast<double>(platform::utc_fields(seconds).tm_year) + 1900.0;
+}
+
+void set_reference_year_of(std::int64_t seconds) { orbit::year_start_julian_day(calendar_year_of(seconds)); }
+
+void utc_text(std::int64_t seconds, char (&text)[25]) { copy24(platform::clock_text(platform::utc_fields(seconds)), text); }
+
+void local_text(std::int64_t seconds, char (&text)[25]) {
+    copy24(platform::clock_text(platform::local_fields(seconds)), text);
+}
+
+void instant_text(std::int64_t seconds, char (&text)[32]) {
+    const std::string s = platform::clock_text(platform::utc_fields(seconds));
+    std::snprintf(text, sizeof text, "%s", s.c_str());
+}
+
+RotorStart start_rotor_tracking() {
+    if (!reports::station_has_rotor(data::Qth)) return RotorStart::NoRotor;
+    reports::LastRotorAzimuth = -999.0;
+    reports::LastRotorElevation = -999.0;
+    reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
+    reports::RotorLinkMessage.clear();
+    if (!reports::rotor_driver_present() || reports::rotor_clear_table() != 0) return RotorStart::Failed;
+    return RotorStart::Started;
+}
+
+std::string rotor_problem_text() {
+    std::string message = "Rotor Driver not loaded";
+    if (!reports::RotorLinkMessage.empty()) message += ": " + reports::RotorLinkMessage;
+    return message;
+}
+
+}  // namespace screen

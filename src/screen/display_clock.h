@@ -1,0 +1,49 @@
+// The clock of the real-time displays D, E, F, G and H: the displayed
+// instant is the clock plus an offset that the entered epoch sets, kept in
+// 64-bit seconds since 1970 (UTC) so that no display wraps in 2038; the
+// conversions of a displayed instant that every display makes; the start of
+// rotor tracking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "time/julian.h"
+
+namespace screen {
+
+// (epoch - now) in whole seconds, rounded: two instants of whole seconds
+// differ by a whole number of seconds only up to the JulianDay's
+// resolution, and truncating lost a second about every other time. An epoch
+// that is no number gives 0.
+std::int64_t offset_seconds(timecal::JulianDay epoch, timecal::JulianDay now);
+// The offset of an entered epoch from the clock now.
+std::int64_t offset_for_epoch(timecal::JulianDay epoch);
+
+// Clock + offset.
+std::int64_t displayed_instant(std::int64_t offset);
+// The instant of a clock value through the date text form, as every display
+// converts it.
+timecal::JulianDay julian_day_of(std::int64_t seconds);
+// Calendar year (UTC) of a clock value.
+double calendar_year_of(std::int64_t seconds);
+// Sidereal reference of the default model for the calendar year of an instant.
+void set_reference_year_of(std::int64_t seconds);
+
+// The first 24 characters of the clock text of an instant, in UTC or in
+// local time.
+void utc_text(std::int64_t seconds, char (&text)[25]);
+void local_text(std::int64_t seconds, char (&text)[25]);
+// The whole clock text in UTC ("Sun Jan 21 12:00:00 2018").
+void instant_text(std::int64_t seconds, char (&text)[32]);
+
+// Rotor tracking of a display may start: the station's rotor text starts
+// with Y, the driver answers and its table was cleared (the last pointing is
+// forgotten so that the next call sends).
+enum class RotorStart { NoRotor, Started, Failed };
+// Failed: RotorLinkMessage says why when the link does.
+RotorStart start_rotor_tracking();
+// "Rotor Driver not loaded", with the link's reason when there is one.
+std::string rotor_problem_text();
+
+}  // namespace screen
