@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
   libhamlib-utils
-  tmux xvfb xdotool imagemagick socat python3-skyfield python3-sgp4
+  tmux xvfb xauth xdotool imagemagick socat python3-skyfield python3-sgp4
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   clang libclang-rt-14-dev
   dpkg-dev lintian man-db

@@ -119,13 +119,15 @@ void radec_values() {
 // --- time step (d)
 
 void enter_time_step() {
+    static constexpr char Prompt[] = "Input time step in seconds: ";
     char line[40];
-    platform::put_text_at(24, 1, "Input time step in seconds: ");
+    platform::put_text_at(24, 1, Prompt);
     reports::read_input_line(line, sizeof line);
     // A 16-bit value widened with its sign, as typed.
     const long value = std::strtol(line, nullptr, 10);
     TimeStep = static_cast<std::int16_t>(value);
-    platform::put_text_at(24, 1, blanks(29).c_str());
+    // The prompt and all that can be typed after it.
+    platform::put_text_at(24, 1, blanks(static_cast<int>(sizeof Prompt - 1 + sizeof line - 1)).c_str());
     platform::put_text_at(1, 70, blanks(9).c_str());
     platform::print_at(1, 72, "%ld", static_cast<long>(TimeStep));
 }

@@ -189,6 +189,9 @@ void terminal_emulator() {
     EchoFlag = 0;
     TerminalSession t;
     platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);
+    // Received text begins below the port's summary line, where its line
+    // feed left off, instead of over it.
+    platform::set_cursor(2, 1);
 
     while (true) {
         show_received(t);

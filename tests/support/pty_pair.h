@@ -56,6 +56,21 @@ public:
         return out;
     }
 
+    // Everything the program has sent so far: reads until the line stays
+    // empty (what the program wrote before is there at once on a pseudo-
+    // terminal, so a short quiet spell ends it).
+    std::string drain() {
+        std::string out;
+        while (true) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) return out;
+            char buffer[4096];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) return out;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
     // The far end goes away.
     void close_master() {
         if (master_ >= 0) ::close(master_);

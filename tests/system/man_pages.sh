@@ -2,7 +2,7 @@
 # The manual pages render without warnings at 80 columns, have the sections
 # a reader looks for, and carry the README's settings table.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
-command -v man >/dev/null || { fail "man is not installed (scripts/deps.sh installs man-db)"; finish; }
+require_tools man
 pages="$KORMELIN_BUILD/man"
 
 for page in kormelin kormelin-data kormelin-report kormelin-rotor mapview; do
@@ -34,5 +34,36 @@ while IFS= read -r row; do
 done <<<"$table"
 environment kormelin-rotor | grep -q "Default: 127.0.0.1:4533." || fail "kormelin-rotor(1) lacks KORMELIN_ROTOR"
 environment kormelin-data | grep -qw KORMELIN_DATA_DIR || fail "kormelin-data(1) lacks KORMELIN_DATA_DIR"
+
+# ascii PAGE: the page rendered in plain ASCII, for looking up words.
+ascii() { LC_ALL=C MANWIDTH=80 man -l "$pages/$1.1" 2>/dev/null; }
+# section PAGE NAME: one section of the ASCII page, heading excluded.
+section() { ascii "$1" | sed -n "/^$2\$/,/^[A-Z]/p" | sed '1d;$d'; }
+
+# kormelin(1) names every entry of the program's main menu, and no letter
+# is said to do nothing.
+use_sample_data
+run_kormelin "{wait Q = Quit}{snap menu}q"
+letters=$(head -16 "$SNAP/menu.txt" | grep -oE '(^| )[A-Z][0-9]? = ' | tr -d ' =')
+[ "$(wc -w <<<"$letters")" -ge 18 ] || fail "main menu entries not found on the screen: [$letters]"
+menu=$(section kormelin "MAIN MENU")
+[ -n "$menu" ] || fail "kormelin(1) has no MAIN MENU section"
+for letter in $letters; do
+  grep -qE "^ +$letter( |\$)" <<<"$menu" || fail "kormelin(1) MAIN MENU lacks the letter $letter"
+done
+ascii kormelin | grep -qi "do nothing" && fail "kormelin(1) says some letters do nothing"
+
+# kormelin-report(1) describes every report and option its usage names.
+words=$("$KORMELIN_BUILD/tools/kormelin-report" --help |
+        grep -oE -- '(^|[][ (|])--?[a-z]+|\b(schedule|track|visual|mutual|eqx|grid|groupgrid|all)\b' |
+        sed 's/^[][ (|]//' | sort -u)
+[ "$(wc -w <<<"$words")" -ge 20 ] || fail "kormelin-report --help names too few words: [$words]"
+report_page=$(ascii kormelin-report)
+for word in $words; do
+  grep -qwe "$word" <<<"$report_page" || fail "kormelin-report(1) lacks $word"
+done
+for report in schedule track visual mutual eqx grid groupgrid; do
+  section kormelin-report REPORTS | grep -qE "^       $report( |\$)" || fail "kormelin-report(1) REPORTS lacks $report"
+done
 
 finish

@@ -7,15 +7,18 @@
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
 : "${KORMELIN_BIN:?set by ctest}"
-for tool in xvfb-run xdotool tmux import convert; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
-done
+source "$(dirname "$0")/../e2e/lib/require.bash"
+source "$(dirname "$0")/../e2e/lib/xvfb.bash"
+# The session scripts below use its window helpers too.
+export KORMELIN_TEST_LIB="$(cd "$(dirname "$0")/../e2e/lib" && pwd)"
+require_tools Xvfb xdotool tmux import convert compare identify
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 cp "$KORMELIN_BUILD"/run/* "$WORK/"
 
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
+source "$KORMELIN_TEST_LIB/xvfb.bash"
 cd "$1"
 sock="$1/tmux.sock"
 tm() { tmux -S "$sock" "$@"; }
@@ -35,6 +38,30 @@ cpu_percent() {
   echo $(( (ticks1 - ticks0) * 100 * 100 / (hz * $1) ))
 }
 percent() { echo "$(($1 / 100)).$(printf %02d $(($1 % 100)))%"; }
+# Screenshots are taken when the window shows what is looked for, not after
+# a fixed wait: colour_pixels PNG RRGGBB counts a colour's pixels.
+colour_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$2" | awk '{print $1+0}' | head -1; }
+map_shown() { [ "$(colour_pixels "$1" 00AA00)" -gt 20000 ] 2>/dev/null; }
+footprint_shown() { map_shown "$1" && [ "$(colour_pixels "$1" FFFF55)" -gt 50 ] 2>/dev/null; }
+# The zoomed map differs from the whole world in most of its pixels; the
+# moving satellite alone changes a few hundred.
+zoomed() { map_shown "$1" && [ "$(compare -metric AE e.png "$1" null: 2>&1 | awk '{printf "%d", $1}')" -gt 30000 ] 2>/dev/null; }
+# shot_until NAME CONDITION: screenshots of the window into NAME.png until
+# CONDITION NAME.png holds (at most 30 s).
+shot_until() {
+  for _ in $(seq 150); do
+    import -window "$wid" "$1.png" 2>/dev/null && "$2" "$1.png" && return 0
+    sleep 0.2
+  done
+  fail "$1: the window never showed what $2 looks for"
+}
+window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --classname '^kormelin$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "$1: window still open in text mode"
+}
 tm new-session -d -s k -x 80 -y 25 \
   "cd '$1' && DISPLAY='$DISPLAY' TERM=tmux-256color LANG=C.UTF-8 KORMELIN_FRONTEND=terminal KORMELIN_CLOCK=2018-01-21T12:00:00Z ASAN_OPTIONS=detect_leaks=0 bash -c 'echo \$\$ >k.pid; exec \"\$0\"' '$2'; echo EXITED=\$?; sleep 30"
 wait_text "Q = Quit"
@@ -45,33 +72,28 @@ wait_text "page key"
 tm send-keys -t k 1 Enter
 wait_text "Edit date"
 tm send-keys -t k Enter
-wid=$(timeout 20 xdotool search --sync --classname '^kormelin$' | head -1)
+wid=$(find_window --classname '^kormelin$')
 [ -n "$wid" ] || fail "E: no window"
-sleep 2
-import -window "$wid" e.png
+shot_until e footprint_shown
 e_cpu=$(cpu_percent 5)
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid"
 xdotool key z
-sleep 1.5
-import -window "$wid" ez.png
+shot_until ez zoomed
 xdotool key z q
 wait_text "Q = Quit"
-sleep 0.5
-xdotool search --classname '^kormelin$' >/dev/null 2>&1 && fail "E: window still open in text mode"
+window_gone E
 
 # G in the window; q from the terminal this time.
 tm send-keys -t k g
 wait_text "Edit date"
 tm send-keys -t k Enter
-wid=$(timeout 20 xdotool search --sync --classname '^kormelin$' | head -1)
+wid=$(find_window --classname '^kormelin$')
 [ -n "$wid" ] || fail "G: no window"
-sleep 4
-import -window "$wid" g.png
+shot_until g map_shown
 g_cpu=$(cpu_percent 6)
 tm send-keys -t k q
 wait_text "Q = Quit"
-sleep 0.5
-xdotool search --classname '^kormelin$' >/dev/null 2>&1 && fail "G: window still open in text mode"
+window_gone G
 tm capture-pane -p -t k | grep -q "E = REAL TIME 1 SAT (Map)" || fail "menu not back in the terminal"
 tm send-keys -t k q
 for _ in $(seq 1 50); do tm capture-pane -p -t k | grep -q EXITED && break; sleep 0.1; done
@@ -83,9 +105,11 @@ echo "session ok"
 SESSION
 
 FAILURES=0
-if ! timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$KORMELIN_BIN"; then
+start_xvfb "$WORK" || exit 1
+if ! timeout 180 bash "$WORK/session.sh" "$WORK" "$KORMELIN_BIN"; then
   FAILURES=1
 fi
+stop_xvfb
 # The window shows the EGA map (the sample station's adapter) as the PC's
 # monitor did, 4:3, with the land's green, E with its yellow footprint.
 for shot in e ez g; do

@@ -4,7 +4,8 @@
 # way back to text mode leaves the terminal usable.
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
-command -v tmux >/dev/null || { echo "skipped: tmux is missing"; exit 0; }
+source "$(dirname "$0")/../e2e/lib/require.bash"
+require_tools tmux
 WORK=$(mktemp -d)
 sock="$WORK/tmux.sock"
 tm() { tmux -S "$sock" "$@"; }

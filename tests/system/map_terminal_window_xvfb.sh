@@ -4,11 +4,13 @@
 # window goes away when the program is back in text mode.
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
-for tool in xvfb-run xdotool tmux; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
-done
+source "$(dirname "$0")/../e2e/lib/require.bash"
+source "$(dirname "$0")/../e2e/lib/xvfb.bash"
+# The session scripts below use its window helpers too.
+export KORMELIN_TEST_LIB="$(cd "$(dirname "$0")/../e2e/lib" && pwd)"
+require_tools Xvfb xdotool tmux
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
 
 # The SDL window's X11 and GL drivers keep allocations in libraries SDL
@@ -16,19 +18,20 @@ cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
 # program runs without a leak check here.
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
+source "$KORMELIN_TEST_LIB/xvfb.bash"
 cd "$1"
 sock="$1/tmux.sock"
 tm() { tmux -S "$sock" "$@"; }
 trap 'tm kill-server 2>/dev/null' EXIT
 tm new-session -d -s k -x 80 -y 25 \
   "cd '$1' && DISPLAY='$DISPLAY' TERM=tmux-256color LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 KORMELIN_FRONTEND=terminal '$2' --show cga .; echo EXITED=\$?; sleep 30"
-wid=$(timeout 20 xdotool search --sync --classname '^mapview$' | head -1)
+wid=$(find_window --classname '^mapview$')
 [ -n "$wid" ] || { echo "FAIL: no window"; xwininfo -root -tree | head; tm capture-pane -p -t k | head; exit 1; }
 sleep 0.5
 tm capture-pane -p -t k | grep -q '▀' && { echo "FAIL: picture drawn in the terminal although a window is open"; exit 1; }
 tm capture-pane -p -t k | grep -q "The map is in its own window" || { echo "FAIL: the terminal does not say where the map is"; exit 1; }
 tm capture-pane -p -t k | grep -q "Keys work in either place" || { echo "FAIL: the terminal does not say where keys work"; exit 1; }
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid"
 xdotool key a
 sleep 0.5
 tm send-keys -t k F1
@@ -45,4 +48,5 @@ tm capture-pane -p -t k | grep -q "EXITED=0" || { echo "FAIL: did not end cleanl
 echo "terminal with window: ok"
 SESSION
 
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$KORMELIN_BUILD/tools/mapview"
+start_xvfb "$WORK" || exit 1
+timeout 120 bash "$WORK/session.sh" "$WORK" "$KORMELIN_BUILD/tools/mapview"

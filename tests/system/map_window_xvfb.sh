@@ -4,23 +4,26 @@
 # screenshot of the window shows the map's colours.
 set -u
 : "${KORMELIN_BUILD:?set by ctest}"
-for tool in xvfb-run xdotool import convert; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is missing"; exit 0; fi
-done
+source "$(dirname "$0")/../e2e/lib/require.bash"
+source "$(dirname "$0")/../e2e/lib/xvfb.bash"
+# The session scripts below use its window helpers too.
+export KORMELIN_TEST_LIB="$(cd "$(dirname "$0")/../e2e/lib" && pwd)"
+require_tools Xvfb xdotool import convert
 MAPVIEW="$KORMELIN_BUILD/tools/mapview"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+trap 'stop_xvfb; rm -rf "$WORK"' EXIT
 cp "$KORMELIN_BUILD"/run/*.map "$WORK/"
 
 cat >"$WORK/session.sh" <<'SESSION'
 set -u
+source "$KORMELIN_TEST_LIB/xvfb.bash"
 cd "$1"
 # SDL's X11 and GL drivers keep allocations in libraries SDL unloads before
 # the leak check, where no suppression can name them: no leak check here.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   KORMELIN_FRONTEND=window "$2" --show "$3" . >keys.txt 2>err.txt &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Kormelin$' | head -1)
+wid=$(find_window --name '^Kormelin$')
 if [ -z "$wid" ]; then echo "no window"; kill "$pid"; exit 1; fi
 LAND=$4
 land_pixels() { convert "$1" -format %c histogram:info:- | grep -i "#$LAND" | awk '{print $1+0}' | head -1; }
@@ -30,7 +33,7 @@ for _ in $(seq 100); do
   [ "$(land_pixels shot.png)" -ge 50000 ] 2>/dev/null && break
   sleep 0.2
 done
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+focus_window "$wid"
 xdotool key --delay 50 F1 a Prior alt+x ctrl+d Escape
 # Text mode in the same window: the land colour goes (at most 20 s).
 for _ in $(seq 100); do
@@ -45,10 +48,11 @@ wait "$pid"
 SESSION
 
 FAILURES=0
+start_xvfb "$WORK" || exit 1
 for adapter in cga ega; do
   case $adapter in cga) land="55FFFF" ;; ega) land="00AA00" ;; esac
   rm -f "$WORK/keys.txt" "$WORK/shot.png" "$WORK/text.png"
-  if ! timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter" "$land"; then
+  if ! timeout 120 bash "$WORK/session.sh" "$WORK" "$MAPVIEW" "$adapter" "$land"; then
     echo "FAIL $adapter: session failed"; cat "$WORK/err.txt" 2>/dev/null; FAILURES=$((FAILURES + 1)); continue
   fi
   # F1 = 0 59, a = 97, PgUp = 0 73, Alt-X = 0 45, Ctrl-D = 4, Esc = 27

@@ -3,7 +3,7 @@
 # D with key a, F in priority mode, and a daemon that is not there.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 use_sample_data
-if ! command -v rotctld >/dev/null; then echo "rotctld not installed: skipped"; exit 0; fi
+require_tools rotctld
 export KORMELIN_CLOCK=2018-01-21T19:00:00Z
 
 sed 's/^rotor = .*/rotor = Y,96/' "$KORMELIN_SOURCE/data/station.txt" >station.txt

@@ -7,7 +7,7 @@ use_sample_data
 source "$(dirname "$0")/../e2e/lib/tmux.bash"
 start_program_in_tmux
 wait_for "Q = Quit" 20 || finish
-pid=$(pgrep -f "^$KORMELIN_BIN" | head -1)
+pid=$(program_pid) || fail "the program was not found in the pane"
 
 # cpu_percent SECONDS: the program's CPU time over that many seconds, in
 # hundredths of a core.

@@ -3,7 +3,7 @@
 # pointing with the 1-degree rule, play-back, and a missing daemon.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 use_sample_data
-if ! command -v rotctld >/dev/null; then echo "rotctld not installed: skipped"; exit 0; fi
+require_tools rotctld
 ROTOR_TOOL="$KORMELIN_BUILD/tools/kormelin-rotor"
 
 # A station with a rotor driver.

@@ -36,8 +36,9 @@ expect_eq "no echo" "$(row 2)" ""
 # Text from the far end: a backspace at column 1 does nothing, 0xC1 is 'A'.
 printf 'TNC READY\r\n\x08Z\xc1' >&3
 wait_for "ZA" 5
-expect_eq "row 1" "$(row 1)" "TNC READY:48,N,8,2 = c7"
-expect_eq "row 2" "$(row 2)" "ZA"
+expect_eq "summary kept" "$(row 1)" "     COM1:48,N,8,2 = c7"
+expect_eq "row 2" "$(row 2)" "TNC READY"
+expect_eq "row 3" "$(row 3)" "ZA"
 
 # Echo on: typed text shows too; off again: it does not.
 tm send-keys -t k M-e
@@ -48,14 +49,14 @@ tm send-keys -t k M-e
 wait_for "ECHO=0" 5
 tm send-keys -t k 'q'
 wait_received com1 "68 65 6c 6c 6f 0d 78 79 71" 5
-expect_eq "echo off again" "$(row 2)" "ZAxy"
+expect_eq "echo off again" "$(row 3)" "ZAxy"
 
 # Ctrl-C reaches the far end as ETX.
 tm send-keys -t k C-c
 wait_received com1 "68 65 6c 6c 6f 0d 78 79 71 03" 5
 
 # Idle CPU of T over 5 seconds, the reader thread on its own.
-pid=$(pgrep -f "^$KORMELIN_BIN" | head -1)
+pid=$(program_pid) || fail "the program was not found in the pane"
 if [ -n "$pid" ]; then
   ticks=$(getconf CLK_TCK)
   task_ticks() { for t in /proc/"$pid"/task/*; do awk '{print $14+$15}' "$t/stat"; done | paste -sd' '; }

@@ -20,7 +20,7 @@ done
 
 # Idle CPU of the menu over 5 seconds, in hundredths of a core. The program
 # is the child of this pane's shell (not any kormelin of a parallel test).
-pid=$(pgrep -P "$(tm display-message -p -t k '#{pane_pid}')" | head -1)
+pid=$(program_pid) || fail "the program was not found in the pane"
 if [ -n "$pid" ]; then
   t0=$(awk '{print $14+$15}' "/proc/$pid/stat"); sleep 5; t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
   ticks=$(getconf CLK_TCK)

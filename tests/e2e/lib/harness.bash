@@ -1,6 +1,7 @@
 # Shared helpers for end-to-end tests: run the real program headless in a
 # scratch directory and compare what it showed.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/require.bash"
 
 : "${KORMELIN_BIN:?set by ctest}"
 : "${KORMELIN_BUILD:?set by ctest}"

@@ -1,7 +1,7 @@
 # Pseudo-terminal pairs made by socat for the serial port tests. Source after
 # harness.bash (and tmux.bash when used). Every socat and reader started here
 # is stopped by its PID when the test ends.
-command -v socat >/dev/null || { echo "socat missing"; exit 1; }
+require_tools socat
 
 SERIAL_PIDS=()
 stop_serial_helpers() {

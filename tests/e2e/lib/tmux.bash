@@ -1,6 +1,6 @@
 # Runs the program in a real terminal (tmux) for system tests. Source after
 # harness.bash and use_sample_data.
-command -v tmux >/dev/null || { echo "tmux missing"; exit 1; }
+require_tools tmux
 
 TMUX_SOCKET="$WORK/tmux.sock"
 tm() { tmux -S "$TMUX_SOCKET" "$@"; }
@@ -20,4 +20,32 @@ wait_for() {  # wait_for TEXT SECONDS
     sleep 0.1
   done
   fail "terminal never showed [$1]"; tm capture-pane -p -t k >&2; return 1
+}
+
+# children_of PID: the process ids whose parent is PID (from /proc, with
+# shell built-ins only, as procps may be missing).
+children_of() {
+  local parent=$1 stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # After the command name in parentheses: the state, then the parent.
+    fields=(${line##*) })
+    [ "${fields[1]:-}" = "$parent" ] && { stat=${stat#/proc/}; echo "${stat%/stat}"; }
+  done
+}
+
+# program_pid: the process id of the program under test, the child that
+# this test's own pane runs. Never looked up by name: under ctest -j2 that
+# finds another test's program. Empty when none appears within 5 s.
+program_pid() {
+  local pane want child _
+  pane=$(tm display-message -p -t k '#{pane_pid}')
+  want=$(readlink -f "$KORMELIN_BIN")
+  for _ in $(seq 50); do
+    for child in $(children_of "$pane"); do
+      [ "$(readlink -f "/proc/$child/exe" 2>/dev/null)" = "$want" ] && { echo "$child"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
 }

@@ -14,6 +14,7 @@
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
+#include "../../support/case_names.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CityReadBackTest,
                                          // What a report would refuse as an observer.
                                          BadValue{8, "999999999", "error in height above sea level, try again"},
                                          BadValue{8, "-100000.1", "error in height above sea level, try again"},
-                                         BadValue{7, "359.9999999", "error in longitude (degrees west), try again"}));
+                                         BadValue{7, "359.9999999", "error in longitude (degrees west), try again"}),
+                         testing_support::RowAndText());
 
 // Whatever the form takes is a place the reports take, and the form takes
 // it again as it shows it.
@@ -115,7 +117,8 @@ TEST_P(CityReadBackGoodTest, AcceptsBoundaries) {
 INSTANTIATE_TEST_SUITE_P(Fields, CityReadBackGoodTest,
                          testing::Values(GoodValue{6, "-90", -90.0}, GoodValue{6, "90", 90.0},
                                          GoodValue{7, "359.999999", 359.999999}, GoodValue{7, "0", 0.0},
-                                         GoodValue{8, "-28", -28.0}, GoodValue{8, "", 0.0}));
+                                         GoodValue{8, "-28", -28.0}, GoodValue{8, "", 0.0}),
+                         testing_support::RowAndText());
 
 TEST(CityReadBack, TextFields) {
     data::CityRecord record = city("London", 51.5074, 0.1278, 11.0, "A");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "import_test_support.h"
+#include "../../support/case_names.h"
 
 namespace {
 
@@ -250,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"nan", 0.0}, NumberCase{"inf", 0.0}, NumberCase{"0x10", 0.0},
                     NumberCase{"-", 0.0}, NumberCase{".", 0.0}, NumberCase{"1e999", 1.7976931348623157e308},
                     NumberCase{"-1e999", -1.7976931348623157e308}, NumberCase{"1e-999", 0.0},
-                    NumberCase{"1,5", 1.0}));
+                    NumberCase{"1,5", 1.0}),
+                         [](const testing::TestParamInfo<NumberCase>& p) { return testing_support::case_name(p.param.text); });
 
 TEST(ElementReaders, IntegerValueClampsAndStops) {
     struct {

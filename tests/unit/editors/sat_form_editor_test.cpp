@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "data/tables.h"
+#include "../../support/case_names.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{18, "360", "error in Bahn long., try again"},
                     BadValue{19, "-1", "error in revolution #, try again"},
                     BadValue{21, "2", "error in stabilization type., try again"},
-                    BadValue{22, "-1", "error in mode type., try again"}));
+                    BadValue{22, "-1", "error in mode type., try again"}),
+                         testing_support::RowAndText());
 
 struct GoodValue {
     int row;
@@ -126,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, ReadBackGoodTest,
                                          GoodValue{13, "17.5", 17.5}, GoodValue{13, "0.5", 0.5},
                                          GoodValue{14, "-1.5e-4", -1.5e-4}, GoodValue{14, "-0.1", -0.1},
                                          GoodValue{17, "-90", -90.0}, GoodValue{19, "0", 0.0},
-                                         GoodValue{19, "", 0.0}, GoodValue{21, "1", 1.0}));
+                                         GoodValue{19, "", 0.0}, GoodValue{21, "1", 1.0}),
+                         testing_support::RowAndText());
 
 TEST(FormReadBack, TextFields) {
     FormRows rows = valid_rows();

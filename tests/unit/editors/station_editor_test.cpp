@@ -20,6 +20,7 @@
 #include "platform/graphics.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
+#include "../../support/case_names.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadValue{10, "0", "Error in allowed lines per page. >0 & <1000"},
                     BadValue{10, "1000", "Error in allowed lines per page. >0 & <1000"},
                     BadValue{18, "16", "Color is between 0 and 15"},
-                    BadValue{19, "-1", "Color is between 0 and 15"}));
+                    BadValue{19, "-1", "Color is between 0 and 15"}),
+                         testing_support::RowAndText());
 
 struct GoodValue {
     int row;
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, StationReadBackGoodTest,
                                          GoodValue{7, "0", 0.0}, GoodValue{8, "-12.5", -12.5},
                                          GoodValue{9, "1", 1.0}, GoodValue{9, "10", 10.0},
                                          GoodValue{10, "1", 1.0}, GoodValue{10, "999", 999.0},
-                                         GoodValue{18, "0", 0.0}, GoodValue{18, "15", 15.0}));
+                                         GoodValue{18, "0", 0.0}, GoodValue{18, "15", 15.0}),
+                         testing_support::RowAndText());
 
 // Whatever the form takes, start-up takes, and the form takes again as it
 // shows it: no value the editor writes locks the user out.

@@ -146,8 +146,9 @@ TEST_F(UartDeviceTest, DeviceGoingAwayEndsTheReader) {
 
 // A line that takes nothing more (the far end does not read) costs a
 // bounded wait per byte; the byte is then dropped instead of hanging the
-// program (or its Ctrl-C handler). The limit is far above the 250 ms wait so
-// that a busy machine does not fail it.
+// program (or its Ctrl-C handler). send returns (a hang is caught by the
+// test's time limit, not by timing the call), and once the far end reads
+// again the port carries bytes as before.
 TEST_F(UartDeviceTest, SendDoesNotHangOnAFullLine) {
     std::string error;
     ASSERT_EQ(uart(0).open(UartLine{}, nullptr, error), 0) << error;
@@ -157,10 +158,12 @@ TEST_F(UartDeviceTest, SendDoesNotHangOnAFullLine) {
     for (int i = 0; i < 1000 && ::write(fill, block.data(), block.size()) > 0; ++i) {
     }
     ::close(fill);
-    const auto start = std::chrono::steady_clock::now();
     uart(0).send('x');
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, std::chrono::seconds(3));
+    // The kernel may make room while send waits, so 'x' may or may not be
+    // among what the line held.
+    EXPECT_FALSE(pty.drain().empty()) << "the line was never full";
+    uart(0).send('y');
+    EXPECT_EQ(pty.read_some(1), "y");
 }
 
 TEST(UartDevice, DeviceThatCannotBeOpenedIsNamedWithTheReason) {

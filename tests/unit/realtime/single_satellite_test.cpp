@@ -115,14 +115,19 @@ TEST_F(SingleSatellite, TimeStepEntry) {
         const char* typed;
         const char* shown;
         std::int32_t step;
-    } cases[] = {{"-5", "-5", -5}, {"60", "60", 60}, {"abc", "0", 0}, {"70000", "4464", 4464}};
+    } cases[] = {{"-5", "-5", -5},
+                 {"60", "60", 60},
+                 {"abc", "0", 0},
+                 {"70000", "4464", 4464},
+                 {"15", "15", 15},
+                 {"000000000000000000000000000000000000030", "30", 30}};
     for (const Case& c : cases) {
         load_sample_tables();
         run_display(realtime::single_satellite, MenuD,
                     Select + "<Enter>{wait Subfunctions}d{wait Input time step}" + c.typed + "<Enter>{sleep 1}q");
         EXPECT_EQ(realtime::TimeStep, c.step) << c.typed;
         EXPECT_EQ(screen_text_at(1, 70, 10), format("  %-8s", c.shown)) << c.typed;
-        EXPECT_EQ(screen_text_at(24, 1, 29), std::string(29, ' '));
+        EXPECT_EQ(screen_text_at(24, 1, 80), std::string(80, ' ')) << "prompt or typed text left on row 24";
     }
 }
 

@@ -59,9 +59,10 @@ TEST_F(TerminalTest, QuestionThenTheTerminalScreen) {
 TEST_F(TerminalTest, ReceivedBytesOnTheScreen) {
     fakes.port[0].arriveOnOpen = {0xC1, 'b', 0x1A, 0x07, 'c', 0x08, 'd', '\r', '\n', 0x08, 'X', 0x88, 'Y'};
     run("COM1:9600,N,8,1", "{sleep 1}<Alt-X>");
-    EXPECT_EQ(screen_text_at(1, 1, 6), "Abd  C");  // over the summary line
-    EXPECT_EQ(screen_text_at(2, 1, 3), "Y  ");      // 0x88 is a backspace: X blanked, Y there
-    EXPECT_EQ(screen_text_at(3, 1, 1), " ");
+    EXPECT_EQ(screen_text_at(1, 1, 23), "     COM1:96,N,8,1 = e3");  // the summary line stays
+    EXPECT_EQ(screen_text_at(2, 1, 6), "Abd   ");
+    EXPECT_EQ(screen_text_at(3, 1, 3), "Y  ");  // 0x88 is a backspace: X blanked, Y there
+    EXPECT_EQ(screen_text_at(4, 1, 1), " ");
 }
 
 TEST_F(TerminalTest, LineFeedSwitch) {
@@ -69,18 +70,19 @@ TEST_F(TerminalTest, LineFeedSwitch) {
         if (b == '!') fakes.port[0].deliver("one\rtwo\r");
     };
     run("COM1:9600,N,8,1", "!{sleep 1}<Alt-L>{sleep 1}{wait LF=1}!{sleep 1}<Alt-X>");
-    // Without the switch the carriage returns kept to row 1 ("two" over
+    // Without the switch the carriage returns kept to row 2 ("two" over
     // "one"); with it each went to the start of the next line.
-    EXPECT_EQ(screen_text_at(1, 1, 6), "one  C");
-    EXPECT_EQ(screen_text_at(2, 1, 4), "two ");
-    EXPECT_EQ(screen_text_at(3, 1, 3), "   ");
+    EXPECT_EQ(screen_text_at(1, 1, 23), "     COM1:96,N,8,1 = e3");
+    EXPECT_EQ(screen_text_at(2, 1, 6), "one   ");
+    EXPECT_EQ(screen_text_at(3, 1, 4), "two ");
+    EXPECT_EQ(screen_text_at(4, 1, 3), "   ");
     EXPECT_EQ(screen_text_at(25, 23, 1), "1");
 }
 
 TEST_F(TerminalTest, TypedKeysAreSentAndEchoedOnlyWithEcho) {
     run("COM1:9600,N,8,1", "ab<Enter>{sleep 1}<Alt-E>{wait ECHO=1}cd<Alt-E>{wait ECHO=0}e<Ctrl-C>{sleep 1}<Alt-X>");
     EXPECT_EQ(sent(0), "ab\rcde\x03");
-    EXPECT_EQ(screen_text_at(1, 1, 3), "cd ");
+    EXPECT_EQ(screen_text_at(2, 1, 3), "cd ");
     EXPECT_EQ(EchoFlag, 0);
     EXPECT_EQ(screen_text_at(25, 30, 1), "0");
 }
