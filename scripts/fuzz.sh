@@ -29,6 +29,7 @@ seeds_for() {
   case "$1" in
     amsat_reader) echo tests/fixtures/bad.amsat tests/fixtures/edge.amsat ;;
     nasa_reader) echo tests/fixtures/bad.tle tests/fixtures/edge.tle tests/fixtures/mixed.tle ;;
+    omm_reader) echo tests/fixtures/omm/sample_omm.json tests/fixtures/omm/sample_omm.kvn tests/fixtures/omm/six_digit.csv ;;
     data_files)
       /usr/bin/python3 -c '
 import sys
