@@ -6,7 +6,7 @@
 # an offset, and the display goes on with a message when rigctld dies.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 use_sample_data
-if ! command -v rigctld >/dev/null; then echo "rigctld not installed: skipped"; exit 0; fi
+require_tools rigctld
 # ISS passes 19:03:35 to 19:07:02.
 export KORMELIN_CLOCK=2018-01-21T19:03:00Z
 

@@ -6,7 +6,7 @@
 # positions, and parks after LOS.
 source "$(dirname "$0")/../e2e/lib/harness.bash"
 use_sample_data
-if ! command -v rotctld >/dev/null; then echo "rotctld not installed: skipped"; exit 0; fi
+require_tools rotctld
 # METOP-B (slot 12) rises at 12:59:20 north, sets at 13:08:45 north-west.
 export KORMELIN_CLOCK=2018-01-21T12:55:00Z
 sed 's/^rotor = .*/rotor = Y,96/' "$KORMELIN_SOURCE/data/station.txt" >station.txt
