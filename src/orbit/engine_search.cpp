@@ -168,7 +168,9 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
         const Sample next = sample_at(m, rec, t);
-        if (!std::isfinite(next.h)) return SearchLimitReached;
+        // A fault of the engine keeps the last position: the height would
+        // never change again, and the march would only grind to its bound.
+        if (!std::isfinite(next.h) || (m.engine == Engine::Sgp4 && m.sgp4.status != sgp4::Ok)) return SearchLimitReached;
         if (next.h * side <= 0.0) {
             crossing = refine_crossing(m, rec, a, next, side);
             return CrossingFound;

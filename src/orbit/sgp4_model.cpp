@@ -20,10 +20,16 @@ bool same_elements(const sgp4::MeanElements& a, const sgp4::MeanElements& b) {
            a.mean_motion == b.mean_motion;
 }
 
+// Far beyond any orbit a mean-element set describes (the moon is at about
+// 384,000 km): only secular drag terms run away with an absurd B* get there,
+// and such positions mean nothing to a search or a screen.
+constexpr double FarthestRadiusKm = 1.0e7;
+
 int propagate_at(Sgp4Slot& slot, double julian_day) {
     if (slot.init_status != sgp4::Ok) return slot.init_status;
     sgp4::TemeState s;
-    const int status = sgp4::propagate(slot.satellite, (julian_day - slot.elements.epoch) * MinutesPerDay, s);
+    int status = sgp4::propagate(slot.satellite, (julian_day - slot.elements.epoch) * MinutesPerDay, s);
+    if (status == sgp4::Ok && !(std::hypot(s.r[0], s.r[1], s.r[2]) < FarthestRadiusKm)) status = sgp4::InputFault;
     if (status == sgp4::Ok || status == sgp4::Decayed) slot.teme = s;
     return status;
 }

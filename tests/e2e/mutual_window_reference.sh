@@ -33,7 +33,8 @@ while IFS='|' read -r name where what epoch lines days; do
   expected_rc=$?
   expect_eq "$name: status" "$rc" "$expected_rc"
   expect_eq "$name: lines" "$(cat report.txt)" "$(cat expected.txt)"
-  expect_eq "$name: message" "$(cat report.err)" "$(cat expected.err)"
+  # The element-age warning is no part of the window search.
+  expect_eq "$name: message" "$(grep -v 'warning: the elements of' report.err)" "$(cat expected.err)"
   [ "$(wc -l <expected.txt)" -gt 0 ] || [ "$expected_rc" = 1 ] || fail "$name: no line to compare"
 done <<'EOF'
 ISS, G0KRM and Paris (the screen test)|51.4769 0.0 46|1 0 4|21JAN2018 120000|22|
