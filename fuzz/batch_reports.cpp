@@ -7,11 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "data/omm.h"
 #include "data/records.h"
 #include "data/tables.h"
 #include "orbit/state.h"
@@ -81,18 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paris.height = 35.0;
     data::SatGroup = 'A';
     data::build_group_lists();
-    // The SGP4 engine with a companion set of the record's number and epoch.
-    static std::vector<data::OmmRecord> companion(1);
-    companion[0] = data::OmmRecord{};
-    companion[0].noradCatId = 99999;
-    companion[0].epoch = data::SatTable[0].epoch;
-    if (size >= 9) std::memcpy(&companion[0].bstar, data + size - 8, 8);
-    // The SGP4 engine stays out until its searches have a bound on their
-    // work that suits it: a hostile B* can still keep one searching for
-    // seconds within the million-propagation bound.
-    const orbit::Engine engine = orbit::Engine::Classic;
-    orbit::RunEngine = engine;
-    orbit::RunCompanion = &companion;
+    // The classic engine only: the SGP4 engine stays out until its searches
+    // have a bound on their work that suits it (a hostile B* can still keep
+    // one searching for seconds within the million-propagation bound).
+    orbit::RunEngine = orbit::Engine::Classic;
     orbit::reset_orbit_state();
 
     if (kind >= 3) {

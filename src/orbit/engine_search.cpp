@@ -7,13 +7,15 @@
 #include "orbit/constants.h"
 #include "orbit/elements.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
+#include "orbit/sgp4.h"
 
 namespace orbit {
 
 namespace {
 
 constexpr double SecondsPerDay = 86400.0;
-constexpr double Mu = 398600.8;                  // km^3/s^2
+constexpr double Mu = sgp4::wgs72::Mu;            // km^3/s^2, the engine's own
 constexpr double LowestPerigee = 6000.0;         // km: below it the engine refuses the orbit anyway
 // The acceleration bound covers what the mean elements leave out: the
 // short-period and lunar-solar changes of perigee over a month and the
@@ -79,25 +81,12 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
     return b;
 }
 
-bool stopped(const SearchControl& ctl) { return ctl.stop_requested && ctl.stop_requested(); }
-bool key_waiting(const SearchControl& ctl) { return ctl.key_waiting && ctl.key_waiting(); }
-bool key_interrupts(const SearchControl& ctl) {
-    if (!key_waiting(ctl)) return false;
-    if (ctl.return_on_key) return true;
-    if (ctl.handle_key) ctl.handle_key();
-    return false;
-}
-
-double search_limit(const Model& m) {
-    const double n = m.elements.mean_motion;
-    if (n > 0.0) return std::max(SearchLimitDays, SearchLimitRevolutions / n);
-    return SearchLimitDays;
-}
-
-bool beyond_limit(const Model& m, double t) {
-    return !(std::fabs(t - m.search.start) <= search_limit(m)) ||
-           m.search.propagations - m.search.first_propagation > SearchPropagationLimit;
-}
+using search::beyond_limit;
+using search::clock_at;
+using search::key_interrupts;
+using search::return_to;
+using search::search_limit;
+using search::stopped;
 
 // Root of the height between a sample on side (+1 above the plane, -1
 // below; taken as given, whatever rounding left its height at) and one on
@@ -199,18 +188,6 @@ int end_at_limit(Model& m, const data::SatRecord& rec, double saved_step, int di
     return SearchLimitReached;
 }
 
-std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t clock_now) {
-    const double seconds = std::floor((t - now) * SecondsPerDay);
-    if (std::isnan(seconds)) return std::numeric_limits<std::int64_t>::max();
-    return clock_now + static_cast<std::int64_t>(std::clamp(seconds, -1e12, 1e12));
-}
-
-void return_to(Model& m, timecal::JulianDay now, const data::SatRecord& rec) {
-    m.step = 0.0;
-    m.time = now;
-    prepare_elements(m, rec);
-}
-
 }  // namespace
 
 int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
@@ -242,13 +219,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
                       const SearchControl& ctl) {
     m.search.direction = 1;
     now = m.time;
-    if (!rise_possible(m, rec)) {
-        pass = {NoPassTime, NoPassTime};
-        aos_clock = std::numeric_limits<std::int64_t>::max();
-        los_clock = aos_clock;
-        return_to(m, now, rec);
-        return PassNeverRises;
-    }
+    if (!rise_possible(m, rec)) return search::never_rises(m, rec, now, pass, aos_clock, los_clock);
     double start = m.time;
     if (pass.aos != PassSearchFromNow) start = start + 0.01 / m.elements.mean_motion;
     m.search.start = start;

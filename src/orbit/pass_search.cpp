@@ -8,6 +8,7 @@
 #include "orbit/elements.h"
 #include "orbit/engine_search.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
 #include "orbit/sidereal.h"
 
 namespace orbit {
@@ -23,17 +24,12 @@ constexpr double NearHorizon = -800.0;                 // km below the horizon p
 constexpr double RiseTarget = 50.0;                    // km below the plane where the predictor stops
 constexpr double OneOverTwoPi = 0.15915494309188485;
 
-bool stopped(const SearchControl& ctl) { return ctl.stop_requested && ctl.stop_requested(); }
-bool key_waiting(const SearchControl& ctl) { return ctl.key_waiting && ctl.key_waiting(); }
-
-// A key waiting: true when the search must return at once so that the menu
-// can read it; otherwise the report key handler gets it.
-bool key_interrupts(const SearchControl& ctl) {
-    if (!key_waiting(ctl)) return false;
-    if (ctl.return_on_key) return true;
-    if (ctl.handle_key) ctl.handle_key();
-    return false;
-}
+using search::beyond_limit;
+using search::clock_at;
+using search::key_interrupts;
+using search::key_waiting;
+using search::return_to;
+using search::stopped;
 
 // Every propagation of the search, counted for the measurements.
 void step_model(Model& m, int mode, const data::SatRecord& rec) {
@@ -41,17 +37,7 @@ void step_model(Model& m, int mode, const data::SatRecord& rec) {
     propagate(m, mode, rec);
 }
 
-double search_limit(const Model& m) {
-    const double n = m.elements.mean_motion;
-    if (n > 0.0) return std::max(SearchLimitDays, SearchLimitRevolutions / n);
-    return SearchLimitDays;
-}
-
-// Also true for a time that is not a number, so that bad elements end the search.
-bool beyond_limit(const Model& m) {
-    return !(std::fabs(m.time - m.search.start) <= search_limit(m)) ||
-           m.search.propagations - m.search.first_propagation > SearchPropagationLimit;
-}
+bool beyond_limit(const Model& m) { return beyond_limit(m, m.time); }
 
 // Ends a search at the bound with a consistent state there.
 int stop_at_limit(Model& m, const data::SatRecord& rec, double saved_step) {
@@ -393,24 +379,6 @@ int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl
 
 namespace {
 
-// Seconds beyond which a clock time means nothing (over 30000 years); also
-// keeps the cast below defined.
-constexpr double ClockSpan = 1e12;
-
-std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t clock_now) {
-    const double seconds = std::floor((t - now) * 86400.0);
-    // An instant that is no number has no clock time: as far as never.
-    if (std::isnan(seconds)) return std::numeric_limits<std::int64_t>::max();
-    return clock_now + static_cast<std::int64_t>(std::clamp(seconds, -ClockSpan, ClockSpan));
-}
-
-// Back to the caller's instant after a search that did not complete.
-void return_to(Model& m, timecal::JulianDay now, const data::SatRecord& rec) {
-    m.step = 0.0;
-    m.time = now;
-    prepare_elements(m, rec);
-}
-
 }  // namespace
 
 bool no_pass(int status, const PassPair& pass) {
@@ -423,13 +391,7 @@ int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, Pas
     if (m.engine != Engine::Classic) return next_pass_refined(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
     m.search.direction = 1;
     now = m.time;
-    if (!rise_possible(m, rec)) {
-        pass = {NoPassTime, NoPassTime};
-        aos_clock = std::numeric_limits<std::int64_t>::max();
-        los_clock = aos_clock;
-        return_to(m, now, rec);
-        return PassNeverRises;
-    }
+    if (!rise_possible(m, rec)) return search::never_rises(m, rec, now, pass, aos_clock, los_clock);
     if (pass.aos != PassSearchFromNow) m.time = m.time + 0.01 / m.elements.mean_motion;
     m.search.start = m.time;
     m.step = 0.0;
