@@ -6,8 +6,6 @@
 
 namespace orbit {
 
-const char* engine_name(Engine engine) { return engine == Engine::Sgp4 ? "sgp4" : "classic"; }
-
 bool engine_named(std::string_view text, Engine& engine) {
     if (text == "classic") {
         engine = Engine::Classic;

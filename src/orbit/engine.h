@@ -17,9 +17,8 @@ namespace orbit {
 
 enum class Engine : int { Classic = 0, Sgp4 = 1 };
 
-// "classic" or "sgp4", as options and settings name them.
-const char* engine_name(Engine engine);
-// False for any other text (engine left as it was).
+// "classic" or "sgp4", as options and settings name them; false for any
+// other text (engine left as it was).
 bool engine_named(std::string_view text, Engine& engine);
 
 // The SGP4 satellite of a model: initialised from the record's elements
@@ -27,9 +26,9 @@ bool engine_named(std::string_view text, Engine& engine);
 // same catalogue number and epoch, or 0 when there is none.
 struct Sgp4Slot {
     bool ready = false;
-    bool bstar_known = false;       // a companion set gave B*
     int init_status = sgp4::Ok;     // of the initialisation
     int status = sgp4::Ok;          // of the last propagation
+    double propagated_at = 0.0;     // Julian day of the last propagation (none while not ready)
     sgp4::MeanElements elements{};  // what `satellite` was initialised from
     sgp4::Satellite satellite{};
     sgp4::TemeState teme{};         // of the last propagation that gave one

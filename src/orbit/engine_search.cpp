@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
@@ -217,9 +216,6 @@ int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchCont
 int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
                       std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now,
                       const SearchControl& ctl) {
-    m.search.direction = 1;
-    now = m.time;
-    if (!rise_possible(m, rec)) return search::never_rises(m, rec, now, pass, aos_clock, los_clock);
     double start = m.time;
     if (pass.aos != PassSearchFromNow) start = start + 0.01 / m.elements.mean_motion;
     m.search.start = start;

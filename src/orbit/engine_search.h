@@ -18,7 +18,9 @@ namespace orbit {
 // end state as find_crossing (crossing within a millisecond).
 int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchControl& ctl);
 
-// next_pass for such an engine: the pass in progress or the next one.
+// next_pass for such an engine, once next_pass has found that the
+// satellite can rise (now is the model time): the pass in progress or the
+// next one.
 int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
                       std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now,
                       const SearchControl& ctl);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
@@ -377,10 +376,6 @@ int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl
     return CrossingFound;
 }
 
-namespace {
-
-}  // namespace
-
 bool no_pass(int status, const PassPair& pass) {
     return status == PassNeverRises || (status == PassBeyondLimit && pass.aos == pass.los) ||
            !std::isfinite(pass.aos) || !std::isfinite(pass.los);
@@ -388,10 +383,10 @@ bool no_pass(int status, const PassPair& pass) {
 
 int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl) {
-    if (m.engine != Engine::Classic) return next_pass_refined(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
     m.search.direction = 1;
     now = m.time;
     if (!rise_possible(m, rec)) return search::never_rises(m, rec, now, pass, aos_clock, los_clock);
+    if (m.engine != Engine::Classic) return next_pass_refined(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
     if (pass.aos != PassSearchFromNow) m.time = m.time + 0.01 / m.elements.mean_motion;
     m.search.start = m.time;
     m.step = 0.0;

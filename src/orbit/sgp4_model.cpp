@@ -1,6 +1,7 @@
 #include "orbit/sgp4_model.h"
 
 #include <cmath>
+#include <limits>
 
 #include "orbit/constants.h"
 #include "orbit/element_check.h"
@@ -25,8 +26,12 @@ bool same_elements(const sgp4::MeanElements& a, const sgp4::MeanElements& b) {
 // and such positions mean nothing to a search or a screen.
 constexpr double FarthestRadiusKm = 1.0e7;
 
+// The engine at julian_day. prepare_elements and the propagation that
+// nearly always follows it ask for the same instant: that is computed once.
 int propagate_at(Sgp4Slot& slot, double julian_day) {
     if (slot.init_status != sgp4::Ok) return slot.init_status;
+    if (julian_day == slot.propagated_at) return slot.status;
+    slot.propagated_at = julian_day;
     sgp4::TemeState s;
     int status = sgp4::propagate(slot.satellite, (julian_day - slot.elements.epoch) * MinutesPerDay, s);
     if (status == sgp4::Ok && !(std::hypot(s.r[0], s.r[1], s.r[2]) < FarthestRadiusKm)) status = sgp4::InputFault;
@@ -40,7 +45,7 @@ void prepare_sgp4(Model& m, const data::SatRecord& rec) {
     Sgp4Slot& slot = m.sgp4;
     sgp4::MeanElements el{};
     el.epoch = rec.epoch;
-    slot.bstar_known = companion_bstar(m.companion, rec, el.bstar);
+    companion_bstar(m.companion, rec, el.bstar);
     el.inclination = rec.inclination;
     el.raan = rec.raan;
     el.eccentricity = rec.eccentricity;
@@ -50,6 +55,7 @@ void prepare_sgp4(Model& m, const data::SatRecord& rec) {
     if (!slot.ready || !same_elements(el, slot.elements)) {
         slot.elements = el;
         slot.init_status = sgp4::init(el, slot.satellite);
+        slot.propagated_at = std::numeric_limits<double>::quiet_NaN();
         slot.ready = true;
     }
     slot.status = propagate_at(slot, m.time);
