@@ -1,6 +1,9 @@
 #include "shell/screen_hooks.h"
 
+#include <string>
+
 #include "realtime/log_serial.h"
+#include "screen/engine_choice.h"
 #include "screen/shell_hooks.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
@@ -15,7 +18,14 @@ namespace shell {
 void connect_screens() {
     screen::Shell.after_station_write = reload_after_station_write;
     screen::Shell.after_city_write = reload_after_city_write;
-    screen::Shell.reload_data_files = load_data_files;
+    screen::Shell.reload_data_files = [] {
+        load_data_files();
+        // An import wrote new sets and their companion rows: the SGP4 engine
+        // takes B* from the file as it is now (a companion that can no
+        // longer be read leaves every set at B* = 0, as start-up would say).
+        std::string note, error;
+        screen::start_engine(orbit::RunEngine, note, error);
+    };
     screen::Shell.set_up_station = set_up_station;
     screen::Shell.draw_panel_frame = draw_panel_frame;
     screen::Shell.update_panel = update_panel;
