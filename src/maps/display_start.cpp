@@ -35,19 +35,6 @@ int next_satellite_slot(int index, int direction) {
     return index;
 }
 
-bool start_rotor_tracking(radio::StationLinks& links) {
-    if (!reports::station_has_rotor(data::Qth)) return false;
-    reports::LastRotorAzimuth = -999.0;
-    reports::LastRotorElevation = -999.0;
-    reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
-    links.follower.forget();
-    // Connected and the table cleared on the link's thread; a link that
-    // cannot be made ends the tracking at the next update.
-    const platform::ClockReading now = platform::clock_now();
-    links.rotor.start(now.seconds * 1000 + now.hundredths * 10);
-    return true;
-}
-
 bool select_display_satellite(data::SatRecord& rec) { return reports::select_report_satellite(rec, false); }
 
 }  // namespace maps

@@ -7,6 +7,7 @@
 
 #include "data/records.h"
 #include "radio/station_links.h"
+#include "screen/display_clock.h"
 #include "time/julian.h"
 
 namespace maps {
@@ -20,11 +21,9 @@ void wait_for_update(std::int64_t until_seconds, int until_hundredths);
 // the start slot itself when no other has one.
 int next_satellite_slot(int index, int direction);
 
-// Switches rotor tracking on when the station has a rotor ("Y" first): the
-// link connects on its own thread, and a driver that does not answer ends
-// the tracking at the next update; false (no message: the map has no
-// message row) without a rotor.
-bool start_rotor_tracking(radio::StationLinks& links);
+// Rotor tracking starts as in every display (no message without a rotor:
+// the map has no message row).
+using screen::start_rotor_tracking;
 
 // Selection of a satellite with a name, as the real-time displays start;
 // false when the user quit.

@@ -360,11 +360,6 @@ void stop_rotor_tracking(SingleMap& s) {
     show_rotor_indicator(s);
 }
 
-std::int64_t link_clock_ms() {
-    const platform::ClockReading now = platform::clock_now();
-    return now.seconds * 1000 + now.hundredths * 10;
-}
-
 // Key T: the radio follows the satellite's Doppler shift, or stops.
 void switch_tuning(SingleMap& s) {
     if (s.links.tuning_on) {
@@ -372,7 +367,7 @@ void switch_tuning(SingleMap& s) {
         return;
     }
     std::string message;
-    radio::start_tuning(s.links, s.rec, s.mode, link_clock_ms(), message);
+    radio::start_tuning(s.links, s.rec, s.mode, screen::clock_milliseconds(), message);
 }
 
 // The links at an update: a lost rotor link ends tracking; the rotor and
@@ -380,13 +375,8 @@ void switch_tuning(SingleMap& s) {
 void serve_links(SingleMap& s) {
     const radio::LinkNews news = radio::poll_links(s.links);
     if (news.rotor_stopped) stop_rotor_tracking(s);
-    if (s.rotor && s.links.settings.planning)
-        radio::follow_route(s.links, data::Qth, s.rec, {SatState.azimuth, SatState.elevation}, s.t,
-                            reports::LastRotorAzimuth, reports::LastRotorElevation, link_clock_ms());
-    else if (s.rotor && SatState.elevation > -0.5)
-        radio::point_if_moved(s.links, SatState.azimuth, SatState.elevation, false, reports::LastRotorAzimuth,
-                              reports::LastRotorElevation, link_clock_ms());
-    radio::tune(s.links, SatState.range_rate, link_clock_ms());
+    if (s.rotor) screen::follow_with_rotor(s.links, s.rec, SatState, s.t, SatState.elevation > -0.5);
+    radio::tune(s.links, SatState.range_rate, screen::clock_milliseconds());
 }
 
 MapValues current_values(const SingleMap& s) {

@@ -6,9 +6,14 @@ namespace radio {
 
 bool PassFollower::plan(const LinkSettings& settings, const data::QthRecord& station, const data::SatRecord& rec,
                         std::int64_t clock) {
+    const std::string name(rec.name, strnlen(rec.name, sizeof rec.name));
+    if (!ready_ && name == satellite_ && clock == failed_clock_) return false;
     ready_ = false;
-    satellite_.assign(rec.name, strnlen(rec.name, sizeof rec.name));
-    if (!find_pass_track(station, rec, clock, RouteStepSeconds, pass_)) return false;
+    satellite_ = name;
+    if (!find_pass_track(station, rec, clock, RouteStepSeconds, pass_)) {
+        failed_clock_ = clock;
+        return false;
+    }
     std::vector<LookAngles> sky;
     for (const PassSample& s : pass_.samples) sky.push_back(s.sky);
     route_ = plan_route(sky, settings.range);

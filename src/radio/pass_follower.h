@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "data/records.h"
@@ -42,6 +43,9 @@ private:
     Route route_;
     bool ready_ = false;
     std::string satellite_;
+    // The clock second a plan for satellite_ found no pass: F asks every
+    // 50 ms, and the same second gives the same answer.
+    std::int64_t failed_clock_ = std::numeric_limits<std::int64_t>::min();
     bool parked_ = true;
     double azimuth_ = 0.0;  // the last azimuth sent on the route
 };

@@ -23,9 +23,4 @@ orbit::SearchControl display_search_control() {
     return c;
 }
 
-std::int64_t clock_milliseconds() {
-    const platform::ClockReading now = platform::clock_now();
-    return now.seconds * 1000 + now.hundredths * 10;
-}
-
 }  // namespace realtime

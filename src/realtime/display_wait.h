@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "orbit/state.h"
+#include "screen/display_clock.h"
 
 namespace realtime {
 
@@ -23,7 +24,6 @@ bool wait_for_update(const std::function<bool()>& due);
 // that keys typed during a long search are not lost.
 orbit::SearchControl display_search_control();
 
-// The clock in milliseconds (from its hundredths), for fast refresh pacing.
-std::int64_t clock_milliseconds();
+using screen::clock_milliseconds;
 
 }  // namespace realtime

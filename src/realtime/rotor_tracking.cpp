@@ -17,37 +17,15 @@ void show_message(DisplayLinks& links, const std::string& text) {
 
 }  // namespace
 
-std::int64_t link_clock_ms() {
-    const platform::ClockReading now = platform::clock_now();
-    return now.seconds * 1000 + now.hundredths * 10;
-}
-
 bool start_rotor_tracking(DisplayLinks& links) {
     if (!reports::station_has_rotor(data::Qth)) return false;
-    reports::LastRotorAzimuth = -999.0;
-    reports::LastRotorElevation = -999.0;
-    reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
-    reports::RotorLinkMessage.clear();
-    links.follower.forget();
     if (!links.settings_error.empty()) show_message(links, links.settings_error);
-    links.rotor.start(link_clock_ms());
-    return true;
-}
-
-void follow_with_rotor(DisplayLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
-                       std::int64_t displayed, bool due) {
-    if (!links.rotor.on()) return;
-    if (links.settings.planning)
-        radio::follow_route(links, data::Qth, rec, {state.azimuth, state.elevation}, displayed,
-                            reports::LastRotorAzimuth, reports::LastRotorElevation, link_clock_ms());
-    else if (due)
-        radio::point_if_moved(links, state.azimuth, state.elevation, false, reports::LastRotorAzimuth,
-                              reports::LastRotorElevation, link_clock_ms());
+    return screen::start_rotor_tracking(links);
 }
 
 bool start_tuning(DisplayLinks& links, const data::SatRecord& rec, char mode_letter) {
     std::string message;
-    if (!radio::start_tuning(links, rec, mode_letter, link_clock_ms(), message)) {
+    if (!radio::start_tuning(links, rec, mode_letter, screen::clock_milliseconds(), message)) {
         show_message(links, message);
         return false;
     }
@@ -57,7 +35,7 @@ bool start_tuning(DisplayLinks& links, const data::SatRecord& rec, char mode_let
 
 void stop_tuning(DisplayLinks& links) { radio::stop_tuning(links); }
 
-void tune_radio(DisplayLinks& links, double range_rate) { radio::tune(links, range_rate, link_clock_ms()); }
+void tune_radio(DisplayLinks& links, double range_rate) { radio::tune(links, range_rate, screen::clock_milliseconds()); }
 
 LinkStops poll_links(DisplayLinks& links) {
     const radio::LinkNews news = radio::poll_links(links);

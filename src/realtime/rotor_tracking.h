@@ -12,6 +12,7 @@
 #include "data/records.h"
 #include "orbit/state.h"
 #include "radio/station_links.h"
+#include "screen/display_clock.h"
 
 namespace realtime {
 
@@ -25,12 +26,7 @@ struct DisplayLinks : radio::StationLinks {
 // has no driver.
 bool start_rotor_tracking(DisplayLinks& links);
 
-// At an update with rotor tracking on, for the followed satellite: the
-// classic rule (when `due`, the position if it moved more than a degree),
-// or, with route planning on, the planned route (AOS position ahead of AOS,
-// the route through the pass, parking after LOS).
-void follow_with_rotor(DisplayLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
-                       std::int64_t displayed, bool due);
+using screen::follow_with_rotor;
 
 // Key T: tuning on for this satellite and mode letter (false: the mode has
 // no frequency, with a message), or off.
@@ -46,8 +42,5 @@ struct LinkStops {
     bool rig = false;
 };
 LinkStops poll_links(DisplayLinks& links);
-
-// Milliseconds of the display clock.
-std::int64_t link_clock_ms();
 
 }  // namespace realtime

@@ -54,20 +54,31 @@ void instant_text(std::int64_t seconds, char (&text)[32]) {
     std::snprintf(text, sizeof text, "%s", s.c_str());
 }
 
-RotorStart start_rotor_tracking() {
-    if (!reports::station_has_rotor(data::Qth)) return RotorStart::NoRotor;
+std::int64_t clock_milliseconds() {
+    const platform::ClockReading now = platform::clock_now();
+    return now.seconds * 1000 + now.hundredths * 10;
+}
+
+bool start_rotor_tracking(radio::StationLinks& links) {
+    if (!reports::station_has_rotor(data::Qth)) return false;
     reports::LastRotorAzimuth = -999.0;
     reports::LastRotorElevation = -999.0;
     reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
     reports::RotorLinkMessage.clear();
-    if (!reports::rotor_driver_present() || reports::rotor_clear_table() != 0) return RotorStart::Failed;
-    return RotorStart::Started;
+    links.follower.forget();
+    links.rotor.start(clock_milliseconds());
+    return true;
 }
 
-std::string rotor_problem_text() {
-    std::string message = "Rotor Driver not loaded";
-    if (!reports::RotorLinkMessage.empty()) message += ": " + reports::RotorLinkMessage;
-    return message;
+void follow_with_rotor(radio::StationLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
+                       std::int64_t displayed, bool due) {
+    if (!links.rotor.on()) return;
+    if (links.settings.planning)
+        radio::follow_route(links, data::Qth, rec, {state.azimuth, state.elevation}, displayed,
+                            reports::LastRotorAzimuth, reports::LastRotorElevation, clock_milliseconds());
+    else if (due)
+        radio::point_if_moved(links, state.azimuth, state.elevation, false, reports::LastRotorAzimuth,
+                              reports::LastRotorElevation, clock_milliseconds());
 }
 
 }  // namespace screen

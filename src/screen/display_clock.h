@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "data/records.h"
+#include "orbit/state.h"
+#include "radio/station_links.h"
 #include "time/julian.h"
 
 namespace screen {
@@ -37,13 +40,21 @@ void local_text(std::int64_t seconds, char (&text)[25]);
 // The whole clock text in UTC ("Sun Jan 21 12:00:00 2018").
 void instant_text(std::int64_t seconds, char (&text)[32]);
 
-// Rotor tracking of a display may start: the station's rotor text starts
-// with Y, the driver answers and its table was cleared (the last pointing is
-// forgotten so that the next call sends).
-enum class RotorStart { NoRotor, Started, Failed };
-// Failed: RotorLinkMessage says why when the link does.
-RotorStart start_rotor_tracking();
-// "Rotor Driver not loaded", with the link's reason when there is one.
-std::string rotor_problem_text();
+// The clock in milliseconds, as the displays pace their updates and links.
+std::int64_t clock_milliseconds();
+
+// Rotor tracking of a display starts when the station's rotor text starts
+// with Y: the last pointing is forgotten (so that the next update sends) and
+// the link connects and clears the table on its own thread; a link that
+// cannot be made ends the tracking at a later update. False: the station
+// has no rotor.
+bool start_rotor_tracking(radio::StationLinks& links);
+
+// At an update with rotor tracking on, for the followed satellite: the
+// classic rule (when `due`, the position if it moved more than a degree),
+// or, with route planning on, the planned route (AOS position ahead of AOS,
+// the route through the pass, parking after LOS).
+void follow_with_rotor(radio::StationLinks& links, const data::SatRecord& rec, const orbit::SatStateRecord& state,
+                       std::int64_t displayed, bool due);
 
 }  // namespace screen

@@ -19,7 +19,7 @@ time              data
 orbit             data time
 radio             platform data time orbit
 net               platform data
-screen            platform data time orbit
+screen            platform data time orbit radio
 reports           platform data time orbit screen
 realtime          platform data time orbit radio screen
 maps              platform data time orbit radio screen
