@@ -70,9 +70,14 @@ std::string command_number(double value, int decimals) {
     return std::string(buf, r.ptr);
 }
 
-std::string peer_address(const char* setting, const char* fallback) {
+std::string setting_or(const char* setting, const char* fallback) {
     const char* v = std::getenv(setting);
     return (v != nullptr && v[0] != 0) ? std::string(v) : std::string(fallback);
+}
+
+int link_result(int status) {
+    if (status == PeerOk) return 0;
+    return status == PeerLost ? -1 : 1;
 }
 
 HamlibConnection::~HamlibConnection() { close(); }

@@ -73,7 +73,12 @@ private:
 // Locale-independent numbers for the commands: `decimals` after the '.'.
 std::string command_number(double value, int decimals);
 
-// "host:port" from a setting, or the default.
-std::string peer_address(const char* setting, const char* fallback);
+// A setting's value ("host:port", a path), or the default when it is unset
+// or empty.
+std::string setting_or(const char* setting, const char* fallback);
+
+// An exchange's status as the links' calls give it: 0 done, -1 the link is
+// lost, 1 refused or no answer.
+int link_result(int status);
 
 }  // namespace platform

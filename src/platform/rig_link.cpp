@@ -7,11 +7,6 @@
 namespace platform {
 namespace {
 
-int link_result(int status) {
-    if (status == PeerOk) return 0;
-    return status == PeerLost ? -1 : 1;
-}
-
 class RigctldLink final : public RigLink {
 public:
     int connect(std::string& error) override {
@@ -49,6 +44,6 @@ RigctldLink& default_link() {
 RigLink& rig_link() { return Installed != nullptr ? *Installed : default_link(); }
 void set_rig_link(RigLink* link) { Installed = link; }
 
-std::string rig_address() { return peer_address("KORMELIN_RIG", DefaultRigAddress); }
+std::string rig_address() { return setting_or("KORMELIN_RIG", DefaultRigAddress); }
 
 }  // namespace platform

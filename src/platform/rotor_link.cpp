@@ -1,33 +1,18 @@
 #include "platform/rotor_link.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "platform/output_file.h"
 
 namespace platform {
 namespace {
-
-std::string env_or(const char* name, const char* fallback) { return peer_address(name, fallback); }
-
-// Results of an exchange as the link's calls give them.
-int point_result(int status) {
-    if (status == PeerOk) return 0;
-    return status == PeerLost ? -1 : 1;
-}
 
 // The rotator's position may be asked and set by several programs at once;
 // our connection is the one we opened for the display or the tool.
@@ -43,14 +28,14 @@ public:
             error = "Rotor link is not connected";
             return -1;
         }
-        return point_result(conn_.set("P " + command_number(azimuth, 1) + " " + command_number(elevation, 1), error));
+        return link_result(conn_.set("P " + command_number(azimuth, 1) + " " + command_number(elevation, 1), error));
     }
     int park(std::string& error) override {
         if (conn_.address().empty()) {
             error = "Rotor link is not connected";
             return -1;
         }
-        return point_result(conn_.set("K", error));
+        return link_result(conn_.set("K", error));
     }
     int clear_table(std::string& error) override { return table().clear(error); }
     int add_entry(const std::uint8_t* entry, std::string& error) override { return table().add(entry, error); }
@@ -75,8 +60,8 @@ RotorLink* Installed = nullptr;
 RotorLink& rotor_link() { return Installed != nullptr ? *Installed : default_link(); }
 void set_rotor_link(RotorLink* link) { Installed = link; }
 
-std::string rotor_address() { return env_or("KORMELIN_ROTOR", DefaultRotorAddress); }
-std::string rotor_table_path() { return env_or("KORMELIN_ROTOR_TABLE", DefaultRotorTable); }
+std::string rotor_address() { return setting_or("KORMELIN_ROTOR", DefaultRotorAddress); }
+std::string rotor_table_path() { return setting_or("KORMELIN_ROTOR_TABLE", DefaultRotorTable); }
 
 int rotor_table_capacity() {
     const char* v = std::getenv("KORMELIN_ROTOR_TABLE_CAPACITY");

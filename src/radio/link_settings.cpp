@@ -64,12 +64,12 @@ int read_link_settings(LinkSettings& s, std::string& error) {
     }
     if (const std::string park = setting("KORMELIN_ROTOR_PARK"); !park.empty()) {
         double az = 0.0, el = 0.0;
+        const auto colon = park.find(':');
         if (park == "K") {
             s.park_home = true;
         } else if (park == "none") {
             s.park = false;
-        } else if (read_range(park, az, el) || park.find(':') != std::string::npos) {
-            const auto colon = park.find(':');
+        } else if (colon != std::string::npos) {
             if (read_number(park.substr(0, colon), -360.0, 720.0, az) &&
                 read_number(park.substr(colon + 1), -90.0, 180.0, el)) {
                 s.park_home = false;

@@ -142,7 +142,6 @@ void tune_member(MultiDisplay& d, int k, const data::SatRecord& rec, orbit::Mode
         if (!start_tuning(d.links, rec, letter)) return;
         d.tuned = k;
     }
-    orbit::doppler(m, 1, 0, "", 0);  // the range rate now
     tune_radio(d.links, m.state.range_rate);
 }
 

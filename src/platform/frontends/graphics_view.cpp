@@ -22,7 +22,6 @@ constexpr wchar_t UpperHalfBlock = 0x2580;
 
 struct View {
     bool active = false;
-    bool in_terminal = false;
     SdlWindow window;
     std::uint64_t shown_generation = ~std::uint64_t{0};
     bool force = true;
@@ -152,11 +151,9 @@ bool graphics_view_open(int mode) {
     std::string error;
     const bool display = SdlWindow::display_available(error);
     if (display && v.window.open("Kormelin", error)) {
-        v.in_terminal = false;
         v.no_window_reason.clear();
         return true;
     }
-    v.in_terminal = true;
     v.window_failed = v.window_failed || display;
     v.no_window_reason = "The map is drawn here: " + error;
     return false;
@@ -185,7 +182,6 @@ void graphics_view_close() {
     View& v = view();
     v.window.close();
     v.active = false;
-    v.in_terminal = false;
 }
 
 void graphics_view_poll_keys() {
@@ -194,13 +190,11 @@ void graphics_view_poll_keys() {
     if (!v.window.pump(0)) {
         // The user closed the window: the picture moves into the terminal.
         v.window.close();
-        v.in_terminal = true;
         v.force = true;
     }
 }
 
 bool graphics_view_active() { return view().active; }
-bool graphics_view_in_terminal() { return view().active && view().in_terminal; }
 void graphics_view_invalidate() { view().force = true; }
 
 }  // namespace platform

@@ -20,10 +20,8 @@ void graphics_view_present();
 void graphics_view_close();
 // Keys typed into the window go into the key queue.
 void graphics_view_poll_keys();
-// True while a graphics mode is shown; in the terminal, true only when the
-// terminal itself carries the picture (and must not draw the text screen).
+// True while a graphics mode is shown.
 bool graphics_view_active();
-bool graphics_view_in_terminal();
 // Forces a full redraw at the next present (terminal resized).
 void graphics_view_invalidate();
 // Why the last graphics mode went into the terminal rather than a window

@@ -200,21 +200,6 @@ WindowFrontend* instance = nullptr;
 
 }  // namespace
 
-std::vector<std::uint8_t> text_screen_rgb(int& width, int& height) {
-    width = ScreenCols * CellWidth;
-    height = ScreenRows * CellHeight;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    const ScreenImage& cells = screen_cells();
-    const bool blink_off = blink_phase() == 1;
-    const bool cursor = cursor_visible();
-    const int cursor_row = cursor_abs_row() - 1, cursor_col = cursor_abs_col() - 1;
-    for (int r = 0; r < ScreenRows; ++r)
-        for (int c = 0; c < ScreenCols; ++c)
-            draw_text_cell(rgb, width, r, c, cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], blink_off,
-                           cursor && r == cursor_row && c == cursor_col);
-    return rgb;
-}
-
 Frontend* make_window_frontend(std::string& error) {
     static WindowFrontend frontend;
     if (!frontend.start(error)) return nullptr;

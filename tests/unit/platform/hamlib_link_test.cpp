@@ -22,7 +22,9 @@ TEST(HamlibLink, RprtLines) {
     for (const RprtCase& c : cases) {
         int code = 12345;
         EXPECT_EQ(platform::parse_rprt(c.line, code), c.is_rprt) << c.line;
-        if (c.is_rprt) EXPECT_EQ(code, c.code) << c.line;
+        if (c.is_rprt) {
+            EXPECT_EQ(code, c.code) << c.line;
+        }
     }
 }
 
