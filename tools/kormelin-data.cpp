@@ -332,13 +332,11 @@ std::string record_name(const data::SatRecord& s) {
 
 // The companion rows of a freshly built or merged table.
 int write_companion(const char* kepfile, const data::SatSlotTable& table, const std::vector<ImportedSet>& sets) {
-    std::vector<data::OmmRecord> old, fresh;
-    std::string error;
-    data::load_companion(kepfile, old, error);  // an unreadable companion is replaced
+    std::vector<data::OmmRecord> fresh;
     for (const ImportedSet& one : sets)
         if (one.hasFull) fresh.push_back(one.full);
-    error.clear();
-    if (data::save_companion(kepfile, data::companion_rows(table, old, fresh), error) != 0)
+    std::string error;
+    if (data::update_companion(kepfile, table, fresh, error) != 0)
         return fail("cannot write " + data::companion_path(kepfile) + ": " + error);
     return 0;
 }

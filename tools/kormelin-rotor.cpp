@@ -22,7 +22,6 @@
 // rigctld at KORMELIN_RIG (default 127.0.0.1:4532). Every command takes
 // --engine classic|sgp4 as the other tools do: plan and track compute with
 // it; show, play and point send angles that a run with its engine computed.
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -36,6 +35,7 @@
 #include <vector>
 
 #include "data/date_text.h"
+#include "data/slot_lookup.h"
 #include "data/tables.h"
 #include "orbit/engine.h"
 #include "orbit/look_angles.h"
@@ -208,38 +208,6 @@ std::string utc_text(std::int64_t clock) {
     return text;
 }
 
-// A satellite by slot number (from 1), name, or the one name it begins.
-int find_satellite(const std::string& text, std::string& error) {
-    auto lower = [](std::string v) {
-        for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return v;
-    };
-    bool digits = !text.empty() && text.size() <= 6;
-    for (char c : text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-    if (digits) {
-        const int n = std::stoi(text);
-        if (n >= 1 && n <= data::SatSlots && !data::is_empty(data::SatTable[static_cast<std::size_t>(n - 1)])) return n - 1;
-        error = "no satellite in slot " + text;
-        return -1;
-    }
-    const std::string wanted = lower(text);
-    int found = -1, count = 0;
-    for (int i = 0; i < data::SatSlots; ++i) {
-        const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
-        if (data::is_empty(r)) continue;
-        std::string name = lower(std::string(r.name, strnlen(r.name, sizeof r.name)));
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (name == wanted) return i;
-        if (!wanted.empty() && name.compare(0, wanted.size(), wanted) == 0) {
-            found = i;
-            ++count;
-        }
-    }
-    if (count == 1) return found;
-    error = count > 1 ? "more than one satellite begins with " + text : "no satellite named " + text;
-    return -1;
-}
-
 struct PassOptions {
     std::string sat, epoch;
     double duration = -1.0;
@@ -292,7 +260,7 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
         return -1;
     }
     if (!note.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", note.c_str());
-    const int slot = find_satellite(o.sat, error);
+    const int slot = data::find_satellite(o.sat, error);
     if (slot < 0) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return -2;

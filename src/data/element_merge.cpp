@@ -95,4 +95,12 @@ std::vector<OmmRecord> companion_rows(const SatSlotTable& table, const std::vect
     return rows;
 }
 
+int update_companion(const char* kepfile, const SatSlotTable& table, const std::vector<OmmRecord>& fresh,
+                     std::string& error) {
+    std::vector<OmmRecord> old;
+    load_companion(kepfile, old, error);
+    error.clear();
+    return save_companion(kepfile, companion_rows(table, old, fresh), error);
+}
+
 }  // namespace data

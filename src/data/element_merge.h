@@ -54,4 +54,11 @@ bool merge_element_set(SatSlotTable& table, const SatRecord& set, bool all, int 
 std::vector<OmmRecord> companion_rows(const SatSlotTable& table, const std::vector<OmmRecord>& old,
                                       const std::vector<OmmRecord>& fresh);
 
+// The companion file of `kepfile` brought in line with `table` just
+// written: its rows from `fresh` and from the companion as it was (an
+// unreadable one is replaced). Non-zero with the reason in `error` when it
+// cannot be written.
+int update_companion(const char* kepfile, const SatSlotTable& table, const std::vector<OmmRecord>& fresh,
+                     std::string& error);
+
 }  // namespace data

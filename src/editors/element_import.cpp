@@ -154,11 +154,8 @@ private:
 // The companion file follows the satellite file just written: the full
 // sets of this import, and those of the old companion that still match.
 void write_companion(const std::vector<data::OmmRecord>& fresh, ImportConsole& console) {
-    std::vector<data::OmmRecord> old;
     std::string error;
-    data::load_companion(data::SatFileName, old, error);  // an unreadable companion is replaced
-    error.clear();
-    if (data::save_companion(data::SatFileName, data::companion_rows(data::SatTable, old, fresh), error) == 0) return;
+    if (data::update_companion(data::SatFileName, data::SatTable, fresh, error) == 0) return;
     console.show(std::string(import_text::WriteFailed) + data::companion_path(data::SatFileName) + ": " + error +
                  import_text::CompanionFailedEnd);
     console.read_key();

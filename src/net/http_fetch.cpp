@@ -83,10 +83,6 @@ int fetch(const std::string& url, const FetchOptions& options, FetchResult& resu
     const CURLcode code = curl_easy_perform(curl);
     if (options.progress && transfer.shown >= 0) std::fputs("\n", stderr);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpCode);
-    char* final_url = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &final_url) == CURLE_OK && final_url) result.finalUrl = final_url;
-    char* type = nullptr;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) result.contentType = type;
     curl_easy_cleanup(curl);
 
     if (transfer.tooLarge) {

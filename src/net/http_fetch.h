@@ -23,8 +23,6 @@ enum FetchStatus : int {
 struct FetchResult {
     long httpCode = 0;         // last status, 0 when none came
     std::string body;
-    std::string finalUrl;      // after redirects
-    std::string contentType;
     std::string error;         // why, when not Fetched
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/slot_lookup.h"
 
 namespace reports {
 
@@ -56,7 +57,7 @@ int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_i
 // Slot of a satellite or city given by number (from 1) or by name (case
 // does not matter; a unique beginning of a name will do). -1 with the
 // reason in `error`.
-int find_satellite(const std::string& text, std::string& error);
-int find_city(const std::string& text, std::string& error);
+using data::find_city;
+using data::find_satellite;
 
 }  // namespace reports

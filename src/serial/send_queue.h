@@ -12,7 +12,7 @@ namespace serial {
 
 class SendQueue {
 public:
-    static constexpr std::size_t Size = 4096;  // serial::SendQueueBytes
+    static constexpr std::size_t Size = 4096;
 
     void put(std::uint8_t byte) {
         if (count_ == Size) {

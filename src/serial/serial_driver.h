@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/uart.h"
+#include "serial/send_queue.h"
 
 namespace serial {
 
@@ -36,7 +37,7 @@ void serial_putc(int byte, int port_index);
 void serial_send(int byte, int port_index);
 // Sends what the line takes now of the queued bytes, never waiting.
 void serial_send_pending(int port_index);
-constexpr std::size_t SendQueueBytes = 4096;
+constexpr std::size_t SendQueueBytes = SendQueue::Size;
 // Bytes dropped from the send queue (full, or the port closed under them)
 // since the port was opened.
 std::uint32_t serial_send_dropped(int port_index);
