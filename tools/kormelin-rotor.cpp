@@ -213,7 +213,8 @@ struct PassOptions {
     double duration = -1.0;
 };
 
-// The engine --engine named (classic when none); plan and track compute with it.
+// The engine of the setting KORMELIN_ENGINE or of --engine (classic when
+// neither names one); plan and track compute with it.
 orbit::Engine ChosenEngine = orbit::Engine::Classic;
 
 // --sat, --epoch (plan) or --duration (track), -k -q -c; the data files
@@ -393,7 +394,12 @@ int track_main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --engine VALUE anywhere: checked, then taken out of the arguments.
+    // The engine of the setting, unless --engine VALUE (anywhere) names
+    // another: checked, then taken out of the arguments.
+    if (std::string error; !screen::engine_from_setting(ChosenEngine, error)) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
+        return 2;
+    }
     std::vector<char*> args(argv, argv + argc);
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (std::strcmp(args[i], "--engine") != 0) continue;

@@ -73,4 +73,12 @@ out=$(KORMELIN_CLOCK=2018-01-21T12:58:00Z timeout 60 "$ROTOR_TOOL" track --sat M
 expect_eq "track status" "$rc" 0
 expect_eq "track first position" "$(echo "$out" | head -1 | awk '{ print $4, $6 }')" "$(echo "$plan" | sed -n 2p | awk '{ print $4, $6 }')"
 
+# The engine comes from KORMELIN_ENGINE as in the other tools, --engine wins.
+out=$(KORMELIN_ENGINE=bogus "$ROTOR_TOOL" plan --sat METOP-B --epoch '21JAN2018 125500' 2>&1); rc=$?
+expect_eq "bad engine setting status" "$rc" 2
+expect_eq "bad engine setting" "$out" "kormelin-rotor: KORMELIN_ENGINE=bogus names no engine (classic or sgp4)"
+sgp4=$(KORMELIN_ENGINE=sgp4 "$ROTOR_TOOL" plan --sat METOP-B --epoch '21JAN2018 125500' 2>/dev/null)
+[ "$sgp4" != "$plan" ] || fail "KORMELIN_ENGINE=sgp4 planned with the classic engine"
+expect_eq "--engine wins" "$(KORMELIN_ENGINE=sgp4 "$ROTOR_TOOL" plan --engine classic --sat METOP-B --epoch '21JAN2018 125500' 2>/dev/null)" "$plan"
+
 finish
