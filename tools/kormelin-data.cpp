@@ -392,8 +392,6 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
 
 // --- element age ----------------------------------------------------------
 
-constexpr double StaleDays = 14.0;  // older elements get a warning
-
 double julian_day_of(std::int64_t seconds) { return 2440587.5 + static_cast<double>(seconds) / 86400.0; }
 
 // The clock's Julian day: the real clock, or KORMELIN_CLOCK's instant.
@@ -401,7 +399,7 @@ double clock_julian_day() { return julian_day_of(platform::clock_seconds()); }
 
 void warn_stale(const data::SatRecord& s, double now) {
     const double age = now - s.epoch;
-    if (age > StaleDays)
+    if (age > data::StaleElementDays)
         std::fprintf(stderr, "kormelin-data: warning: the elements of %s are %.0f days old\n", text(s.name).c_str(), age);
 }
 

@@ -54,15 +54,11 @@ bool read_number(const std::string& text, double& value) {
     return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
 }
 
-// Elements older than this at the report's start get a warning: their
-// passes look believable but drift from the truth.
-constexpr double StaleDays = 14.0;
-
 void warn_if_old(int slot, double start) {
     if (slot < 0 || slot >= data::SatSlots) return;
     const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];
     const double age = start - r.epoch;
-    if (age > StaleDays)
+    if (age > data::StaleElementDays)
         std::fprintf(stderr, "kormelin-report: warning: the elements of %.15s are %.0f days older than the report's start\n",
                      r.name, age);
 }

@@ -76,6 +76,10 @@ CityRecord decode_city(const std::uint8_t* bytes);
 
 inline bool is_empty(const SatRecord& r) { return r.name[0] == 0; }
 
+// Element sets more than this many days older than the instant the tools
+// compute for get a warning: their passes look believable but drift.
+constexpr double StaleElementDays = 14.0;
+
 // What a station or a city may hold: the one rule of start-up, the
 // editors and the tools. A place every computation can use: each value
 // within its limits, none of them NaN. (The editors' forms take a narrower
