@@ -11,7 +11,7 @@ source "$HERE/../e2e/lib/tmux.bash"
 CELLS="/usr/bin/python3 $HERE/lib/pane_cells.py"
 
 start_in() {  # start_in TERM LANG
-  tm kill-server 2>/dev/null
+  new_tmux_server
   tm new-session -d -s k -x 80 -y 25 \
     "cd '$WORK' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TERM=$1 LANG=$2 KORMELIN_CLOCK=2018-01-21T12:00:00Z ASAN_OPTIONS=detect_leaks=0 '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
 }

@@ -7,6 +7,17 @@ tm() { tmux -S "$TMUX_SOCKET" "$@"; }
 trap 'tm kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 unset KORMELIN_FRONTEND
 
+# new_tmux_server: ends this test's tmux server and makes the next `tm`
+# start a new one on a socket of its own. kill-server returns before the old
+# server has gone, and a client that reaches the dying server on the same
+# socket fails with "server exited unexpectedly".
+TMUX_SERVERS=0
+new_tmux_server() {
+  tm kill-server 2>/dev/null
+  TMUX_SERVERS=$((TMUX_SERVERS + 1))
+  TMUX_SOCKET="$WORK/tmux.$TMUX_SERVERS.sock"
+}
+
 # start_program_in_tmux: kormelin in the scratch directory on an 80 x 25
 # terminal; "EXITED=status" follows when it ends.
 start_program_in_tmux() {
