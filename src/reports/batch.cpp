@@ -35,11 +35,11 @@ std::string field_text(const char* field, std::size_t size) {
     return std::string(field, n);
 }
 
-
-// What one satellite's block holds: its lines, or why it has none (or fewer).
+// What one satellite's block holds: its lines, and why it has none (or
+// fewer), one reason a line.
 struct Block {
     std::string lines;
-    std::string problem;
+    std::string problems;
 };
 
 // The reference year of the epoch's date text, as the screen report takes it.
@@ -60,104 +60,112 @@ double earliest_margin(const data::SatRecord& rec) {
     return bound + 1.0;
 }
 
-// The schedule of one satellite in a model of its own, with the limits of
-// the batch report (lines written, instants past epoch + days).
-Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
-    Block b;
-    if (in_geostationary_band(rec)) {
-        b.problem = "Satellite's mean motion is invalid for this algorithm";
-        return b;
+int report_code_of(BatchReport report) {
+    switch (report) {
+        case BatchReport::Schedule: return ScheduleCode;
+        case BatchReport::Track: return TrackCode;
+        case BatchReport::Visual: return VisualCode;
     }
-    double latitude = data::Qth.latitude, longitude = data::Qth.longitude, height = data::Qth.height;
-    if (request.city_index >= 0) {
-        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
-        latitude = city.latitude;
-        longitude = city.longitude;
-        height = city.height;
-        if (!data::position_usable(latitude, longitude, height)) {
-            b.problem = "the city's latitude, longitude or height is not usable";
-            return b;
-        }
-    }
-    orbit::Model m;
-    orbit::set_observer(m, latitude, longitude, height, epoch_year(request.epoch));
-    m.time = request.epoch;
-    const bool started = start_schedule(m, rec);
-    b.problem = unusable_reason(m, rec);
-    if (!b.problem.empty()) return b;
-    if (!started) {
-        b.problem = "Satellite is decayed";
-        return b;
-    }
-    // The limits of a batch run: lines written, instants from a search bound
-    // before the epoch to epoch + days (or the lines' longest span).
-    const orbit::SearchControl none;
-    long left = request.lines;
-    const double end = request.epoch + (request.days >= 0.0 ? request.days : BatchLinesMaxDays);
-    const double earliest = request.epoch - earliest_margin(rec);
-    double previous_aos = -HUGE_VAL;
-    for (;;) {
-        SchedulePass pass;
-        const int status = find_schedule_pass(m, rec, none, pass);
-        if (status == orbit::NeverRises) b.problem = "This satellite never rises for this observer";
-        if (status == orbit::SearchLimitReached) b.problem = "No horizon crossing found within the search limit";
-        if (status != orbit::CrossingFound) break;
-        if (left == 0 || !(pass.aos <= end && pass.aos >= earliest)) break;
-        if (!(pass.aos > previous_aos)) {
-            b.problem = "The pass search went back to a pass already written";
-            break;
-        }
-        previous_aos = pass.aos;
-        if (pass.figure > SchedulePrintedThreshold) {
-            m.time = pass.los;
-            b.lines += schedule_line_text(pass) + "\n";
-            if (left > 0 && --left == 0) break;
-        }
-        step_past_pass(m, rec);
-    }
-    if (b.problem.empty() && request.days < 0.0 && left > 0) {
-        char text[80];
-        std::snprintf(text, sizeof text, "No more lines within %.0f days of the epoch", BatchLinesMaxDays);
-        b.problem = text;
-    }
-    return b;
+    return ScheduleCode;
 }
 
-// The track or visual report of one satellite through the screen report's
-// own code (one at a time: it works on the default model).
-Block track_block(const BatchRequest& request, int sat_index) {
+// The refusals before a run starts; true with the record when it can run.
+bool usable_request(const BatchRequest& request, data::SatRecord& rec, std::string& error) {
+    if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
+        error = "no satellite chosen";
+        return false;
+    }
+    rec = data::SatTable[static_cast<std::size_t>(request.sat_index)];
+    if (rec.name[0] == 0) {
+        error = "the satellite slot is empty";
+        return false;
+    }
+    if (request.report == BatchReport::Schedule && in_geostationary_band(rec)) {
+        error = MeanMotionInvalid;
+        return false;
+    }
+    if (request.city_index >= 0) {
+        if (request.city_index >= data::CitySlots ||
+            data::CityTable[static_cast<std::size_t>(request.city_index)].name[0] == 0) {
+            error = "the city slot is empty";
+            return false;
+        }
+        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
+        if (!data::position_usable(city.latitude, city.longitude, city.height)) {
+            error = "the city's latitude, longitude or height is not usable";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The report of a usable request in a run and a model of its own: it reads
+// the tables and writes nothing but the run and the model, so that several
+// go side by side on threads. 0, or 1 when the satellite was refused.
+int run_report(ReportRun& run, orbit::Model& m, const BatchRequest& request, const data::SatRecord& rec) {
+    const double year = epoch_year(request.epoch);
+    if (request.city_index >= 0) observe_city(run, m, data::CityTable[static_cast<std::size_t>(request.city_index)], year);
+    else observe_station(run, m, year);
+    m.time = request.epoch;
+    char epoch_text[20] = {};
+    std::int16_t st = 0;
+    timecal::julian_to_text(request.epoch, epoch_text, st, 1);
+
+    if (request.report == BatchReport::Schedule) return run_schedule(run, m, rec, epoch_text);
+    if (prepare_track(run, m, rec, epoch_text) != 0) return 1;
+    if (request.report == BatchReport::Visual) m.step = visual_step_days();
+    else
+        m.step = track_step_days(request.step_minutes >= 0.0 ? request.step_minutes
+                                                             : default_track_step(m.elements.mean_motion));
+    run_track(run, m, rec, request.report == BatchReport::Visual ? 1 : 0);
+    return 0;
+}
+
+// One satellite's block: its report written to memory, its problems kept.
+Block report_block(const BatchRequest& request, int sat_index) {
     Block b;
+    BatchRequest one = request;
+    one.sat_index = sat_index;
+    data::SatRecord rec{};
+    std::string error;
+    if (!usable_request(one, rec, error)) {
+        b.problems = error + "\n";
+        return b;
+    }
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&text, &size);
     if (stream == nullptr) {
-        b.problem = "no memory for the report";
+        b.problems = "no memory for the report\n";
         return b;
     }
-    BatchRequest one = request;
-    one.sat_index = sat_index;
-    std::string error;
-    const int rc = run_batch_report(one, stream, error);
+    ReportRun run;
+    orbit::Model m;
+    start_batch_run(run, report_code_of(one.report), stream, one.epoch, one.lines, one.days, &rec);
+    run.batch.problems = &b.problems;
+    finish_batch_run(run, run_report(run, m, one, rec), one.days);
     std::fclose(stream);
     b.lines.assign(text, size);
     std::free(text);
-    if (rc != 0) b.problem = error.empty() ? "stopped, see above" : error;
     return b;
 }
 
-}  // namespace
-
-namespace {
-
 // Writes one satellite's block: its heading line, its lines, and its
-// problem on the error output. True when it has no problem.
+// problems on the error output. True when it has none.
 bool write_block(int slot, const Block& block, std::FILE* out) {
     const std::string name = field_text(data::SatTable[static_cast<std::size_t>(slot)].name, 16);
     std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
     std::fputs(block.lines.c_str(), out);
-    if (block.problem.empty()) return true;
+    if (block.problems.empty()) return true;
     std::fflush(out);
-    std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(), block.problem.c_str());
+    std::size_t from = 0;
+    while (from < block.problems.size()) {
+        std::size_t end = block.problems.find('\n', from);
+        if (end == std::string::npos) end = block.problems.size();
+        std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(),
+                     block.problems.substr(from, end - from).c_str());
+        from = end + 1;
+    }
     return false;
 }
 
@@ -165,13 +173,6 @@ bool write_block(int slot, const Block& block, std::FILE* out) {
 
 int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out) {
     int rc = 0;
-    if (request.report != BatchReport::Schedule) {
-        for (const int slot : sat_indices) {
-            if (!write_block(slot, track_block(request, slot), out)) rc = 1;
-            std::fflush(out);
-        }
-        return rc;
-    }
     // Each block is written as soon as its turn in slot order comes and then
     // dropped; no worker starts a satellite more than `threads` places ahead
     // of the turn, so no more than that many blocks are held at once.
@@ -191,7 +192,7 @@ int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_i
                 if (next >= count) return;
                 i = next++;
             }
-            Block b = schedule_block(request, data::SatTable[static_cast<std::size_t>(sat_indices[i])]);
+            Block b = report_block(request, sat_indices[i]);
             {
                 std::lock_guard<std::mutex> held(lock);
                 blocks[i] = std::move(b);
@@ -222,94 +223,41 @@ int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_i
     return rc;
 }
 
-void start_batch_run(double epoch, long lines, double days, const data::SatRecord* rec) {
-    reset_report_state();
-    BatchMode = true;
-    BatchLinesLeft = lines;
-    BatchEndTime = epoch + (days >= 0.0 ? days : BatchLinesMaxDays);
+void start_batch_run(ReportRun& run, int report_code, std::FILE* out, double epoch, long lines, double days,
+                     const data::SatRecord* rec) {
+    run.report = report_code;
+    run.state = screen::RunGoing;
+    run.screen = ScreenSink{};
+    run.printer = PrinterSink{};
+    run.dump = DumpSink{};
+    run.batch = BatchSink{};
+    run.batch.on = true;
+    run.batch.stream = out;
+    run.batch.lines_left = lines;
+    run.batch.end_time = epoch + (days >= 0.0 ? days : BatchLinesMaxDays);
     // Nothing a sound search returns lies further back than one search bound.
-    if (rec != nullptr) BatchEarliestTime = epoch - earliest_margin(*rec);
+    if (rec != nullptr) run.batch.earliest_time = epoch - earliest_margin(*rec);
 }
 
-bool finish_batch_run(int rc, double days) {
-    if (rc == 0 && !BatchFailed && days < 0.0 && BatchLinesLeft > 0) {
-        std::fprintf(stderr, "No more lines within %.0f days of the epoch\n", BatchLinesMaxDays);
-        BatchFailed = true;
+bool finish_batch_run(ReportRun& run, int rc, double days) {
+    if (run.batch.stream != nullptr) std::fflush(run.batch.stream);
+    if (rc == 0 && !run.batch.failed && days < 0.0 && run.batch.lines_left > 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, "No more lines within %.0f days of the epoch", BatchLinesMaxDays);
+        report_problem(run, text);
     }
-    const bool failed = rc != 0 || BatchFailed;
-    BatchMode = false;
-    screen::RunState = screen::RunGoing;
-    return failed;
+    run.batch.on = false;
+    return rc != 0 || run.batch.failed;
 }
 
 int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& error) {
-    if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
-        error = "no satellite chosen";
-        return 1;
-    }
-    const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(request.sat_index)];
-    if (rec.name[0] == 0) {
-        error = "the satellite slot is empty";
-        return 1;
-    }
-    if (request.report == BatchReport::Schedule && in_geostationary_band(rec)) {
-        error = "Satellite's mean motion is invalid for this algorithm";
-        return 1;
-    }
-    if (request.city_index >= 0) {
-        if (request.city_index >= data::CitySlots ||
-            data::CityTable[static_cast<std::size_t>(request.city_index)].name[0] == 0) {
-            error = "the city slot is empty";
-            return 1;
-        }
-        const data::CityRecord& city = data::CityTable[static_cast<std::size_t>(request.city_index)];
-        if (!data::position_usable(city.latitude, city.longitude, city.height)) {
-            error = "the city's latitude, longitude or height is not usable";
-            return 1;
-        }
-    }
-
-    start_batch_run(request.epoch, request.lines, request.days, &rec);
-    screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
-    screen::MenuCode = static_cast<std::int16_t>(request.report == BatchReport::Schedule ? ScheduleCode
-                                                 : request.report == BatchReport::Track ? TrackCode
-                                                                                       : VisualCode);
-    screen::RunState = screen::RunGoing;
-    RotorTableOn = false;
-    orbit::SearchDirection = 0;
-    orbit::SearchResumed = 0;
-    orbit::SkipRevolution = 0;
-    if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
-    else observe_station();
-
-    orbit::ModelTime = request.epoch;
-    char epoch_text[20] = {};
-    std::int16_t st = 0;
-    timecal::julian_to_text(request.epoch, epoch_text, st, 1);
-
-    // The lines go where the dump file's would, without its titles.
-    DumpStream = out;
-    DumpOn = 1;
-    int rc = 0;
-    if (request.report == BatchReport::Schedule) {
-        rc = run_schedule(rec, epoch_text);
-    } else {
-        const int visual = request.report == BatchReport::Visual ? 1 : 0;
-        rc = prepare_track(rec, epoch_text);
-        if (rc == 0) {
-            if (visual == 1) orbit::ModelStep = visual_step_days();
-            else
-                orbit::ModelStep = track_step_days(request.step_minutes >= 0.0
-                                                       ? request.step_minutes
-                                                       : default_track_step(orbit::PreparedElements.mean_motion));
-            platform::clear_screen();
-            run_track(rec, visual);
-        }
-    }
-    std::fflush(out);
-    DumpStream = nullptr;
-    DumpOn = 0;
-    const bool failed = finish_batch_run(rc, request.days);
+    data::SatRecord rec{};
+    if (!usable_request(request, rec, error)) return 1;
+    ReportRun run;
+    orbit::Model m;
+    // The reasons go to the error output as they come.
+    start_batch_run(run, report_code_of(request.report), out, request.epoch, request.lines, request.days, &rec);
+    const bool failed = finish_batch_run(run, run_report(run, m, request, rec), request.days);
     if (failed) error.clear();  // the reason is already on the error output
     return failed ? 1 : 0;
 }

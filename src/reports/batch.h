@@ -9,6 +9,7 @@
 
 #include "data/records.h"
 #include "data/slot_lookup.h"
+#include "screen/report_run.h"
 
 namespace reports {
 
@@ -20,14 +21,16 @@ constexpr double BatchLinesMaxDays = 366.0;
 
 enum class BatchReport { Schedule, Track, Visual };
 
-// The limits every batch run holds (BatchMode on): `lines` written lines
-// (-1 none); instants up to epoch + days, or BatchLinesMaxDays when days is
-// below 0; none more than a search bound of rec (if given) before the
-// epoch; none outside the model years.
-void start_batch_run(double epoch, long lines, double days, const data::SatRecord* rec);
+// A batch run of the report with this menu code: its lines to `out`, no
+// screen, printer or dump; the limits every batch run holds: `lines`
+// written lines (-1 none); instants up to epoch + days, or BatchLinesMaxDays
+// when days is below 0; none more than a search bound of rec (if given)
+// before the epoch; none outside the model years.
+void start_batch_run(ReportRun& run, int report_code, std::FILE* out, double epoch, long lines, double days,
+                     const data::SatRecord* rec);
 // After the run: a run limited by lines alone that ran out of days says so.
-// True when the run failed; its reasons are on the error output.
-bool finish_batch_run(int rc, double days);
+// True when the run failed; its reasons went to the run's problems.
+bool finish_batch_run(ReportRun& run, int rc, double days);
 
 struct BatchRequest {
     BatchReport report = BatchReport::Schedule;
@@ -46,9 +49,8 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
 
 // The same report for several satellites (slots 0-199, in the order
 // given), each block after a line "# <number> <name>" (number from 1).
-// Schedules run on `jobs` threads, each satellite in an orbit model of its
-// own; the output does not depend on `jobs`. Track and visual reports run
-// one satellite after the other. Each block is written as soon as its turn
+// The reports run on `jobs` threads, each satellite in a report run and an
+// orbit model of its own; the output does not depend on `jobs`. Each block is written as soon as its turn
 // comes, so that at most `jobs` blocks are held in memory at once. A satellite that cannot be reported has
 // its reason on the error output after its number, and the others go on.
 // 0 when every satellite was reported, else 1.

@@ -49,7 +49,7 @@ bool usable_satellite(const WindowRequest& request, data::SatRecord& rec, std::s
         return false;
     }
     if (request.report == WindowReport::Mutual && in_geostationary_band(rec)) {
-        error = "Satellite's mean motion is invalid for this algorithm";
+        error = MeanMotionInvalid;
         return false;
     }
     return true;
@@ -59,16 +59,16 @@ bool is_grid(const WindowRequest& request) {
     return request.report == WindowReport::Grid || request.report == WindowReport::GroupGrid;
 }
 
-int run(const WindowRequest& request, const data::SatRecord& rec, const char* epoch_text) {
+int run(ReportRun& report_run, const WindowRequest& request, const data::SatRecord& rec, const char* epoch_text) {
     switch (request.report) {
-        case WindowReport::Mutual: return run_mutual_window(rec, request.epoch, epoch_text);
-        case WindowReport::Equator: return run_equator_crossing(rec, request.epoch, epoch_text);
-        case WindowReport::Grid: return run_satellite_grid(rec, request.epoch, epoch_text);
+        case WindowReport::Mutual: return run_mutual_window(report_run, rec, request.epoch, epoch_text);
+        case WindowReport::Equator: return run_equator_crossing(report_run, rec, request.epoch, epoch_text);
+        case WindowReport::Grid: return run_satellite_grid(report_run, rec, request.epoch, epoch_text);
         case WindowReport::GroupGrid: {
             bool any = false;
             for (std::int16_t slot : data::SatGroupList) any = any || slot >= 0;
             // An empty group has no line to write on any day.
-            if (any) run_multisat_grid(request.epoch, epoch_text);
+            if (any) run_multisat_grid(report_run, request.epoch, epoch_text);
             return 0;
         }
     }
@@ -98,20 +98,24 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
         return 1;
     }
 
-    start_batch_run(request.epoch, request.lines, request.days, request.report == WindowReport::GroupGrid ? nullptr : &rec);
+    ReportRun report_run;
+    start_batch_run(report_run, menu_code_of(request.report), out, request.epoch, request.lines, request.days,
+                    request.report == WindowReport::GroupGrid ? nullptr : &rec);
     // A grid's days are whole days from the epoch's: the last one begins before this.
     if (is_grid(request) && request.days >= 0.0)
-        BatchEndTime = day_start_of(request.epoch) + std::ceil(request.days) - 0.5;
-    if (is_grid(request)) BatchEarliestTime = 0.0;  // the first row begins the epoch's day
+        report_run.batch.end_time = day_start_of(request.epoch) + std::ceil(request.days) - 0.5;
+    if (is_grid(request)) report_run.batch.earliest_time = 0.0;  // the first row begins the epoch's day
     if (request.report != WindowReport::GroupGrid) screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
-    screen::MenuCode = static_cast<std::int16_t>(menu_code_of(request.report));
-    screen::RunState = screen::RunGoing;
-    RotorTableOn = false;
-    if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
-    else observe_station();
+    // The reports of this file place their observers in models of their own.
+    orbit::Model observer_model;
+    const double year = clock_year();
+    if (request.city_index >= 0)
+        observe_city(report_run, observer_model, data::CityTable[static_cast<std::size_t>(request.city_index)], year);
+    else
+        observe_station(report_run, observer_model, year);
     if (request.report == WindowReport::Mutual) {
-        PartnerRecord = data::CityTable[static_cast<std::size_t>(request.partner_index)];
-        PartnerRecord.name[sizeof PartnerRecord.name - 1] = 0;
+        report_run.partner = data::CityTable[static_cast<std::size_t>(request.partner_index)];
+        report_run.partner.name[sizeof report_run.partner.name - 1] = 0;
     }
     if (request.report == WindowReport::GroupGrid && request.group != 0) {
         data::SatGroup = request.group;
@@ -122,14 +126,8 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     std::int16_t st = 0;
     timecal::julian_to_text(request.epoch, epoch_text, st, 1);
 
-    // The lines go where the dump file's would, without its titles.
-    DumpStream = out;
-    DumpOn = 1;
-    const int rc = run(request, rec, epoch_text);
-    std::fflush(out);
-    DumpStream = nullptr;
-    DumpOn = 0;
-    const bool failed = finish_batch_run(rc, request.days);
+    // The reasons go to the error output as they come.
+    const bool failed = finish_batch_run(report_run, run(report_run, request, rec, epoch_text), request.days);
     if (failed) error.clear();  // the reason is already on the error output
     return failed ? 1 : 0;
 }

@@ -20,8 +20,6 @@
 namespace reports {
 namespace {
 
-using screen::RunState;
-
 constexpr double TwoPi = 6.28318530718;
 constexpr double SiderealDegreesPerDay = 360.98564724;
 constexpr double AfterApogee = 0.51, AfterNode = 1.01;  // of a period
@@ -38,7 +36,7 @@ void propagate_at(orbit::Model& m, const data::SatRecord& rec, timecal::JulianDa
 
 // The event line of the revolution after the perigee tp; the model left
 // past the event with the next perigee returned in tp.
-void event_line(orbit::Model& m, const data::SatRecord& rec, double& tp, timecal::JulianDay& event) {
+void event_line(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, double& tp, timecal::JulianDay& event) {
     const double period = 1.0 / m.elements.mean_motion;
     const bool apogee = rec.eccentricity > ApogeeEccentricity;
     if (apogee) event = tp + 0.5 * period;
@@ -51,7 +49,7 @@ void event_line(orbit::Model& m, const data::SatRecord& rec, double& tp, timecal
     char text[20];
     std::int16_t st = 0;
     timecal::julian_to_text(m.time, text, st, 0);
-    std::snprintf(ReportLine, ReportLineSize, "%s     %c      %5.1lf   %5.1lf     %5.1lf          %6.2lf        %6.2lf",
+    std::snprintf(run.line, ReportLineSize, "%s     %c      %5.1lf   %5.1lf     %5.1lf          %6.2lf        %6.2lf",
                   text, apogee ? 'A' : 'E', m.state.subsat_longitude, m.state.subsat_latitude,
                   m.elements.current_arg_perigee, increment, period * 1440.0);
     m.time = apogee ? m.time + AfterApogee * period : tp + AfterNode * period;
@@ -60,8 +58,8 @@ void event_line(orbit::Model& m, const data::SatRecord& rec, double& tp, timecal
     tp = last_perigee(m);
 }
 
-void print_page_title(const data::SatRecord& rec) {
-    if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
+void print_page_title(ReportRun& run, const data::SatRecord& rec) {
+    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
     const SatName name(rec);
     char line[64];
     platform::printer_write("EQX/APOGEE FOR SATELLITE");
@@ -69,7 +67,7 @@ void print_page_title(const data::SatRecord& rec) {
     platform::printer_write(line);
     platform::printer_write(" DATE    Time    Longitude   Latitude    ");
     platform::printer_write("ARG. Per.     Increment       Period  \n\r");
-    PrinterLineCount = 3;
+    run.printer.line_count = 3;
 }
 
 data::CityRecord station_observer() {
@@ -90,66 +88,65 @@ double node_mean_anomaly(double arg_perigee, double eccentricity) {
     return ecc_anomaly - e * std::sin(ecc_anomaly);
 }
 
-int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = screen::RunGoing;
+int run_equator_crossing(ReportRun& run, const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
+    run.state = screen::RunGoing;
     orbit::Model m;
     place_observer(m, rec, station_observer(), reference_year(epoch_text));
     m.time = epoch;
     orbit::prepare_elements(m, rec);
-    if (refuse_unusable(m, rec) || refuse_decayed(m)) return 1;
+    if (refuse_unusable(run, m, rec) || refuse_decayed(run, m)) return 1;
     orbit::propagate(m, orbit::Full, rec);
-    if (!BatchMode) platform::clear_screen();
+    clear_report_screen(run);
     double tp = last_perigee(m);
-    ScreenLineCount = 1;
+    run.screen.line = 1;
 
     const SatName name(rec);
-    while (RunState != screen::RunStop) {
-        if (platform::key_waiting()) read_report_key();
-        if (RunState == screen::RunStop) break;
-        if (!report_goes_on(m, rec, m.time)) break;
-        if (ScreenLineCount == 1) new_screen_page_at(name.text, m.time);
+    std::int16_t& state = run.state;
+    while (!run.stopped()) {
+        if (run.screen.on && platform::key_waiting()) read_report_key(run);
+        if (run.stopped()) break;
+        if (!report_goes_on(run, m, rec, m.time)) break;
+        if (run.screen.line == 1) new_screen_page(run, name.text, m.time);
         const double previous = tp;
         timecal::JulianDay event = 0.0;
-        event_line(m, rec, tp, event);
+        event_line(run, m, rec, tp, event);
         // Elements that are no orbit would give no event or no next
         // revolution: the loop must always move on.
         if (!std::isfinite(event) || !std::isfinite(tp) || !(tp > previous)) {
-            report_problem("These elements give no next revolution");
+            report_problem(run, "These elements give no next revolution");
             break;
         }
-        if (!batch_allows(event)) break;
-        platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
-        platform::put_text(ReportLine);
-        if (DumpOn && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", ReportLine);
-        if (PrinterOn) {
-            platform::printer_write(ReportLine);
-            platform::printer_write("\n\r");
-            ++PrinterLineCount;
-        }
-        batch_count_line();
-        ++ScreenLineCount;
-        print_page_title(rec);
-        if ((ScreenLineCount > DataBottom && RunState != screen::RunScroll) || RunState == screen::RunSingleStep) prompt_in_full_window();
-        if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
+        if (!batch_allows(run, event)) break;
+        show_report_line(run);
+        output_piece(run, run.line);
+        output_line_end(run);
+        batch_count_line(run);
+        ++run.screen.line;
+        print_page_title(run, rec);
+        if ((run.screen.line > DataBottom && state != screen::RunScroll) || state == screen::RunSingleStep)
+            prompt_in_full_window(run);
+        if ((run.screen.line > DataBottom && state == screen::RunScroll) || state == screen::RunSingleStep)
+            scroll_data_window(run);
     }
-    platform::full_window();
+    if (run.screen.on) platform::full_window();
     return 0;
 }
 
 void equator_crossing_report() {
-    PrinterLineCount = 3;
-    RunState = screen::RunGoing;
+    ReportRun& run = ScreenRun;
+    run.printer.line_count = 3;
+    run.state = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = orbit::DefaultModel.time;
     enter_epoch(epoch, epoch_text, status);
-    if (RunState == screen::RunStop || status != 0) {
+    if (run.stopped() || status != 0) {
         platform::full_window();
         return;
     }
-    run_equator_crossing(rec, epoch, epoch_text);
+    run_equator_crossing(run, rec, epoch, epoch_text);
 }
 
 }  // namespace reports

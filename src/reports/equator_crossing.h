@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "screen/report_run.h"
 #include "time/julian.h"
 
 namespace reports {
@@ -22,6 +23,6 @@ double node_mean_anomaly(double arg_perigee, double eccentricity);
 // The event loop for rec from `epoch` (epoch_text its date text, whose year
 // gives the sidereal reference), seen from the station. Returns 0, or 1
 // when the elements give no revolution to follow.
-int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text);
+int run_equator_crossing(ReportRun& run, const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text);
 
 }  // namespace reports

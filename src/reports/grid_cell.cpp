@@ -44,14 +44,15 @@ void show_cell(char c) {
     platform::set_text_color(data::Qth.downColor);
 }
 
-void show_label(const char* label) {
-    const int row = ScreenLineCount - DataTop + 1;
+void show_label(const ReportRun& run, const char* label) {
+    const int line = run.screen.line;
+    const int row = line - DataTop + 1;
     platform::set_text_color(LabelFgColor);
     char text[GridLabelWidth + 1];
     std::snprintf(text, sizeof text, "%-7.7s", label);
     platform::put_text_at(row, 1, text);
     platform::set_text_color(RowStartColor);
-    platform::recolor(ScreenLineCount, 1, GridLabelWidth, platform::make_attr(0, 7, false));
+    platform::recolor(line, 1, GridLabelWidth, platform::make_attr(0, 7, false));
     platform::set_cursor(row, GridLabelWidth + 1);
 }
 
@@ -80,23 +81,26 @@ char grid_cell(GridSatellite& g, timecal::JulianDay day_start, int slot, bool pr
     return '-';
 }
 
-bool grid_row(GridSatellite& g, timecal::JulianDay day_start, bool prepare_always, const char* label) {
+bool grid_row(ReportRun& run, GridSatellite& g, timecal::JulianDay day_start, bool prepare_always, const char* label) {
     char line[GridLabelWidth + GridSlots + 1] = {};
     std::snprintf(line, GridLabelWidth + 1, "%-7.7s", label);
-    if (!BatchMode) show_label(label);
+    if (run.screen.on) show_label(run, label);
     for (int slot = 0; slot < GridSlots; ++slot) {
         const char c = grid_cell(g, day_start, slot, prepare_always);
-        if (!BatchMode && platform::key_waiting()) {
-            read_report_key();
-            if (screen::RunState == screen::RunStop) {
+        if (run.screen.on && platform::key_waiting()) {
+            read_report_key(run);
+            if (run.stopped()) {
                 platform::set_text_color(LabelFgColor);
                 return false;
             }
         }
         line[GridLabelWidth + slot] = c;
-        if (!BatchMode) show_cell(c);
+        if (run.screen.on) show_cell(c);
     }
-    if (BatchMode && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", line);
+    // The screen shows the cells as they come; the files take the row whole
+    // (neither printer nor dump file has a grid: the batch stream alone).
+    output_piece(run, line);
+    output_line_end(run);
     return true;
 }
 

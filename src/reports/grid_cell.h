@@ -6,6 +6,7 @@
 
 #include "data/records.h"
 #include "orbit/state.h"
+#include "screen/report_run.h"
 #include "time/julian.h"
 
 namespace reports {
@@ -36,10 +37,10 @@ bool revolution_completed(const orbit::Model& m);
 // when a revolution was completed.
 char grid_cell(GridSatellite& g, timecal::JulianDay day_start, int slot, bool prepare_always);
 
-// One row at ScreenLineCount (or, in batch runs, a line to DumpStream): the
+// One row at the run's screen line (and a line to its batch stream): the
 // 7-character label and the 72 cells. A key waiting between cells goes to
 // the report key handler; false when it stopped the report (the row is
 // then left unfinished).
-bool grid_row(GridSatellite& g, timecal::JulianDay day_start, bool prepare_always, const char* label);
+bool grid_row(ReportRun& run, GridSatellite& g, timecal::JulianDay day_start, bool prepare_always, const char* label);
 
 }  // namespace reports

@@ -3,6 +3,7 @@
 // per satellite.
 #pragma once
 
+#include "screen/report_run.h"
 #include "time/julian.h"
 
 namespace reports {
@@ -11,7 +12,7 @@ namespace reports {
 void multisat_grid();
 
 // The pages from the day of `epoch` for the group in SatGroupList, observer
-// ObserverRecord (epoch_text's year gives the sidereal reference).
-void run_multisat_grid(timecal::JulianDay epoch, const char* epoch_text);
+// the run's observer (epoch_text's year gives the sidereal reference).
+void run_multisat_grid(ReportRun& run, timecal::JulianDay epoch, const char* epoch_text);
 
 }  // namespace reports

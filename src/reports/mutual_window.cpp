@@ -23,8 +23,6 @@
 namespace reports {
 namespace {
 
-using screen::RunState;
-
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
 constexpr double StepSearchFraction = 0.01;  // of a period: the steps of a search by steps
@@ -54,15 +52,15 @@ void observe(WindowSearchState& s, int i) { s.m.observer = s.site[i]; }
 
 // Next pass of observer k from t0 into aos[k] and los[k] by the pass
 // search; the status of the search that ended it.
-int search_pass_by_crossings(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+int search_pass_by_crossings(ReportRun& run, WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
     orbit::Model& m = s.m;
     m.time = s.t0;
     m.search.direction = 1;
     observe(s, s.k);
     orbit::prepare_elements(m, rec);
     // A pass in progress at t0 began at most a revolution before it.
-    if (!report_goes_on(m, rec, s.t0 - 1.0 / m.elements.mean_motion)) {
-        RunState = screen::RunStop;
+    if (!report_goes_on(run, m, rec, s.t0 - 1.0 / m.elements.mean_motion)) {
+        run.state = screen::RunStop;
         return orbit::SearchStopped;
     }
     // The step left by the last search (its LOS step) moves the start on.
@@ -87,7 +85,7 @@ int search_pass_by_crossings(WindowSearchState& s, const data::SatRecord& rec, c
     s.aos[s.k] = m.time;
     m.search.start = m.time;
     m.step = los_step(m.elements.mean_motion);
-    if (RunState == screen::RunStop) return orbit::SearchStopped;
+    if (run.stopped()) return orbit::SearchStopped;
     orbit::propagate(m, orbit::Full, rec);
     status = orbit::find_crossing(m, rec, ctl);
     if (status != orbit::CrossingFound) return status;
@@ -127,7 +125,7 @@ timecal::JulianDay horizon_between(WindowSearchState& s, const data::SatRecord& 
 // used there (a highly eccentric orbit whose coarse steps jump over whole
 // passes and bring back a pass that ended before t0, or a search that
 // reached its bound). Bounded as a pass search is.
-int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+int search_pass_by_steps(ReportRun& run, WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
     observe(s, s.k);
     const timecal::JulianDay t0 = s.t0;
     double above = elevation_at(s, rec, t0);
@@ -136,7 +134,7 @@ int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const
     const double limit = std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n);
     const auto interrupted = [&] {
         if (ctl.key_waiting && ctl.key_waiting() && ctl.handle_key) ctl.handle_key();
-        return RunState == screen::RunStop;
+        return run.stopped();
     };
     timecal::JulianDay t = t0;
     if (above >= 0.0) {
@@ -178,24 +176,24 @@ int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const
 // report cannot go on (stopped, or no crossing to be found). A pass that
 // ended before t0 is not the pass in progress or the next one, and would
 // take the search back for ever: that pass is sought again by steps.
-bool search_pass(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
-    int status = search_pass_by_crossings(s, rec, ctl);
-    if (RunState == screen::RunStop || status == orbit::SearchStopped || status == orbit::SearchInterrupted)
+bool search_pass(ReportRun& run, WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+    int status = search_pass_by_crossings(run, s, rec, ctl);
+    if (run.stopped() || status == orbit::SearchStopped || status == orbit::SearchInterrupted)
         return false;
     if (status == orbit::CrossingFound && !(s.los[s.k] < s.t0)) return true;
-    if (status != orbit::NeverRises) status = search_pass_by_steps(s, rec, ctl);
-    return crossing_usable(status);
+    if (status != orbit::NeverRises) status = search_pass_by_steps(run, s, rec, ctl);
+    return crossing_usable(run, status);
 }
 
 // The next window into S and E. Two observers that never see the
 // satellite together would make the alternation go on for ever: the search
 // ends when it has moved past its bound without a window.
-WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay& start,
-                         timecal::JulianDay& end) {
-    const orbit::SearchControl ctl = screen::search_control();
+WindowSearch find_window(ReportRun& run, WindowSearchState& s, const data::SatRecord& rec,
+                         timecal::JulianDay& start, timecal::JulianDay& end) {
+    const orbit::SearchControl ctl = search_control(run);
     const timecal::JulianDay from = s.t0;
-    while (RunState != screen::RunStop) {
-        if (!search_pass(s, rec, ctl)) return WindowStopped;
+    while (!run.stopped()) {
+        if (!search_pass(run, s, rec, ctl)) return WindowStopped;
         const double n = s.m.elements.mean_motion;
         const int j = 1 - s.k;
         start = std::max(s.aos[j], s.aos[s.k]);
@@ -210,8 +208,8 @@ WindowSearch find_window(WindowSearchState& s, const data::SatRecord& rec, timec
         if (found) return WindowFound;
         const double limit = std::max(WindowSearchLimitDays, WindowSearchLimitRevolutions / n);
         if (!(s.t0 - from <= limit)) {
-            report_problem("No mutual window found within the search limit");
-            RunState = screen::RunStop;
+            report_problem(run, "No mutual window found within the search limit");
+            run.state = screen::RunStop;
             return NoWindow;
         }
     }
@@ -281,43 +279,39 @@ void date_text(timecal::JulianDay t, char (&text)[20]) {
     timecal::julian_to_text(t, text, st, 0);
 }
 
-void print_page_title(const data::SatRecord& rec, int& printer_lines) {
-    if (!PrinterOn || printer_lines <= data::Qth.linesPerPage) return;
+void print_page_title(ReportRun& run, const data::SatRecord& rec) {
+    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
     const SatName name(rec);
     char observer[17] = {}, partner[17] = {};
-    std::memcpy(observer, ObserverName, 16);
-    std::memcpy(partner, PartnerName, 16);
+    std::memcpy(observer, run.observer.name, 16);
+    std::memcpy(partner, run.partner.name, 16);
     char line[128];
     std::snprintf(line, sizeof line, "\fMUT. WINDOW SAT: %s FOR %s AND %s\n\r", name.text, observer, partner);
     platform::printer_write(line);
     platform::printer_write(Heading);
     platform::printer_write("\n\r");
-    printer_lines = 3;
+    run.printer.line_count = 3;
 }
 
-void write_window_line(const data::SatRecord& rec, int& printer_lines) {
-    platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
-    platform::put_text(ReportLine);
-    if (PrinterOn) {
-        platform::printer_write(ReportLine);
-        platform::printer_write("\n\r");
-        ++printer_lines;
-    }
-    if (DumpOn && DumpStream != nullptr) std::fprintf(DumpStream, "%s\n", ReportLine);
-    ++ScreenLineCount;
-    if (ScreenLineCount > DataBottom && RunState != screen::RunScroll) prompt_in_full_window();
-    print_page_title(rec, printer_lines);
-    if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
+void write_window_line(ReportRun& run, const data::SatRecord& rec) {
+    show_report_line(run);
+    output_piece(run, run.line);
+    output_line_end(run);
+    ++run.screen.line;
+    if (run.screen.line > DataBottom && run.state != screen::RunScroll) prompt_in_full_window(run);
+    print_page_title(run, rec);
+    if ((run.screen.line > DataBottom && run.state == screen::RunScroll) || run.state == screen::RunSingleStep)
+        scroll_data_window(run);
 }
 
 // The second observer, always a city; false when both are to be chosen
 // again. Enter without a number chooses no city here: the station is not
 // offered.
-bool select_partner(data::SatRecord& rec) {
+bool select_partner(ReportRun& run, data::SatRecord& rec) {
     screen::selection_menu(&rec, screen::SelectCity);
-    if (RunState == screen::RunStop) return true;
-    const bool no_city = RunState == screen::RunOwnStation;
-    if (no_city) RunState = screen::RunGoing;
+    if (run.stopped()) return true;
+    const bool no_city = run.state == screen::RunOwnStation;
+    if (no_city) run.state = screen::RunGoing;
     if (no_city || screen::WorkCity.name[0] == 0) {
         platform::full_window();
         platform::clear_screen();
@@ -325,8 +319,8 @@ bool select_partner(data::SatRecord& rec) {
         wait_any_key();
         return false;
     }
-    PartnerRecord = screen::WorkCity;
-    PartnerRecord.name[sizeof PartnerRecord.name - 1] = 0;
+    run.partner = screen::WorkCity;
+    run.partner.name[sizeof run.partner.name - 1] = 0;
     return true;
 }
 
@@ -338,7 +332,7 @@ bool select_window_satellite(data::SatRecord& rec) {
         if (!in_geostationary_band(rec)) return true;
         platform::full_window();
         platform::clear_screen();
-        platform::print("Satellite's mean motion is invalid for this algorithm\n");
+        platform::print("%s\n", MeanMotionInvalid);
         platform::print("Please choose a valid satellite, press key to try again\n");
         wait_any_key();
     }
@@ -346,67 +340,68 @@ bool select_window_satellite(data::SatRecord& rec) {
 
 }  // namespace
 
-void compose_window_line(const MutualWindow& w) {
+void compose_window_line(ReportRun& run, const MutualWindow& w) {
     char s[20], e[20], sqa[20], rng[20];
     date_text(w.start, s);
     date_text(w.end, e);
     date_text(w.min_squint_time, sqa);
     date_text(w.min_range_time, rng);
-    std::snprintf(ReportLine, ReportLineSize, "%s   %s  %4.0lf %4.0lf%4.0lf  %s  %s %4.0lf %4.0lf    %3.0lf    %3.0lf",
+    std::snprintf(run.line, ReportLineSize, "%s   %s  %4.0lf %4.0lf%4.0lf  %s  %s %4.0lf %4.0lf    %3.0lf    %3.0lf",
                   s, e + 8, (w.end - w.start) * 1440.0, w.ma0, w.ma1, sqa + 8, rng + 8, w.sq0, w.sq1, w.ph_s,
                   w.ph_r);
 }
 
-int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
-    RunState = screen::RunGoing;
-    ScreenLineCount = 1;
+int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
+    run.state = screen::RunGoing;
+    run.screen.line = 1;
     WindowSearchState s;
     const double year = reference_year(epoch_text);
-    place_observer(s.m, rec, PartnerRecord, year);
+    place_observer(s.m, rec, run.partner, year);
     s.site[1] = s.m.observer;
-    place_observer(s.m, rec, ObserverRecord, year);
+    place_observer(s.m, rec, run.observer, year);
     s.site[0] = s.m.observer;
     s.m.time = epoch;
     orbit::prepare_elements(s.m, rec);
-    if (refuse_unusable(s.m, rec) || refuse_decayed(s.m)) return 1;
+    if (refuse_unusable(run, s.m, rec) || refuse_decayed(run, s.m)) return 1;
     s.t0 = epoch;
 
     const SatName name(rec);
-    int printer_lines = 3;
     timecal::JulianDay reached = epoch;
-    while (RunState != screen::RunStop) {
-        if (ScreenLineCount == 1) new_screen_page_at(name.text, reached);
+    while (!run.stopped()) {
+        if (run.screen.line == 1) new_screen_page(run, name.text, reached);
         MutualWindow w;
-        if (find_window(s, rec, w.start, w.end) != WindowFound || RunState == screen::RunStop) break;
-        if (!batch_allows(w.start)) break;
+        if (find_window(run, s, rec, w.start, w.end) != WindowFound || run.stopped()) break;
+        if (!batch_allows(run, w.start)) break;
         s.lower_bound = w.end;
         evaluate_window(s, rec, w);
         reached = w.end;
-        compose_window_line(w);
-        write_window_line(rec, printer_lines);
-        batch_count_line();
+        compose_window_line(run, w);
+        write_window_line(run, rec);
+        batch_count_line(run);
     }
-    platform::full_window();
+    if (run.screen.on) platform::full_window();
     return 0;
 }
 
 void mutual_window() {
-    RunState = screen::RunGoing;
+    ReportRun& run = ScreenRun;
+    orbit::Model& m = orbit::DefaultModel;
+    run.state = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_window_satellite(rec)) return;
     const std::int16_t sat_index = screen::SatIndex;
     while (true) {
-        if (!select_report_observer(rec)) return;
-        if (select_partner(rec)) break;
+        if (!select_report_observer(run, m, rec)) return;
+        if (select_partner(run, rec)) break;
     }
-    if (RunState == screen::RunStop) return;
+    if (run.stopped()) return;
     screen::SatIndex = sat_index;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = m.time;
     enter_epoch(epoch, epoch_text, status);
-    if (RunState == screen::RunStop || status != 0) return;
-    run_mutual_window(rec, epoch, epoch_text);
+    if (run.stopped() || status != 0) return;
+    run_mutual_window(run, rec, epoch, epoch_text);
 }
 
 }  // namespace reports

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "data/records.h"
+#include "screen/report_run.h"
 #include "time/julian.h"
 
 namespace reports {
@@ -27,12 +28,12 @@ struct MutualWindow {
     double ph_s = 0.0, ph_r = 0.0;                    // phase at MinSQA and at MinRng
 };
 
-// The window loop for rec between ObserverRecord and PartnerRecord from
+// The window loop for rec between the run's observer and partner from
 // `epoch` (epoch_text its date text, whose year gives the sidereal
 // reference). Returns 0, or 1 when the satellite is decayed.
-int run_mutual_window(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text);
+int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text);
 
-// The line of a window in ReportLine.
-void compose_window_line(const MutualWindow& w);
+// The line of a window in the run's line.
+void compose_window_line(ReportRun& run, const MutualWindow& w);
 
 }  // namespace reports

@@ -18,9 +18,6 @@ double reference_year(const char* epoch_text);
 // vector of an attitude-stabilised satellite.
 void place_observer(orbit::Model& m, const data::SatRecord& rec, const data::CityRecord& who, double year);
 
-// Header of a new page showing `instant`, data window set, ScreenLineCount 3.
-void new_screen_page_at(const char* sat_name, timecal::JulianDay instant);
-
 // The record's name as a terminated text.
 struct SatName {
     char text[17] = {};

@@ -19,12 +19,8 @@
 namespace reports {
 namespace {
 
-using orbit::ModelTime;
-using screen::RunState;
-
-
-void print_page_title(const data::SatRecord& rec) {
-    if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
+void print_page_title(ReportRun& run, const data::SatRecord& rec) {
+    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     char line[64];
@@ -33,68 +29,69 @@ void print_page_title(const data::SatRecord& rec) {
     platform::printer_write(line);
     platform::printer_write("  DATE     AOS       MAX         LOS EPOCH");
     platform::printer_write("       DX/EL        AZ    ORBIT   \n\r");
-    PrinterLineCount = 3;
+    run.printer.line_count = 3;
 }
 
 }  // namespace
 
-void compose_schedule_line(const SchedulePass& pass) {
+void compose_schedule_line(ReportRun& run, const SchedulePass& pass) {
     const std::string line = schedule_line_text(pass);
-    std::snprintf(ReportLine, ReportLineSize, "%s", line.c_str());
-    output_piece(ReportLine);
-    output_line_end();
+    std::snprintf(run.line, ReportLineSize, "%s", line.c_str());
+    output_piece(run, run.line);
+    output_line_end(run);
 }
 
-int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = screen::RunGoing;
-    set_reference_year(epoch_text);
-    orbit::Model& m = orbit::DefaultModel;
+void compose_schedule_line(const SchedulePass& pass) { compose_schedule_line(ScreenRun, pass); }
+
+int run_schedule(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, const char* epoch_text) {
+    run.state = screen::RunGoing;
+    set_reference_year(m, epoch_text);
     const bool started = start_schedule(m, rec);
-    if (refuse_unusable(rec) || (!started && refuse_decayed())) return 1;
-    ScreenLineCount = 1;
+    if (refuse_unusable(run, m, rec) || (!started && refuse_decayed(run, m))) return 1;
+    run.screen.line = 1;
 
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     double previous_aos = -HUGE_VAL;
-    while (RunState != screen::RunStop) {
-        if (platform::key_waiting()) read_report_key();
-        if (ScreenLineCount == 1) new_screen_page(name);
+    while (!run.stopped()) {
+        if (run.screen.on && platform::key_waiting()) read_report_key(run);
+        if (run.screen.line == 1) new_screen_page(run, name, m.time);
 
         SchedulePass pass;
-        if (!crossing_usable(find_schedule_pass(m, rec, screen::search_control(), pass))) break;
-        if (!report_goes_on(m, rec, pass.aos) || !batch_advanced(previous_aos, pass.aos)) break;
+        if (!crossing_usable(run, find_schedule_pass(m, rec, search_control(run), pass))) break;
+        if (!report_goes_on(run, m, rec, pass.aos) || !batch_advanced(run, previous_aos, pass.aos)) break;
         previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {
-            if (!batch_allows(pass.aos)) break;
-            platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
-            ModelTime = pass.los;
-            compose_schedule_line(pass);
-            show_report_line();
-            print_page_title(rec);
-            batch_count_line();
+            if (!batch_allows(run, pass.aos)) break;
+            m.time = pass.los;
+            compose_schedule_line(run, pass);
+            show_report_line(run);
+            print_page_title(run, rec);
+            batch_count_line(run);
         }
 
         step_past_pass(m, rec);
 
-        ++ScreenLineCount;
-        if (ScreenLineCount > DataBottom && RunState != screen::RunScroll) prompt_in_full_window();
-        if ((ScreenLineCount > DataBottom && RunState == screen::RunScroll) || RunState == screen::RunSingleStep) scroll_data_window();
+        ++run.screen.line;
+        page_after_line(run);
     }
-    platform::full_window();
+    if (run.screen.on) platform::full_window();
     return 0;
 }
 
 void schedule() {
-    PrinterLineCount = 3;
-    RunState = screen::RunGoing;
+    ReportRun& run = ScreenRun;
+    orbit::Model& m = orbit::DefaultModel;
+    run.printer.line_count = 3;
+    run.state = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, true)) return;
-    if (!select_report_observer(rec)) return;
+    if (!select_report_observer(run, m, rec)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    enter_epoch(ModelTime, epoch_text, status);
-    if (RunState == screen::RunStop || status != 0) return;
-    run_schedule(rec, epoch_text);
+    enter_epoch(m.time, epoch_text, status);
+    if (run.stopped() || status != 0) return;
+    run_schedule(run, m, rec, epoch_text);
 }
 
 }  // namespace reports

@@ -14,6 +14,7 @@
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "screen/report_frame.h"
+#include "screen/report_state.h"
 #include "screen/report_start.h"
 #include "screen/rotor.h"
 #include "screen/run_state.h"
@@ -26,25 +27,17 @@
 namespace reports {
 namespace {
 
-using orbit::ModelStep;
-using orbit::ModelTime;
-using orbit::SatState;
-using screen::RunState;
-
 constexpr double MinutesToDays = 0.0006944444444444;
 constexpr double LeavePassFraction = 0.05;  // of a period, past the pass just ended
 constexpr double EndOfPassFraction = 0.025;
-constexpr double Pi = 3.141592653589;
 
 enum PassStates : int { InsidePass = 0, LosLine = 1, AosLine = 2 };
 
-double mean_motion() { return orbit::PreparedElements.mean_motion; }
-
-void print_page_title(const data::SatRecord& rec, int visual) {
-    if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
+void print_page_title(ReportRun& run, const data::SatRecord& rec, int visual) {
+    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
     char name[17] = {}, observer[17] = {};
     std::memcpy(name, rec.name, 16);
-    std::memcpy(observer, ObserverName, 16);
+    std::memcpy(observer, run.observer.name, 16);
     char line[96];
     if (visual == 0) {
         std::snprintf(line, sizeof line, "\fTRACKING SATELLITE %s FOR %s\n\r", name, observer);
@@ -56,50 +49,52 @@ void print_page_title(const data::SatRecord& rec, int visual) {
         platform::printer_write(line);
         platform::printer_write(" DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.\n\r");
     }
-    PrinterLineCount = 3;
+    run.printer.line_count = 3;
 }
 
 // Pass change below the horizon: the next AOS after a pass, or the LOS just
 // passed. False when the report cannot go on.
-bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search) {
-    if (orbit::SearchDirection == 1) {
-        orbit::SearchStart = ModelTime;
-        if (first_search) ModelTime += LeavePassFraction / mean_motion();
+bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int& pass_state, bool& first_search) {
+    orbit::SearchState& search = m.search;
+    const orbit::SearchControl control = search_control(run);
+    if (search.direction == 1) {
+        search.start = m.time;
+        if (first_search) m.time += LeavePassFraction / m.elements.mean_motion;
         else first_search = true;
-        int status = screen::find_crossing(rec);
-        if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
-            ModelTime = orbit::SearchStart;
-            orbit::SearchResumed = 1;
-            orbit::prepare_elements(rec);
-            orbit::propagate(orbit::Full, rec);
-            status = screen::find_crossing(rec);
+        int status = orbit::find_crossing(m, rec, control);
+        if (status == orbit::CrossingFound && search.start > m.time) {
+            m.time = search.start;
+            search.resumed = 1;
+            orbit::prepare_elements(m, rec);
+            orbit::propagate(m, orbit::Full, rec);
+            status = orbit::find_crossing(m, rec, control);
         }
-        if (!crossing_usable(status)) return false;
+        if (!crossing_usable(run, status)) return false;
         pass_state = AosLine;
-        orbit::SearchDirection = -1;
-        reset_city_windows("NIV");
-    } else if (orbit::SearchDirection == -1) {
-        orbit::SearchStart = ModelTime;
-        orbit::SearchResumed = 1;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
-        if (!crossing_usable(screen::find_crossing(rec))) return false;
-        orbit::SearchDirection = 1;
+        search.direction = -1;
+        reset_city_windows(run.windows, "NIV");
+    } else if (search.direction == -1) {
+        search.start = m.time;
+        search.resumed = 1;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        if (!crossing_usable(run, orbit::find_crossing(m, rec, control))) return false;
+        search.direction = 1;
         pass_state = LosLine;
     }
     return true;
 }
 
-void write_line_to_destinations(const data::SatRecord& rec, int visual) {
-    output_piece(ReportLine);
-    output_line_end();
-    print_page_title(rec, visual);
-    batch_count_line();
+void write_line_to_destinations(ReportRun& run, const data::SatRecord& rec, int visual) {
+    output_piece(run, run.line);
+    output_line_end(run);
+    print_page_title(run, rec, visual);
+    batch_count_line(run);
 }
 
-void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
-    fill_rotor_position(SatState.elevation, SatState.azimuth, orbit::doppler(0, mode, rec.freqText),
-                        SatState.mean_anomaly);
+void add_rotor_entry(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, char mode, int& pass_state) {
+    const orbit::SatStateRecord& st = m.state;
+    fill_rotor_position(st.elevation, st.azimuth, orbit::doppler(m, 0, mode, rec.freqText), st.mean_anomaly);
     if (pass_state == AosLine) {
         pass_state = InsidePass;
         CurrentRotorEntry.hour |= 0x80;
@@ -112,15 +107,15 @@ void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
         while (!platform::key_waiting()) platform::idle();
         RotorTableOn = false;
     } else if (reply < 0) {
-        report_problem(RotorLinkMessage.c_str());
+        report_problem(run, RotorLinkMessage.c_str());
         RotorTableOn = false;
     }
 }
 
 // Interactive start of B: the step, and the rotor table when asked for.
-void ask_step() {
+void ask_step(orbit::Model& m) {
     screen::show_cursor();
-    double minutes = default_track_step(orbit::PreparedElements.mean_motion);
+    double minutes = default_track_step(m.elements.mean_motion);
     platform::print("\n\n\nINPUT TIME STEP (MIN.):[%4.1lf]", minutes);
     platform::clear_keys();
     char input[64];
@@ -129,10 +124,10 @@ void ask_step() {
     bool rotor_wanted = false;
     parse_step_input(input, minutes, rotor_wanted);
     if (rotor_wanted) RotorTableOn = station_has_rotor(data::Qth);
-    ModelStep = track_step_days(minutes);
+    m.step = track_step_days(minutes);
 }
 
-void set_up_rotor_table(const data::SatRecord& rec) {
+void set_up_rotor_table(ReportRun& run, const data::SatRecord& rec) {
     platform::clear_screen();
     if (!RotorTableOn) return;
     platform::clear_screen();
@@ -151,7 +146,38 @@ void set_up_rotor_table(const data::SatRecord& rec) {
     char answer[16];
     read_input_line(answer, sizeof answer);
     screen::hide_cursor();
-    if ((answer[0] == 'Y' || answer[0] == 'y') && rotor_clear_table() != 0) report_problem(RotorLinkMessage.c_str());
+    if ((answer[0] == 'Y' || answer[0] == 'y') && rotor_clear_table() != 0)
+        report_problem(run, RotorLinkMessage.c_str());
+}
+
+// The rotor table is the screen's: a run without one never feeds it.
+bool feeds_rotor(const ReportRun& run) { return run.screen.on && RotorTableOn; }
+
+void update_windows(char (&aow)[CityWindowSlots][WindowTextSize], char (&low)[CityWindowSlots][WindowTextSize],
+                    const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
+                    std::array<std::uint8_t, CityWindowSlots>& closed) {
+    char time_digits[7] = {};
+    std::memcpy(time_digits, date_text + 8, 6);
+    for (int i = 0; i < CityWindowSlots; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        if (data::CityGroupList[s] < 0) continue;
+        const double e = data::GroupSites[s].elevation;
+        if (e > -0.5) {
+            if (open[s] == 0) {
+                std::snprintf(aow[i], WindowTextSize, "%s", time_digits);
+                std::snprintf(low[i], WindowTextSize, "%s", " SIV");
+                open[s] = 1;
+            } else if (closed[s] == 1) {
+                aow[i][6] = '*';
+                aow[i][7] = 0;
+                closed[s] = 0;
+            }
+        }
+        if (closed[s] == 0 && open[s] == 1 && e < -0.5) {
+            closed[s] = 1;
+            std::snprintf(low[i], WindowTextSize, "%s", time_digits);
+        }
+    }
 }
 
 }  // namespace
@@ -175,182 +201,169 @@ void parse_step_input(char* input, double& minutes, bool& rotor_wanted) {
     if (len > 0) minutes = data::decimal_value(input, len);
 }
 
-void reset_city_windows(const char* low_text) {
+void reset_city_windows(CityWindows& w, const char* low_text) {
     for (int i = 0; i < CityWindowSlots; ++i) {
-        std::snprintf(AowText[i], WindowTextSize, "%s", "NIV");
-        std::snprintf(LowText[i], WindowTextSize, "%s", low_text);
+        std::snprintf(w.aow[i], WindowTextSize, "%s", "NIV");
+        std::snprintf(w.low[i], WindowTextSize, "%s", low_text);
     }
-    WindowOpen = {};
-    WindowClosed = {};
+    w.open = {};
+    w.closed = {};
+}
+
+void reset_city_windows(const char* low_text) { reset_city_windows(ScreenRun.windows, low_text); }
+
+void update_city_windows(CityWindows& w, const orbit::Model& m, const char* date_text) {
+    orbit::city_look_angles(m, data::GroupSites, data::CityGroupList);
+    update_windows(w.aow, w.low, date_text, w.open, w.closed);
 }
 
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
                          std::array<std::uint8_t, CityWindowSlots>& closed) {
-    orbit::city_look_angles();
-    char time_digits[7] = {};
-    std::memcpy(time_digits, date_text + 8, 6);
-    for (int i = 0; i < CityWindowSlots; ++i) {
-        const auto s = static_cast<std::size_t>(i);
-        if (data::CityGroupList[s] < 0) continue;
-        const double e = data::GroupSites[s].elevation;
-        if (e > -0.5) {
-            if (open[s] == 0) {
-                std::snprintf(AowText[i], WindowTextSize, "%s", time_digits);
-                std::snprintf(LowText[i], WindowTextSize, "%s", " SIV");
-                open[s] = 1;
-            } else if (closed[s] == 1) {
-                AowText[i][6] = '*';
-                AowText[i][7] = 0;
-                closed[s] = 0;
-            }
-        }
-        if (closed[s] == 0 && open[s] == 1 && e < -0.5) {
-            closed[s] = 1;
-            std::snprintf(LowText[i], WindowTextSize, "%s", time_digits);
-        }
-    }
+    orbit::city_look_angles(orbit::DefaultModel, data::GroupSites, data::CityGroupList);
+    update_windows(ScreenRun.windows.aow, ScreenRun.windows.low, date_text, open, closed);
 }
 
-int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
-    RunState = screen::RunGoing;
-    orbit::SearchResumed = 0;
-    orbit::SkipRevolution = 0;
-    set_reference_year(epoch_text);
-    if (rec.stabType == 0) {
-        const double lat = rec.bahnLat * DegreesToRadians, lon = rec.bahnLong * DegreesToRadians;
-        orbit::AttitudeVector = {std::cos(lat) * std::cos(lon + Pi), std::cos(lat) * std::sin(lon + Pi), -std::sin(lat)};
-    }
-    ModelStep = 0.0;
-    orbit::prepare_elements(rec);
-    if (refuse_unusable(rec) || refuse_decayed()) return 1;
-    orbit::propagate(orbit::Full, rec);
-    orbit::SearchDirection = SatState.elevation > 0.0 ? -1 : 1;
-    ScreenLineCount = 1;
+int prepare_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, const char* epoch_text) {
+    run.state = screen::RunGoing;
+    m.search.resumed = 0;
+    m.search.skip_revolution = 0;
+    set_reference_year(m, epoch_text);
+    if (rec.stabType == 0) orbit::set_attitude_vector(m, rec);
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    if (refuse_unusable(run, m, rec) || refuse_decayed(run, m)) return 1;
+    orbit::propagate(m, orbit::Full, rec);
+    m.search.direction = m.state.elevation > 0.0 ? -1 : 1;
+    run.screen.line = 1;
     return 0;
 }
 
-void run_track(const data::SatRecord& rec, int visual) {
+void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int visual) {
+    const orbit::SatStateRecord& st = m.state;
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
     char mode = ' ';
     int pass_state = AosLine;
     bool first_search = false;
     bool visible_line = false;
-    reset_city_windows("NIV ");
+    reset_city_windows(run.windows, "NIV ");
 
-    while (RunState != screen::RunStop) {
-        if (platform::key_waiting()) read_report_key();
-        if (ScreenLineCount == 1) new_screen_page(name);
+    while (!run.stopped()) {
+        if (run.screen.on && platform::key_waiting()) read_report_key(run);
+        if (run.screen.line == 1) new_screen_page(run, name, m.time);
 
-        if (SatState.elevation < 0.0 && RunState != screen::RunStop && !change_pass(rec, pass_state, first_search)) break;
+        if (st.elevation < 0.0 && !run.stopped() && !change_pass(run, m, rec, pass_state, first_search)) break;
         // Every step, not only the written lines: a satellite that is never
         // visible must still end a visual run.
-        if (RunState == screen::RunStop || !report_goes_on(orbit::DefaultModel, rec, ModelTime)) break;
+        if (run.stopped() || !report_goes_on(run, m, rec, m.time)) break;
 
-        orbit::satellite_subpoint();
-        const double squint = orbit::squint_angle(rec);
-        orbit::sun_and_eclipse(rec);
-        const double phase = orbit::orbit_phase();
+        orbit::satellite_subpoint(m);
+        const double squint = orbit::squint_angle(m, rec);
+        orbit::sun_and_eclipse(m, rec);
+        const double phase = orbit::orbit_phase(m);
         int warning = 0;
-        orbit::mode_letter(phase, rec, mode, warning);
+        orbit::mode_letter(m, phase, rec, mode, warning);
         char date[20];
-        std::int16_t st = 0;
-        timecal::julian_to_text(ModelTime, date, st, 0);
-        fill_rotor_time(ModelTime);
-        const char mark = (SatState.sun_elevation < -7.0 && SatState.eclipsed == 0) ? 'V' : ' ';
-        const double shift = orbit::doppler(1, mode, rec.freqText);
-        const double line_time = ModelTime;
+        std::int16_t status = 0;
+        timecal::julian_to_text(m.time, date, status, 0);
+        if (feeds_rotor(run)) fill_rotor_time(m.time);
+        const char mark = (st.sun_elevation < -7.0 && st.eclipsed == 0) ? 'V' : ' ';
+        const double shift = orbit::doppler(m, 1, mode, rec.freqText);
+        const double line_time = m.time;
 
         if (visual == 0) {
-            if (!batch_allows(line_time)) break;
-            std::snprintf(ReportLine, ReportLineSize,
+            if (!batch_allows(run, line_time)) break;
+            std::snprintf(run.line, ReportLineSize,
                           "%s  %3.0lf/%2.0lf  %3.0lf/%3.0lf  %6.0lf/%3.0lf/%c %4.0lf/%1u/%c    %6.0lf%s  %3.0lf  %3.0lf",
-                          date, SatState.azimuth, SatState.elevation, SatState.subsat_longitude,
-                          SatState.subsat_latitude, SatState.range, std::fmax(phase - 0.5, 0.0), mode, squint,
-                          static_cast<unsigned>(SatState.eclipsed), mark, shift, "Hz", SatState.earth_size,
-                          SatState.sse_angle);
-            show_report_line();
-            ++ScreenLineCount;
-            write_line_to_destinations(rec, visual);
-            update_city_windows(date, WindowOpen, WindowClosed);
+                          date, st.azimuth, st.elevation, st.subsat_longitude, st.subsat_latitude, st.range,
+                          std::fmax(phase - 0.5, 0.0), mode, squint, static_cast<unsigned>(st.eclipsed), mark, shift,
+                          "Hz", st.earth_size, st.sse_angle);
+            show_report_line(run);
+            ++run.screen.line;
+            write_line_to_destinations(run, rec, visual);
+            // The windows are shown on the screen alone.
+            if (run.screen.on) update_city_windows(run.windows, m, date);
         } else if (mark == 'V') {
-            if (!batch_allows(line_time)) break;
+            if (!batch_allows(run, line_time)) break;
             visible_line = true;
-            platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
             double lst = 0.0, declination = 0.0, right_ascension = 0.0;
-            orbit::visual_position(lst, declination, right_ascension);
+            orbit::visual_position(m, lst, declination, right_ascension);
             char ra_text[12], dec_text[12], lst_text[12];
-            screen::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
-            screen::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
-            screen::format_sexagesimal(lst_text, lst, ScreenLineCount, 1);
-            std::snprintf(ReportLine, ReportLineSize, "%s   %3.0lf/%2.0lf   %3.0lf/%3.0lf    %s    %s    %s", date,
-                          SatState.azimuth, SatState.elevation, SatState.subsat_longitude, SatState.subsat_latitude,
-                          ra_text, dec_text, lst_text);
-            show_report_line();
-            ++ScreenLineCount;
-            write_line_to_destinations(rec, visual);
+            timecal::format_sexagesimal(ra_text, right_ascension);
+            timecal::format_sexagesimal(dec_text, declination);
+            timecal::format_sexagesimal(lst_text, lst);
+            std::snprintf(run.line, ReportLineSize, "%s   %3.0lf/%2.0lf   %3.0lf/%3.0lf    %s    %s    %s", date,
+                          st.azimuth, st.elevation, st.subsat_longitude, st.subsat_latitude, ra_text, dec_text,
+                          lst_text);
+            show_report_line(run);
+            ++run.screen.line;
+            write_line_to_destinations(run, rec, visual);
         }
 
-        if (RotorTableOn) add_rotor_entry(rec, mode, pass_state);
+        if (feeds_rotor(run)) add_rotor_entry(run, m, rec, mode, pass_state);
 
-        if (SatState.whole_orbits != std::floor(SatState.previous_orbit_count)) orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+        if (st.whole_orbits != std::floor(st.previous_orbit_count)) orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
 
         if (pass_state == LosLine) {
-            ModelTime += EndOfPassFraction / mean_motion();
-            orbit::prepare_elements(rec);
-            orbit::propagate(orbit::Full, rec);
-            if (ScreenLineCount > DataBottom) scroll_data_window();
-            platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
-            if ((visual == 0 || visible_line) && batch_allows(line_time)) {
+            m.time += EndOfPassFraction / m.elements.mean_motion;
+            orbit::prepare_elements(m, rec);
+            orbit::propagate(m, orbit::Full, rec);
+            if (run.screen.line > DataBottom) scroll_data_window(run);
+            if ((visual == 0 || visible_line) && batch_allows(run, line_time)) {
                 visible_line = false;
-                platform::put_text(EndOfPassScreen);
-                output_piece(EndOfPassFile);
-                output_line_end();
-                print_page_title(rec, visual);
-                batch_count_line();
-                ++ScreenLineCount;
-                if (ScreenLineCount > DataBottom) scroll_data_window();
+                show_at_line(run, EndOfPassScreen);
+                output_piece(run, EndOfPassFile);
+                output_line_end(run);
+                print_page_title(run, rec, visual);
+                batch_count_line(run);
+                ++run.screen.line;
+                if (run.screen.line > DataBottom) scroll_data_window(run);
             }
         }
 
-        if (RunState == screen::RunToPassEnd && pass_state == LosLine) RunState = screen::RunSingleStep;
-        const bool full = ScreenLineCount > DataBottom;
-        if ((full && RunState != screen::RunScroll && RunState != screen::RunToPassEnd) || RunState == screen::RunSingleStep ||
-            (visual == 0 && RunState == screen::RunGoing && pass_state == LosLine))
-            prompt_in_full_window();
-        if (ScreenLineCount > DataBottom && (RunState == screen::RunScroll || RunState == screen::RunSingleStep || RunState == screen::RunToPassEnd)) scroll_data_window();
+        std::int16_t& state = run.state;
+        if (state == screen::RunToPassEnd && pass_state == LosLine) state = screen::RunSingleStep;
+        const bool full = run.screen.line > DataBottom;
+        if ((full && state != screen::RunScroll && state != screen::RunToPassEnd) || state == screen::RunSingleStep ||
+            (visual == 0 && state == screen::RunGoing && pass_state == LosLine))
+            prompt_in_full_window(run);
+        if (run.screen.line > DataBottom &&
+            (state == screen::RunScroll || state == screen::RunSingleStep || state == screen::RunToPassEnd))
+            scroll_data_window(run);
     }
 
-    if (RotorTableOn && pass_state != LosLine) {
+    if (feeds_rotor(run) && pass_state != LosLine) {
         CurrentRotorEntry.minute |= 0x80;
         rotor_add_entry();
     }
-    platform::full_window();
+    if (run.screen.on) platform::full_window();
 }
 
 void track(int visual) {
-    PrinterLineCount = 3;
+    ReportRun& run = ScreenRun;
+    orbit::Model& m = orbit::DefaultModel;
+    run.printer.line_count = 3;
     // The main menu leaves RunState 0; the selection below reads it.
-    RunState = screen::RunGoing;
+    run.state = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_report_satellite(rec, false)) return;
     RotorTableOn = false;
     if (visual == 0) {
-        if (!select_report_observer(rec)) return;
+        if (!select_report_observer(run, m, rec)) return;
     } else {
-        observe_station();
+        observe_station(run, m, clock_year());
     }
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    enter_epoch(ModelTime, epoch_text, status);
-    if (status != 0 || RunState == screen::RunStop) return;
-    if (prepare_track(rec, epoch_text) != 0) return;
-    if (visual == 0) ask_step();
-    else ModelStep = visual_step_days();
-    if (visual == 0) set_up_rotor_table(rec);
+    enter_epoch(m.time, epoch_text, status);
+    if (status != 0 || run.stopped()) return;
+    if (prepare_track(run, m, rec, epoch_text) != 0) return;
+    if (visual == 0) ask_step(m);
+    else m.step = visual_step_days();
+    if (visual == 0) set_up_rotor_table(run, rec);
     else platform::clear_screen();
-    run_track(rec, visual);
+    run_track(run, m, rec, visual);
 }
 
 }  // namespace reports

@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "screen/report_state.h"
 #include "data/records.h"
+#include "orbit/state.h"
+#include "screen/report_run.h"
 
 namespace reports {
 
@@ -30,11 +31,15 @@ void parse_step_input(char* input, double& minutes, bool& rotor_wanted);
 
 // From the attitude on: elements at the epoch, decayed check, direction of
 // the first search. Returns 1 when the satellite is decayed.
-int prepare_track(const data::SatRecord& rec, const char* epoch_text);
-// The step loop with ModelStep set; visual 0 or 1.
-void run_track(const data::SatRecord& rec, int visual);
+int prepare_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, const char* epoch_text);
+// The step loop with the model's step set; visual 0 or 1.
+void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int visual);
 
-// The group cities' windows for the line with this date text.
+// The group cities' windows for the line with this date text: their look
+// angles from the model (into data::GroupSites), then the window texts.
+void update_city_windows(CityWindows& w, const orbit::Model& m, const char* date_text);
+void reset_city_windows(CityWindows& w, const char* low_text);
+// The same for the screen's run on the screen's model.
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
                          std::array<std::uint8_t, CityWindowSlots>& closed);
 void reset_city_windows(const char* low_text);

@@ -22,6 +22,7 @@
 #include "screen/rotor_entry.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
+#include "screen/screen_model.h"
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
 #include "data/tables.h"
@@ -29,8 +30,6 @@
 namespace reports {
 namespace {
 
-using screen::MenuCode;
-using screen::RunState;
 
 // One entry per report: its menu code, dump file, the printer and dump
 // titles (the first line takes the satellite name, ObserverName and
@@ -79,6 +78,9 @@ constexpr ReportTitles Titles[] = {
      " SAT.  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
 };
 
+// The screen's run is the running menu function's; a batch run names its report.
+int report_code(const ReportRun& run) { return run.screen.on ? screen::MenuCode : run.report; }
+
 const ReportTitles* report_entry(int menu_code) {
     for (const ReportTitles& t : Titles)
         if (t.menu_code == menu_code) return &t;
@@ -98,10 +100,11 @@ std::string field_text(const char* field, std::size_t size) {
     return std::string(field, n);
 }
 
-void write_titles(const ReportTitles& t, const char* line_end, void (*sink)(const char*)) {
+template <typename Sink>
+void write_titles(const ReportRun& run, const ReportTitles& t, const char* line_end, Sink sink) {
     const std::string sat = title_satellite_name();
-    const std::string observer = field_text(ObserverName, sizeof ObserverName);
-    const std::string partner = field_text(PartnerName, sizeof PartnerName);
+    const std::string observer = field_text(run.observer.name, sizeof run.observer.name);
+    const std::string partner = field_text(run.partner.name, sizeof run.partner.name);
     char line[256];
     std::snprintf(line, sizeof line, t.title, sat.c_str(), observer.c_str(), partner.c_str());
     sink(line);
@@ -110,21 +113,15 @@ void write_titles(const ReportTitles& t, const char* line_end, void (*sink)(cons
     sink(line_end);
 }
 
-// The name of the dump file open, for its messages.
-std::string OpenDumpName;
-
-void to_printer(const char* text) { platform::printer_write(text); }
-void to_dump(const char* text) { dump_text(text); }
-
 void put_name(const char* name) {
     platform::set_text_color(14);
     platform::put_text(name);
     platform::set_text_color(7);
 }
 
-void write_header_row1(const ReportTitles& t, const char* sat_name, const char* epoch_text) {
-    const std::string observer = field_text(ObserverName, sizeof ObserverName);
-    const std::string partner = field_text(PartnerName, sizeof PartnerName);
+void write_header_row1(const ReportRun& run, const ReportTitles& t, const char* sat_name, const char* epoch_text) {
+    const std::string observer = field_text(run.observer.name, sizeof run.observer.name);
+    const std::string partner = field_text(run.partner.name, sizeof run.partner.name);
     platform::set_cursor(1, 1);
     std::string text;
     for (const char* c = t.screen_title; *c != 0; ++c) {
@@ -147,18 +144,18 @@ void put_char_at(int row, int col, char c) {
 }
 
 // The destination letters behind an accepted or rejected epoch.
-void apply_destination_letters(char* buffer) {
+void apply_destination_letters(ReportRun& run, char* buffer) {
     std::size_t len = std::strlen(buffer);
     while (len > 0) {
         const char c = buffer[len - 1];
         if (c == 'T') {
             const char r = data::Qth.rotor[0];
-            if (MenuCode == TrackCode && (r == 'Y' || r == 'y')) RotorTableOn = true;
+            if (screen::MenuCode == TrackCode && (r == 'Y' || r == 'y')) RotorTableOn = true;
         } else if (c == 'F') {
             // A retry after a rejected epoch keeps the open file and its titles.
-            if (DumpOn == 0) dump_on();
+            if (run.dump.on == 0) dump_on(run);
         } else if (c == 'P') {
-            if (PrinterOn == 0) printer_on();
+            if (run.printer.on == 0) printer_on(run);
         } else {
             break;
         }
@@ -187,7 +184,7 @@ bool edit_epoch(char (&buffer)[19]) {
         k = std::toupper(k);
         if (k == platform::key::Enter) return true;
         if (k == 'Q') {
-            RunState = screen::RunStop;
+            screen::RunState = screen::RunStop;
             return false;
         }
         if (k == platform::key::Backspace) {
@@ -217,25 +214,25 @@ bool edit_epoch(char (&buffer)[19]) {
 }  // namespace
 
 void reset_report_state() {
-    SubfunctionKey = 0;
-    ScreenLineCount = 1;
-    PrinterOn = 0;
-    if (DumpStream != nullptr) std::fclose(DumpStream);
-    DumpStream = nullptr;
-    DumpOn = 0;
-    PrinterLineCount = 3;
-    ObserverRecord = {};
-    PartnerRecord = {};
-    std::memset(ReportLine, 0, sizeof ReportLine);
-    std::memset(AowText, 0, sizeof AowText);
-    std::memset(LowText, 0, sizeof LowText);
-    WindowOpen = {};
-    WindowClosed = {};
-    BatchMode = false;
-    BatchLinesLeft = -1;
-    BatchEndTime = 0.0;
-    BatchEarliestTime = 0.0;
-    BatchFailed = false;
+    ReportRun& run = ScreenRun;
+    run.report = -1;
+    run.screen = ScreenSink{};
+    run.screen.on = true;
+    run.printer = PrinterSink{};
+    if (run.dump.stream != nullptr) std::fclose(run.dump.stream);
+    run.dump = DumpSink{};
+    run.batch = BatchSink{};
+    run.observer = {};
+    run.partner = {};
+    std::memset(run.line, 0, sizeof run.line);
+    run.windows = CityWindows{};
+}
+
+orbit::SearchControl search_control(ReportRun& run) {
+    if (run.screen.on) return screen::search_control();
+    orbit::SearchControl c;
+    c.stop_requested = [&run] { return run.stopped(); };
+    return c;
 }
 
 const char* title_satellite_name() {
@@ -257,10 +254,13 @@ const char* dump_file_name(int menu_code) {
 
 bool has_printer_output(int menu_code) { return titles_of(menu_code) != nullptr; }
 
-void report_problem(const char* message) {
-    if (BatchMode) {
-        std::fprintf(stderr, "%s\n", message);
-        BatchFailed = true;
+void report_problem(const char* message) { report_problem(ScreenRun, message); }
+
+void report_problem(ReportRun& run, const char* message) {
+    if (!run.screen.on) {
+        if (run.batch.problems != nullptr) *run.batch.problems += std::string(message) + "\n";
+        else std::fprintf(stderr, "%s\n", message);
+        run.batch.failed = true;
         return;
     }
     const platform::SavedScreen saved = platform::save_screen();
@@ -280,96 +280,113 @@ void report_problem(const char* message) {
     platform::restore_screen(saved);
 }
 
-void printer_on() {
-    const ReportTitles* t = titles_of(MenuCode);
+void printer_on(ReportRun& run) {
+    const ReportTitles* t = titles_of(report_code(run));
     if (t == nullptr) {
-        PrinterOn = 0;
+        run.printer.on = 0;
         return;
     }
     std::string error;
     if (platform::printer_open(error) != 0) {
-        PrinterOn = 0;
-        report_problem(error.c_str());
+        run.printer.on = 0;
+        report_problem(run, error.c_str());
         return;
     }
-    PrinterOn = 1;
-    PrinterLineCount = 3;
-    write_titles(*t, "\n\r", to_printer);
+    run.printer.on = 1;
+    run.printer.line_count = 3;
+    write_titles(run, *t, "\n\r", [](const char* text) { platform::printer_write(text); });
 }
 
-void printer_off() {
-    PrinterOn = 0;
+void printer_off(ReportRun& run) {
+    run.printer.on = 0;
     platform::printer_write("\f");
     platform::printer_flush();
     // A pipe hands the printout on when it is closed.
-    close_printer();
+    close_printer(run);
 }
 
-void close_printer() {
+void close_printer() { close_printer(ScreenRun); }
+
+void close_printer(ReportRun& run) {
     std::string error;
-    if (platform::printer_close(error) != 0) report_problem(error.c_str());
+    if (platform::printer_close(error) != 0) report_problem(run, error.c_str());
 }
 
-void report_dump_failure(int error_number) {
+namespace {
+
+void report_dump_failure(ReportRun& run, int error_number) {
     // The menu code may have changed since the dump was opened: its own name.
-    const std::string message = "Dump file " + OpenDumpName + " not written: " + std::strerror(error_number);
-    report_problem(message.c_str());
+    const std::string message = "Dump file " + run.dump.name + " not written: " + std::strerror(error_number);
+    report_problem(run, message.c_str());
 }
 
-void dump_on() {
-    const ReportTitles* t = titles_of(MenuCode);
+}  // namespace
+
+void dump_on(ReportRun& run) {
+    const ReportTitles* t = titles_of(report_code(run));
     if (t == nullptr) {
-        DumpOn = 0;
+        run.dump.on = 0;
         return;
     }
     std::string reason;
     std::FILE* f = platform::open_output_stream(t->dump_file, platform::OutputMode::Append, reason);
     if (f == nullptr) {
-        DumpOn = 0;
+        run.dump.on = 0;
         const std::string message = std::string("Dump file ") + t->dump_file + " cannot be opened: " + reason;
-        report_problem(message.c_str());
+        report_problem(run, message.c_str());
         return;
     }
-    DumpStream = f;
-    DumpOn = 1;
-    OpenDumpName = t->dump_file;
-    write_titles(*t, "\n", to_dump);
+    run.dump.stream = f;
+    run.dump.on = 1;
+    run.dump.name = t->dump_file;
+    write_titles(run, *t, "\n", [&run](const char* text) { dump_text(run, text); });
 }
 
-void dump_off() {
-    DumpOn = 0;
-    if (DumpStream == nullptr) return;
+void dump_off() { dump_off(ScreenRun); }
+
+void dump_off(ReportRun& run) {
+    run.dump.on = 0;
+    std::FILE* stream = run.dump.stream;
+    if (stream == nullptr) return;
     // A full disk shows at the latest when the buffer is written out.
-    const bool written = !std::ferror(DumpStream) && std::fflush(DumpStream) == 0;
+    const bool written = !std::ferror(stream) && std::fflush(stream) == 0;
     const int write_error = errno;
-    const bool closed = std::fclose(DumpStream) == 0;
-    DumpStream = nullptr;
+    const bool closed = std::fclose(stream) == 0;
+    run.dump.stream = nullptr;
     if (written && closed) return;
-    report_dump_failure(written ? errno : write_error);
+    report_dump_failure(run, written ? errno : write_error);
 }
 
-void dump_text(const char* text) {
-    if (DumpStream == nullptr) return;
-    if (std::fputs(text, DumpStream) >= 0) return;
+void dump_text(ReportRun& run, const char* text) {
+    if (run.dump.stream == nullptr) return;
+    if (std::fputs(text, run.dump.stream) >= 0) return;
     const int write_error = errno;
-    if (BatchMode) {
-        // The dump is the batch run's output (not ours to close): nothing more to do.
-        DumpOn = 0;
-        screen::RunState = screen::RunStop;
-        const std::string message = std::string("Writing the report failed: ") + std::strerror(write_error);
-        report_problem(message.c_str());
-        return;
-    }
     // The report goes on without its dump.
-    std::fclose(DumpStream);
-    DumpStream = nullptr;
-    DumpOn = 0;
-    report_dump_failure(write_error);
+    std::fclose(run.dump.stream);
+    run.dump.stream = nullptr;
+    run.dump.on = 0;
+    report_dump_failure(run, write_error);
 }
+
+namespace {
+
+// The batch stream is the run's output (not ours to close): a write that
+// fails ends the run.
+void batch_text(ReportRun& run, const char* text) {
+    if (run.batch.stream == nullptr || !run.batch.on) return;
+    if (std::fputs(text, run.batch.stream) >= 0) return;
+    const int write_error = errno;
+    run.batch.on = false;
+    run.state = screen::RunStop;
+    const std::string message = std::string("Writing the report failed: ") + std::strerror(write_error);
+    report_problem(run, message.c_str());
+}
+
+}  // namespace
 
 void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
     status = 1;
-    while (RunState != screen::RunStop) {
+    while (screen::RunState != screen::RunStop) {
         platform::full_window();
         platform::clear_screen();
         screen::show_cursor();
@@ -386,7 +403,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
-        if (MenuCode == screen::menu_code('F') || MenuCode == screen::menu_code('G') || MenuCode == screen::menu_code('H') || MenuCode == screen::menu_code('L')) platform::print("\n");
+        if (screen::MenuCode == screen::menu_code('F') || screen::MenuCode == screen::menu_code('G') || screen::MenuCode == screen::menu_code('H') || screen::MenuCode == screen::menu_code('L')) platform::print("\n");
         else platform::print("%s EPOCH:\n", title_satellite_name());
         platform::print("ENTER EPOCH DATE+TIME (RETURN KEEPS OLD)\n");
         platform::print("Strike the Q key to quit\n");
@@ -397,7 +414,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
         std::strncpy(buffer, epoch_text, 16);
         if (!edit_epoch(buffer)) return;
 
-        apply_destination_letters(buffer);
+        apply_destination_letters(ScreenRun, buffer);
         std::strcpy(epoch_text, buffer);
         data::text_to_julian(epoch_text, epoch, parsed, 0);
         if (parsed == 0) {
@@ -414,7 +431,11 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
     }
 }
 
-void read_report_key() {
+void read_report_key() { read_report_key(ScreenRun); }
+
+void read_report_key(ReportRun& run) {
+    std::int16_t& state = run.state;
+    std::int16_t& SubfunctionKey = run.screen.subfunction_key;
     const int k = platform::read_key();
     if (k == 0) {
         const int sc = platform::read_key();
@@ -423,40 +444,40 @@ void read_report_key() {
             SubfunctionKey = static_cast<std::int16_t>(sc);
         return;
     }
-    const bool track = MenuCode == TrackCode;
+    const bool track = report_code(run) == TrackCode;
     switch (k) {
         case 'q':
         case 'Q':
-            RunState = screen::RunStop;
+            state = screen::RunStop;
             SubfunctionKey = 1;
             return;
         case '0':
-            RunState = RunState == screen::RunScroll ? screen::RunSingleStep : screen::RunStop;
+            state = state == screen::RunScroll ? screen::RunSingleStep : screen::RunStop;
             return;
         case platform::key::Enter:
         case '1':
-            if (RunState == screen::RunAtPrompt) RunState = screen::RunGoing;
+            if (state == screen::RunAtPrompt) state = screen::RunGoing;
             return;
         case '2':
-            if (RunState == screen::RunAtPrompt) RunState = screen::RunScroll;
+            if (state == screen::RunAtPrompt) state = screen::RunScroll;
             return;
         case '7':
-            if (RunState == screen::RunScroll || RunState == screen::RunAtPrompt || RunState == screen::RunToPassEnd) RunState = screen::RunSingleStep;
+            if (state == screen::RunScroll || state == screen::RunAtPrompt || state == screen::RunToPassEnd) state = screen::RunSingleStep;
             return;
         case '8':
-            if ((RunState == screen::RunScroll || RunState == screen::RunAtPrompt) && track) RunState = screen::RunCityWindow;
+            if ((state == screen::RunScroll || state == screen::RunAtPrompt) && track) state = screen::RunCityWindow;
             return;
         case '9':
-            if (RunState == screen::RunAtPrompt && track) RunState = screen::RunToPassEnd;
+            if (state == screen::RunAtPrompt && track) state = screen::RunToPassEnd;
             return;
         case 'p':
-            if (PrinterOn == 0) printer_on();
-            else printer_off();
+            if (run.printer.on == 0) printer_on(run);
+            else printer_off(run);
             SubfunctionKey = 'c';
             return;
         case 'F':
-            if (DumpOn == 1) dump_off();
-            else dump_on();
+            if (run.dump.on == 1) dump_off(run);
+            else dump_on(run);
             return;
         case 'z':
         case 'Z':
@@ -468,44 +489,55 @@ void read_report_key() {
     }
 }
 
-void show_report_header(const char* sat_name, char* epoch_text) {
+void show_report_header(const ReportRun& run, const char* sat_name, char* epoch_text) {
     platform::clear_screen();
     platform::set_text_color(7);
-    const ReportTitles* t = report_entry(MenuCode);
+    const int code = report_code(run);
+    const ReportTitles* t = report_entry(code);
     if (t == nullptr) return;
-    if (MenuCode == screen::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
-    if (MenuCode == screen::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
-    write_header_row1(*t, sat_name, epoch_text);
+    if (code == screen::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
+    if (code == screen::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
+    write_header_row1(run, *t, sat_name, epoch_text);
     platform::put_text_at(2, 1, t->screen_heading);
     platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
 }
 
-void new_screen_page(const char* sat_name) {
+void new_screen_page(ReportRun& run, const char* sat_name, timecal::JulianDay instant) {
+    run.screen.line = DataTop;
+    if (!run.screen.on) return;
     platform::full_window();
     char text[20];
     std::int16_t st = 0;
-    timecal::julian_to_text(orbit::ModelTime, text, st, 1);
-    show_report_header(sat_name, text);
+    timecal::julian_to_text(instant, text, st, 1);
+    show_report_header(run, sat_name, text);
     platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
-    ScreenLineCount = DataTop;
 }
 
-void show_report_line() {
-    platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
-    platform::put_text(ReportLine);
+void show_report_line(const ReportRun& run) { show_at_line(run, run.line); }
+
+void show_at_line(const ReportRun& run, const char* text) {
+    if (!run.screen.on) return;
+    platform::set_cursor(run.screen.line - DataTop + 1, 1);
+    platform::put_text(text);
 }
 
-void output_piece(const char* text) {
-    if (PrinterOn) platform::printer_write(text);
-    if (DumpOn) dump_text(text);
+void clear_report_screen(const ReportRun& run) {
+    if (run.screen.on) platform::clear_screen();
 }
 
-void output_line_end() {
-    if (PrinterOn) {
+void output_piece(ReportRun& run, const char* text) {
+    if (run.printer.on) platform::printer_write(text);
+    if (run.dump.on) dump_text(run, text);
+    if (run.batch.on) batch_text(run, text);
+}
+
+void output_line_end(ReportRun& run) {
+    if (run.printer.on) {
         platform::printer_write("\n\r");
-        ++PrinterLineCount;
+        ++run.printer.line_count;
     }
-    if (DumpOn) dump_text("\n");
+    if (run.dump.on) dump_text(run, "\n");
+    if (run.batch.on) batch_text(run, "\n");
 }
 
 namespace {
@@ -522,69 +554,82 @@ std::int64_t clock_hundredths() {
 
 }  // namespace
 
-void pace_scrolling() {
-    if (BatchMode || PrinterOn != 0 || DumpOn != 0) return;
-    if (RunState != screen::RunScroll && RunState != screen::RunToPassEnd) return;
+void pace_scrolling(const ReportRun& run) {
+    if (!run.screen.on || run.printer.on != 0 || run.dump.on != 0) return;
+    if (run.state != screen::RunScroll && run.state != screen::RunToPassEnd) return;
     const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
     // A key ends the wait at once; the report reads it next.
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
     LastScrolledLine = clock_hundredths();
 }
 
-void scroll_data_window() {
-    pace_scrolling();
+void scroll_data_window(ReportRun& run) {
+    run.screen.line = DataBottom;
+    if (!run.screen.on) return;
+    pace_scrolling(run);
     platform::set_cursor(DataBottom - DataTop + 1, 1);
     platform::put_char('\n');
-    ScreenLineCount = DataBottom;
 }
 
-void prompt_in_full_window() {
+void prompt_in_full_window(ReportRun& run) {
+    if (!run.screen.on) {
+        page_end_prompt(run);
+        return;
+    }
     platform::full_window();
-    page_end_prompt();
+    page_end_prompt(run);
     platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
 }
 
-void page_end_prompt() {
-    if (BatchMode) {
-        // Batch runs never wait: they go on as in scroll mode.
-        RunState = screen::RunScroll;
+void page_after_line(ReportRun& run) {
+    if (run.screen.line > DataBottom && run.state != screen::RunScroll) prompt_in_full_window(run);
+    if ((run.screen.line > DataBottom && run.state == screen::RunScroll) || run.state == screen::RunSingleStep)
+        scroll_data_window(run);
+}
+
+void page_end_prompt(ReportRun& run) {
+    std::int16_t& state = run.state;
+    if (!run.screen.on) {
+        // Runs without a screen never wait: they go on as in scroll mode
+        // (a run its limits stopped stays stopped).
+        if (state != screen::RunStop) state = screen::RunScroll;
         return;
     }
-    const bool track = MenuCode == TrackCode;
+    const bool track = report_code(run) == TrackCode;
     platform::set_text_color(7);
     if (track) platform::put_text_at(25, 10, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1,8=WINDOW,9=TO END");
     else platform::put_text_at(25, 18, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");
-    RunState = screen::RunAtPrompt;
-    while (RunState == screen::RunAtPrompt) {
-        read_report_key();
-        switch (RunState) {
+    state = screen::RunAtPrompt;
+    while (state == screen::RunAtPrompt) {
+        read_report_key(run);
+        switch (state) {
             case screen::RunStop:
             case screen::RunScroll:
             case screen::RunSingleStep:
                 return;
             case screen::RunGoing:
-                ScreenLineCount = 1;
+                run.screen.line = 1;
                 return;
             case screen::RunCityWindow:
                 if (track) {
-                    show_city_window();
-                    page_end_prompt();
+                    show_city_window(run);
+                    page_end_prompt(run);
                     return;
                 }
-                RunState = screen::RunAtPrompt;
+                state = screen::RunAtPrompt;
                 break;
             case screen::RunToPassEnd:
                 if (track) return;
-                RunState = screen::RunAtPrompt;
+                state = screen::RunAtPrompt;
                 break;
             default:
-                RunState = screen::RunAtPrompt;
+                state = screen::RunAtPrompt;
                 break;
         }
     }
 }
 
-void show_city_window() {
+void show_city_window(const ReportRun& run) {
     const platform::SavedScreen saved = platform::save_screen();
     platform::text_window(38, 4, 75, 21);
     platform::clear_window();
@@ -597,7 +642,7 @@ void show_city_window() {
         if (city < 0 || city >= data::CitySlots) continue;
         const std::string name = field_text(data::CityTable[static_cast<std::size_t>(city)].name, 16);
         char line[64];  // the precisions bound every field: a window text holds at most 9 characters
-        std::snprintf(line, sizeof line, "%-15.16s %-7.9s  %6.9s", name.c_str(), AowText[i], LowText[i]);
+        std::snprintf(line, sizeof line, "%-15.16s %-7.9s  %6.9s", name.c_str(), run.windows.aow[i], run.windows.low[i]);
         platform::put_text_at(row++, 41, line);
     }
     platform::set_text_color(7);
@@ -606,34 +651,36 @@ void show_city_window() {
     platform::restore_screen(saved);
 }
 
-bool batch_allows(timecal::JulianDay instant) {
-    if (!BatchMode) return true;
+bool batch_allows(ReportRun& run, timecal::JulianDay instant) {
+    const BatchSink& b = run.batch;
+    if (!b.on) return true;
     // An instant that is no number is outside every limit.
-    if (BatchLinesLeft != 0 && (BatchEndTime == 0.0 || instant <= BatchEndTime) &&
-        (BatchEarliestTime == 0.0 || instant >= BatchEarliestTime) && orbit::model_instant(instant))
+    if (b.lines_left != 0 && (b.end_time == 0.0 || instant <= b.end_time) &&
+        (b.earliest_time == 0.0 || instant >= b.earliest_time) && orbit::model_instant(instant))
         return true;
     // The model's years end: say so when lines were still to come.
-    if (BatchLinesLeft != 0 && !orbit::model_instant(instant) && !std::isnan(instant) &&
-        (BatchEndTime == 0.0 || instant <= BatchEndTime))
-        report_problem(("No lines after the model's last year, " + std::to_string(orbit::LastModelYear)).c_str());
-    RunState = screen::RunStop;
+    if (b.lines_left != 0 && !orbit::model_instant(instant) && !std::isnan(instant) &&
+        (b.end_time == 0.0 || instant <= b.end_time))
+        report_problem(run, ("No lines after the model's last year, " + std::to_string(orbit::LastModelYear)).c_str());
+    run.state = screen::RunStop;
     return false;
 }
 
-bool batch_advanced(timecal::JulianDay previous, timecal::JulianDay next) {
-    if (!BatchMode || next > previous) return true;
-    report_problem("The pass search went back to a pass already written");
-    RunState = screen::RunStop;
+bool batch_advanced(ReportRun& run, timecal::JulianDay previous, timecal::JulianDay next) {
+    if (!run.batch.on || next > previous) return true;
+    report_problem(run, "The pass search went back to a pass already written");
+    run.state = screen::RunStop;
     return false;
 }
 
-void batch_count_line() {
-    if (!BatchMode || BatchLinesLeft < 0) return;
-    if (--BatchLinesLeft <= 0) RunState = screen::RunStop;
+void batch_count_line(ReportRun& run) {
+    if (!run.batch.on || run.batch.lines_left < 0) return;
+    if (--run.batch.lines_left <= 0) run.state = screen::RunStop;
 }
 
 void wait_any_key() {
-    if (BatchMode) return;
+    // kormelin-report never waits for a key.
+    if (!ScreenRun.screen.on) return;
     if (platform::read_key() == 0) platform::read_key();
 }
 

@@ -9,6 +9,7 @@
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
+#include "platform/clock.h"
 #include "platform/screen.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
@@ -22,13 +23,14 @@
 namespace reports {
 namespace {
 
-void set_observer_record(const char* name, std::size_t size, double latitude, double longitude, double height) {
-    ObserverRecord = {};
-    for (std::size_t i = 0; i + 1 < sizeof ObserverRecord.name && i < size && name[i] != 0; ++i)
-        ObserverRecord.name[i] = name[i];
-    ObserverRecord.latitude = latitude;
-    ObserverRecord.longitude = longitude;
-    ObserverRecord.height = height;
+void set_observer_record(ReportRun& run, const char* name, std::size_t size, double latitude, double longitude,
+                         double height) {
+    data::CityRecord& r = run.observer;
+    r = {};
+    for (std::size_t i = 0; i + 1 < sizeof r.name && i < size && name[i] != 0; ++i) r.name[i] = name[i];
+    r.latitude = latitude;
+    r.longitude = longitude;
+    r.height = height;
 }
 
 void refuse(const char* first, const char* second) {
@@ -49,62 +51,66 @@ bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
         if (screen::RunState == screen::RunStop) return false;
         if (rec.name[0] != 0 && !(check_mean_motion && in_geostationary_band(rec))) return true;
         if (check_mean_motion)
-            refuse("Satellite's mean motion is invalid for this algorithm",
+            refuse(MeanMotionInvalid,
                    "Please choose a valid satellite, press key to try again");
         else
             refuse(nullptr, "Please choose a valid satellite, press key to try again");
     }
 }
 
-void observe_station() {
+double clock_year() {
+    return static_cast<double>(platform::utc_fields(platform::clock_seconds()).tm_year) + 1900.0;
+}
+
+void observe_station(ReportRun& run, orbit::Model& m, double year) {
     const data::QthRecord& q = data::Qth;
-    screen::set_observer(q.latitude, q.longitude, q.height);
-    set_observer_record(q.call, sizeof q.call, q.latitude, q.longitude, q.height);
+    orbit::set_observer(m, q.latitude, q.longitude, q.height, year);
+    set_observer_record(run, q.call, sizeof q.call, q.latitude, q.longitude, q.height);
 }
 
-void observe_city(const data::CityRecord& city) {
-    screen::set_observer(city.latitude, city.longitude, city.height);
-    set_observer_record(city.name, sizeof city.name, city.latitude, city.longitude, city.height);
+void observe_city(ReportRun& run, orbit::Model& m, const data::CityRecord& city, double year) {
+    orbit::set_observer(m, city.latitude, city.longitude, city.height, year);
+    set_observer_record(run, city.name, sizeof city.name, city.latitude, city.longitude, city.height);
 }
 
-bool select_report_observer(data::SatRecord& rec) {
+bool select_report_observer(ReportRun& run, orbit::Model& m, data::SatRecord& rec) {
     while (true) {
         screen::selection_menu(&rec, screen::SelectCityForSat);
-        if (screen::RunState == screen::RunStop) return false;
-        if (screen::RunState == screen::RunOwnStation) {
-            observe_station();
-            screen::RunState = screen::RunGoing;
+        if (run.state == screen::RunStop) return false;
+        if (run.state == screen::RunOwnStation) {
+            observe_station(run, m, clock_year());
+            run.state = screen::RunGoing;
             return true;
         }
         // A city that is no place (a damaged record) is no choice.
         if (screen::WorkCity.name[0] != 0 &&
             data::position_usable(screen::WorkCity.latitude, screen::WorkCity.longitude, screen::WorkCity.height)) {
-            observe_city(screen::WorkCity);
+            observe_city(run, m, screen::WorkCity, clock_year());
             // The name comes from the table slot, the position from the copy.
             const data::CityRecord& slot = data::CityTable[static_cast<std::size_t>(screen::CityIndex)];
-            std::memset(ObserverRecord.name, 0, sizeof ObserverRecord.name);
-            std::memcpy(ObserverRecord.name, slot.name, sizeof ObserverRecord.name - 1);
+            std::memset(run.observer.name, 0, sizeof run.observer.name);
+            std::memcpy(run.observer.name, slot.name, sizeof run.observer.name - 1);
             return true;
         }
         refuse(nullptr, "Please choose a valid city, press key to try again");
     }
 }
 
-void set_reference_year(const char* epoch_text) {
+void set_reference_year(orbit::Model& m, const char* epoch_text) {
     const std::size_t len = std::strlen(epoch_text);
     const double year = len > 5 ? data::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
-    orbit::year_start_julian_day(year);
+    orbit::year_start_julian_day(m, year);
 }
 
-bool refuse_decayed(const orbit::Model& m) {
+bool refuse_decayed(ReportRun& run, const orbit::Model& m) {
     if (!orbit::is_decayed(m)) return false;
-    if (BatchMode) {
-        report_problem("Satellite is decayed");
+    if (!run.screen.on) {
+        report_problem(run, SatelliteDecayed);
         return true;
     }
     platform::full_window();
     platform::clear_screen();
-    platform::print("Satellite is decayed\n");
+    platform::print("%s\n", SatelliteDecayed);
     platform::print("Algorithm will bomb, strike a key to continue\n");
     wait_any_key();
     return true;
@@ -155,12 +161,12 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
     return message;
 }
 
-bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec) {
+bool refuse_unusable(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec) {
     const std::string reason = unusable_reason(m, rec);
     if (reason.empty()) return false;
     const char* message = reason.c_str();
-    if (BatchMode) {
-        report_problem(message);
+    if (!run.screen.on) {
+        report_problem(run, message);
         return true;
     }
     platform::full_window();
@@ -171,19 +177,19 @@ bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec) {
     return true;
 }
 
-bool report_goes_on(const orbit::Model& m, const data::SatRecord& rec, double instant) {
+bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec, double instant) {
     // Past the model years a batch run ends as at its other limits.
-    if (BatchMode && !orbit::model_instant(m.time)) return batch_allows(m.time);
-    return !refuse_unusable(m, rec) && !refuse_decayed(m) && batch_allows(instant);
+    if (run.batch.on && !orbit::model_instant(m.time)) return batch_allows(run, m.time);
+    return !refuse_unusable(run, m, rec) && !refuse_decayed(run, m) && batch_allows(run, instant);
 }
 
-bool crossing_usable(int status) {
-    if (screen::RunState == screen::RunStop) return false;
+bool crossing_usable(ReportRun& run, int status) {
+    if (run.stopped()) return false;
     if (status == orbit::CrossingFound) return true;
-    if (status == orbit::NeverRises) report_problem("This satellite never rises for this observer");
-    else if (status == orbit::SearchLimitReached) report_problem("No horizon crossing found within the search limit");
+    if (status == orbit::NeverRises) report_problem(run, "This satellite never rises for this observer");
+    else if (status == orbit::SearchLimitReached) report_problem(run, "No horizon crossing found within the search limit");
     else return false;
-    screen::RunState = screen::RunStop;
+    run.state = screen::RunStop;
     return false;
 }
 

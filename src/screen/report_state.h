@@ -1,50 +1,29 @@
-// Shared state of the report frame: run control of the tabular reports, the
-// printer and dump destinations, the line buffer and the city windows of
-// the track report.
+// The screen session's report run: the one run the menu functions, the
+// real-time displays and the main loop share. Its state is screen::RunState,
+// which the keys and the main loop drive; its screen sink is on. The names
+// below are the parts of it the real-time displays, the maps and the main
+// loop read between runs.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <cstdio>
-
-#include "data/records.h"
+#include "screen/report_run.h"
+#include "screen/run_state.h"
 
 namespace reports {
 
-inline std::int16_t SubfunctionKey = 0;   // last subfunction key for the real-time displays; 0 none
-inline std::int16_t ScreenLineCount = 1;  // absolute row 3-24 of the next data line; 1 = new page
-inline std::int16_t PrinterOn = 0;
-inline std::int16_t DumpOn = 0;
-inline std::FILE* DumpStream = nullptr;
-inline std::uint8_t PrinterLineCount = 3;
+inline ReportRun ScreenRun{screen::RunState};
 
-// The observers of the running report, laid out like city records; the
-// reports read their names.
-inline data::CityRecord ObserverRecord{};
-inline data::CityRecord PartnerRecord{};
-inline char (&ObserverName)[16] = ObserverRecord.name;
-inline char (&PartnerName)[16] = PartnerRecord.name;
+inline std::int16_t& SubfunctionKey = ScreenRun.screen.subfunction_key;
+inline std::int16_t& ScreenLineCount = ScreenRun.screen.line;
+inline std::int16_t& PrinterOn = ScreenRun.printer.on;
+inline std::int16_t& DumpOn = ScreenRun.dump.on;
+inline char (&ReportLine)[ReportLineSize] = ScreenRun.line;
+inline char (&AowText)[CityWindowSlots][WindowTextSize] = ScreenRun.windows.aow;
+inline char (&LowText)[CityWindowSlots][WindowTextSize] = ScreenRun.windows.low;
+inline std::array<std::uint8_t, CityWindowSlots>& WindowOpen = ScreenRun.windows.open;
+inline std::array<std::uint8_t, CityWindowSlots>& WindowClosed = ScreenRun.windows.closed;
 
-constexpr std::size_t ReportLineSize = 1000;
-inline char ReportLine[ReportLineSize] = {};
-
-// City windows of the track report, one slot per city group entry.
-constexpr int CityWindowSlots = 14;
-constexpr std::size_t WindowTextSize = 10;
-inline char AowText[CityWindowSlots][WindowTextSize] = {};
-inline char LowText[CityWindowSlots][WindowTextSize] = {};
-inline std::array<std::uint8_t, CityWindowSlots> WindowOpen{};
-inline std::array<std::uint8_t, CityWindowSlots> WindowClosed{};
-
-// Batch runs (kormelin-report): no screen prompts, messages go to the error
-// output instead of waiting for a key.
-inline bool BatchMode = false;
-inline long BatchLinesLeft = -1;       // lines still to write; -1 no limit
-inline double BatchEndTime = 0.0;      // JulianDay; 0.0 no limit
-inline double BatchEarliestTime = 0.0; // JulianDay: no line before it (bad elements go back); 0.0 no limit
-inline bool BatchFailed = false;       // a problem was reported in a batch run
-
-// Puts every value above back to its start-up value; closes an open dump.
+// Puts the screen's run back to its start-up values (its screen sink on);
+// closes an open dump.
 void reset_report_state();
 
 }  // namespace reports
