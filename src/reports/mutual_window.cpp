@@ -313,10 +313,7 @@ bool select_partner(ReportRun& run, data::SatRecord& rec) {
     const bool no_city = run.state == screen::RunOwnStation;
     if (no_city) run.state = screen::RunGoing;
     if (no_city || screen::WorkCity.name[0] == 0) {
-        platform::full_window();
-        platform::clear_screen();
-        platform::print("Please choose a valid city, press key to continue\n");
-        wait_any_key();
+        refuse_choice(nullptr, "Please choose a valid city, press key to continue");
         return false;
     }
     run.partner = screen::WorkCity;
@@ -330,11 +327,7 @@ bool select_window_satellite(data::SatRecord& rec) {
     while (true) {
         if (!select_report_satellite(rec, false)) return false;
         if (!in_geostationary_band(rec)) return true;
-        platform::full_window();
-        platform::clear_screen();
-        platform::print("%s\n", MeanMotionInvalid);
-        platform::print("Please choose a valid satellite, press key to try again\n");
-        wait_any_key();
+        refuse_choice(MeanMotionInvalid, ChooseValidSatellite);
     }
 }
 

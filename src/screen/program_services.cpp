@@ -6,6 +6,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/menu_traits.h"
 #include "screen/run_state.h"
 
 namespace screen {
@@ -18,7 +19,7 @@ int SavedCursorEnd = 7;
 
 void ctrl_c_handler(int) {
     std::signal(SIGINT, SIG_IGN);
-    if (MenuCode == menu_code('T') && CtrlCPassOn) CtrlCPassOn(0x03);
+    if (running_menu().passes_ctrl_c && CtrlCPassOn) CtrlCPassOn(0x03);
     std::signal(SIGINT, ctrl_c_handler);
 }
 

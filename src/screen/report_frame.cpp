@@ -18,6 +18,7 @@
 #include "platform/output_file.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/menu_traits.h"
 #include "screen/message_rows.h"
 #include "screen/rotor_entry.h"
 #include "screen/report_state.h"
@@ -80,6 +81,8 @@ constexpr ReportTitles Titles[] = {
 
 // The screen's run is the running menu function's; a batch run names its report.
 int report_code(const ReportRun& run) { return run.screen.on ? screen::MenuCode : run.report; }
+
+using screen::menu_traits;
 
 const ReportTitles* report_entry(int menu_code) {
     for (const ReportTitles& t : Titles)
@@ -150,7 +153,7 @@ void apply_destination_letters(ReportRun& run, char* buffer) {
         const char c = buffer[len - 1];
         if (c == 'T') {
             const char r = data::Qth.rotor[0];
-            if (screen::MenuCode == TrackCode && (r == 'Y' || r == 'y')) RotorTableOn = true;
+            if (menu_traits(report_code(run)).rotor_letter && (r == 'Y' || r == 'y')) RotorTableOn = true;
         } else if (c == 'F') {
             // A retry after a rejected epoch keeps the open file and its titles.
             if (run.dump.on == 0) dump_on(run);
@@ -403,7 +406,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
-        if (screen::MenuCode == screen::menu_code('F') || screen::MenuCode == screen::menu_code('G') || screen::MenuCode == screen::menu_code('H') || screen::MenuCode == screen::menu_code('L')) platform::print("\n");
+        if (!screen::running_menu().epoch_names_satellite) platform::print("\n");
         else platform::print("%s EPOCH:\n", title_satellite_name());
         platform::print("ENTER EPOCH DATE+TIME (RETURN KEEPS OLD)\n");
         platform::print("Strike the Q key to quit\n");
@@ -444,7 +447,7 @@ void read_report_key(ReportRun& run) {
             SubfunctionKey = static_cast<std::int16_t>(sc);
         return;
     }
-    const bool track = report_code(run) == TrackCode;
+    const bool track = menu_traits(report_code(run)).city_window_keys;
     switch (k) {
         case 'q':
         case 'Q':
@@ -495,8 +498,10 @@ void show_report_header(const ReportRun& run, const char* sat_name, char* epoch_
     const int code = report_code(run);
     const ReportTitles* t = report_entry(code);
     if (t == nullptr) return;
-    if (code == screen::menu_code('K') && std::strlen(epoch_text) >= 9) std::strcpy(epoch_text + 9, " 000000");
-    if (code == screen::menu_code('L') && std::strlen(epoch_text) >= 10) std::strcpy(epoch_text + 10, "000000");
+    // A grid's page shows the day it begins.
+    const screen::MenuTraits& traits = menu_traits(code);
+    const auto day_at = static_cast<std::size_t>(traits.epoch_day_at);
+    if (day_at > 0 && std::strlen(epoch_text) >= day_at) std::strcpy(epoch_text + day_at, traits.day_start_text);
     write_header_row1(run, *t, sat_name, epoch_text);
     platform::put_text_at(2, 1, t->screen_heading);
     platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
@@ -595,7 +600,7 @@ void page_end_prompt(ReportRun& run) {
         if (state != screen::RunStop) state = screen::RunScroll;
         return;
     }
-    const bool track = report_code(run) == TrackCode;
+    const bool track = menu_traits(report_code(run)).city_window_keys;
     platform::set_text_color(7);
     if (track) platform::put_text_at(25, 10, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1,8=WINDOW,9=TO END");
     else platform::put_text_at(25, 18, "Q=RETURN,ENTER=CONTINUE,2=SCROLL,7=STEP1");

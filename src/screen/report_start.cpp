@@ -33,15 +33,15 @@ void set_observer_record(ReportRun& run, const char* name, std::size_t size, dou
     r.height = height;
 }
 
-void refuse(const char* first, const char* second) {
+}  // namespace
+
+void refuse_choice(const char* reason, const char* request) {
     platform::full_window();
     platform::clear_screen();
-    if (first != nullptr) platform::print("%s\n", first);
-    platform::print("%s\n", second);
+    if (reason != nullptr) platform::print("%s\n", reason);
+    platform::print("%s\n", request);
     wait_any_key();
 }
-
-}  // namespace
 
 bool in_geostationary_band(const data::SatRecord& rec) { return rec.meanMotion > 0.99 && rec.meanMotion < 1.01; }
 
@@ -51,10 +51,9 @@ bool select_report_satellite(data::SatRecord& rec, bool check_mean_motion) {
         if (screen::RunState == screen::RunStop) return false;
         if (rec.name[0] != 0 && !(check_mean_motion && in_geostationary_band(rec))) return true;
         if (check_mean_motion)
-            refuse(MeanMotionInvalid,
-                   "Please choose a valid satellite, press key to try again");
+            refuse_choice(MeanMotionInvalid, ChooseValidSatellite);
         else
-            refuse(nullptr, "Please choose a valid satellite, press key to try again");
+            refuse_choice(nullptr, ChooseValidSatellite);
     }
 }
 
@@ -92,7 +91,7 @@ bool select_report_observer(ReportRun& run, orbit::Model& m, data::SatRecord& re
             std::memcpy(run.observer.name, slot.name, sizeof run.observer.name - 1);
             return true;
         }
-        refuse(nullptr, "Please choose a valid city, press key to try again");
+        refuse_choice(nullptr, "Please choose a valid city, press key to try again");
     }
 }
 

@@ -14,6 +14,11 @@ namespace reports {
 // The refusals more than one report gives, in their words.
 constexpr const char* MeanMotionInvalid = "Satellite's mean motion is invalid for this algorithm";
 constexpr const char* SatelliteDecayed = "Satellite is decayed";
+constexpr const char* ChooseValidSatellite = "Please choose a valid satellite, press key to try again";
+
+// The screen that refuses a choice: the reason (nullptr: none), what to do,
+// and a key.
+void refuse_choice(const char* reason, const char* request);
 
 // A mean motion strictly between 0.99 and 1.01 rev/day: a geostationary
 // satellite, whose pass search and common visibility never end.

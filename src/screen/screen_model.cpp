@@ -6,15 +6,10 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/menu_traits.h"
 #include "screen/run_state.h"
 
 namespace screen {
-
-namespace {
-
-constexpr int VisualReportMenu = 9;
-
-}  // namespace
 
 timecal::JulianDay julian_day_now() { return timecal::julian_day_at(platform::clock_seconds()); }
 
@@ -41,7 +36,7 @@ int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, orbit::PassPa
               std::int64_t& los_clock, std::int64_t clock_now, int row) {
     const int status =
         orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos_clock, los_clock, clock_now, search_control());
-    if (status == orbit::PassFound && MenuCode != menu_code('E') && MenuCode != menu_code('F')) show_pass_times(aos_clock, los_clock, row);
+    if (status == orbit::PassFound && running_menu().shows_pass_times) show_pass_times(aos_clock, los_clock, row);
     return status;
 }
 
@@ -55,7 +50,7 @@ void show_pass_times(std::int64_t aos_clock, std::int64_t los_clock, int row) {
 
 void format_sexagesimal(char* text, double value, int row, int column) {
     timecal::format_sexagesimal(text, value);
-    if (MenuCode != VisualReportMenu) platform::set_cursor(row, column);
+    if (running_menu().sexagesimal_at_cursor) platform::set_cursor(row, column);
 }
 
 }  // namespace screen

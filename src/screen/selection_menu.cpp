@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/clock_lines.h"
+#include "screen/menu_traits.h"
 #include "screen/run_state.h"
 #include "data/tables.h"
 #include "screen/screen_model.h"
@@ -63,7 +64,7 @@ void draw_menu(Menu& m) {
     else SatIndex = 0;
     if (m.cities()) platform::put_text_at(2, 28, "City Selection Menu");
     else platform::put_text_at(2, 25, "Satellite Selection Menu");
-    bool short_prompt = m.kind == SelectSatellite || m.kind == SelectCity || MenuCode == menu_code('J');
+    bool short_prompt = m.kind == SelectSatellite || m.kind == SelectCity || running_menu().short_satellite_prompt;
     platform::put_text_at(24, 10, short_prompt ? "Enter the number of the selection, page key, or Q to quit"
                                                : "Enter number to select or page key, enter=your QTH, Q=Quit");
     for (int r = 0; r < Rows; ++r)
@@ -214,7 +215,7 @@ void selection_menu(data::SatRecord* record, int kind) {
     Menu m{record, kind};
     draw_menu(m);
     // A city menu without a satellite (an empty slot) has nothing to colour by.
-    bool sweeping = !(m.cities() && (MenuCode == menu_code('F') || MenuCode == menu_code('G') || MenuCode == menu_code('L') || data::is_empty(*record)));
+    bool sweeping = !(m.cities() && (!running_menu().sweeps_city_menu || data::is_empty(*record)));
     for (;;) {
         platform::set_cursor(1, 60);
         if (!platform::key_waiting()) {

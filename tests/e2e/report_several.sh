@@ -46,6 +46,31 @@ expect_eq "track: two blocks of five lines" "$(grep -vc '^# ' track.txt)" 10
 expect_eq "track: first block" "$(awk '/^# /{n++; next} n == 1' track.txt)" \
   "$("$REPORT" track --sat 1 --epoch "$EPOCH" --lines 5)"
 
+# Track and visual reports of every satellite (one that never rises here,
+# one whose orbit is below the ground, one decayed) on one, two and three
+# threads: the same blocks and the same reasons, each block the
+# satellite's own run.
+for kind in track visual; do
+  for jobs in 1 2 3; do
+    "$REPORT" $kind --sat all --epoch "$EPOCH" --days 0.25 --jobs $jobs >"$kind$jobs.txt" 2>"$kind$jobs.err"
+    expect_eq "$kind --jobs $jobs: some satellites cannot be reported" "$?" 1
+  done
+  for jobs in 2 3; do
+    expect_eq "$kind: same output on 1 and $jobs threads" "$(cmp "${kind}1.txt" "$kind$jobs.txt" && echo same)" same
+    expect_eq "$kind: same reasons on 1 and $jobs threads" "$(cmp "${kind}1.err" "$kind$jobs.err" && echo same)" same
+  done
+  expect_eq "$kind: the reasons, each after its satellite" "$(grep -v warning "${kind}1.err")" \
+"kormelin-report: 9 LAPAN-A2 (IO-86: This satellite never rises for this observer
+kormelin-report: 24 OSNSAT: Satellite's orbit goes below the earth's surface: perigee -420 km
+kormelin-report: 25 IRIDIUM 6 [-]: Satellite is decayed"
+  for n in 1 9 15 25; do
+    expect_eq "$kind: block $n" "$(awk -v n="$n" '/^# /{on = ($2 == n); next} on' "${kind}1.txt")" \
+      "$("$REPORT" $kind --sat "$n" --epoch "$EPOCH" --days 0.25 2>/dev/null)"
+  done
+done
+expect_eq "track: lines in the blocks" "$(grep -vc '^# ' track1.txt)" 791
+expect_eq "visual: lines in the blocks" "$(grep -vc '^# ' visual1.txt)" 422
+
 "$REPORT" schedule --sat all --epoch "$EPOCH" --days 1 --jobs 0 >/dev/null 2>bad.txt
 expect_eq "jobs 0 refused" "$?" 2
 expect_eq "jobs 0 message" "$(head -1 bad.txt)" "kormelin-report: --jobs needs a whole number from 1 to 64"
