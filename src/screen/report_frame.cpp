@@ -438,13 +438,13 @@ void read_report_key() { read_report_key(ScreenRun); }
 
 void read_report_key(ReportRun& run) {
     std::int16_t& state = run.state;
-    std::int16_t& SubfunctionKey = run.screen.subfunction_key;
+    std::int16_t& key = run.screen.subfunction_key;
     const int k = platform::read_key();
     if (k == 0) {
         const int sc = platform::read_key();
         if (sc == platform::scan::Up || sc == platform::scan::Left || sc == platform::scan::Right ||
             sc == platform::scan::Down)
-            SubfunctionKey = static_cast<std::int16_t>(sc);
+            key = static_cast<std::int16_t>(sc);
         return;
     }
     const bool track = menu_traits(report_code(run)).city_window_keys;
@@ -452,7 +452,7 @@ void read_report_key(ReportRun& run) {
         case 'q':
         case 'Q':
             state = screen::RunStop;
-            SubfunctionKey = 1;
+            key = 1;
             return;
         case '0':
             state = state == screen::RunScroll ? screen::RunSingleStep : screen::RunStop;
@@ -476,7 +476,7 @@ void read_report_key(ReportRun& run) {
         case 'p':
             if (run.printer.on == 0) printer_on(run);
             else printer_off(run);
-            SubfunctionKey = 'c';
+            key = 'c';
             return;
         case 'F':
             if (run.dump.on == 1) dump_off(run);
@@ -484,10 +484,10 @@ void read_report_key(ReportRun& run) {
             return;
         case 'z':
         case 'Z':
-            SubfunctionKey = 'z';
+            key = 'z';
             return;
         default:
-            if (k != 0 && std::strchr("SsTacdfgGior ", k) != nullptr) SubfunctionKey = static_cast<std::int16_t>(k);
+            if (k != 0 && std::strchr("SsTacdfgGior ", k) != nullptr) key = static_cast<std::int16_t>(k);
             return;
     }
 }
