@@ -684,8 +684,6 @@ void batch_count_line(ReportRun& run) {
 }
 
 void wait_any_key() {
-    // kormelin-report never waits for a key.
-    if (!ScreenRun.screen.on) return;
     if (platform::read_key() == 0) platform::read_key();
 }
 

@@ -63,7 +63,9 @@ for kind in track visual; do
 "kormelin-report: 9 LAPAN-A2 (IO-86: This satellite never rises for this observer
 kormelin-report: 24 OSNSAT: Satellite's orbit goes below the earth's surface: perigee -420 km
 kormelin-report: 25 IRIDIUM 6 [-]: Satellite is decayed"
-  for n in 1 9 15 25; do
+  # Every block: a run that left state behind for the next satellite would
+  # show here.
+  for n in $(sed -n 's/^# \([0-9]*\) .*/\1/p' "${kind}1.txt"); do
     expect_eq "$kind: block $n" "$(awk -v n="$n" '/^# /{on = ($2 == n); next} on' "${kind}1.txt")" \
       "$("$REPORT" $kind --sat "$n" --epoch "$EPOCH" --days 0.25 2>/dev/null)"
   done
