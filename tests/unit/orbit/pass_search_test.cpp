@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +173,8 @@ struct ScanCase {
     bool slow;
     double days;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class PassSearchAgainstScan : public ::testing::TestWithParam<ScanCase> {};
 
