@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "orbit/elements.h"
@@ -23,6 +24,11 @@
 #include "../../support/fixture_sets.h"
 
 namespace {
+
+// A model always has a station of its own: none is made without one, nor
+// by a silent conversion.
+static_assert(!std::is_default_constructible_v<orbit::Model>);
+static_assert(!std::is_convertible_v<orbit::Station, orbit::Model>);
 
 constexpr double Start = 2458139.5;                // 2018-01-21 00:00 UTC
 constexpr std::int64_t StartClock = 1516492800;    // the same instant on the clock
