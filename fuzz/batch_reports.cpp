@@ -14,6 +14,8 @@
 #include "orbit/state.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
+#include "screen/default_model.h"
+#include "screen/engine_choice.h"
 
 namespace {
 
@@ -81,8 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The classic engine only: the SGP4 engine stays out until its searches
     // have a bound on their work that suits it (a hostile B* can still keep
     // one searching for seconds within the million-propagation bound).
-    orbit::RunEngine = orbit::Engine::Classic;
-    orbit::reset_orbit_state();
+    std::string note, error;
+    screen::start_engine(orbit::Engine::Classic, note, error);
+    screen::reset_default_model();
 
     if (kind >= 3) {
         run_window(kind, out);

@@ -14,6 +14,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/rotor_entry.h"
@@ -140,7 +141,7 @@ Block report_block(const BatchRequest& request, int sat_index) {
         return b;
     }
     ReportRun run;
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     start_batch_run(run, report_code_of(one.report), stream, one.epoch, one.lines, one.days, &rec);
     run.batch.problems = &b.problems;
     finish_batch_run(run, run_report(run, m, one, rec), one.days);
@@ -254,7 +255,7 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     data::SatRecord rec{};
     if (!usable_request(request, rec, error)) return 1;
     ReportRun run;
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     // The reasons go to the error output as they come.
     start_batch_run(run, report_code_of(request.report), out, request.epoch, request.lines, request.days, &rec);
     const bool failed = finish_batch_run(run, run_report(run, m, request, rec), request.days);

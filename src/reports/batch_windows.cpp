@@ -10,6 +10,7 @@
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/rotor_entry.h"
@@ -107,7 +108,7 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     if (is_grid(request)) report_run.batch.earliest_time = 0.0;  // the first row begins the epoch's day
     if (request.report != WindowReport::GroupGrid) screen::SatIndex = static_cast<std::int16_t>(request.sat_index);
     // The reports of this file place their observers in models of their own.
-    orbit::Model observer_model;
+    orbit::Model observer_model = screen::home_model();
     const double year = clock_year();
     if (request.city_index >= 0)
         observe_city(report_run, observer_model, data::CityTable[static_cast<std::size_t>(request.city_index)], year);

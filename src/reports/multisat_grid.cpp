@@ -8,6 +8,7 @@
 #include "orbit/elements.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -116,7 +117,7 @@ void run_multisat_grid(ReportRun& run, timecal::JulianDay epoch, const char* epo
 
 void multisat_grid() {
     ReportRun& run = ScreenRun;
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     run.state = screen::RunGoing;
     platform::clear_screen();
     char epoch_text[20] = {};

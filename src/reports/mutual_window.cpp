@@ -12,6 +12,7 @@
 #include "orbit/propagation.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -37,7 +38,7 @@ enum WindowSearch { WindowFound, WindowStopped, NoWindow };
 // the perigee time and the rise prediction carry from one observer's
 // search to the next, and only the observer is exchanged.
 struct WindowSearchState {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::ObserverSite site[2];
     timecal::JulianDay aos[2] = {-1.0, -1.0};
     timecal::JulianDay los[2] = {-1.0, -1.0};
@@ -378,7 +379,7 @@ int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::Julia
 
 void mutual_window() {
     ReportRun& run = ScreenRun;
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     run.state = screen::RunGoing;
     data::SatRecord rec{};
     if (!select_window_satellite(rec)) return;

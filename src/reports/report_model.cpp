@@ -6,6 +6,7 @@
 #include "data/number_text.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
+#include "screen/default_model.h"
 
 namespace reports {
 
@@ -15,8 +16,7 @@ double reference_year(const char* epoch_text) {
 }
 
 void place_observer(orbit::Model& m, const data::SatRecord& rec, const data::CityRecord& who, double year) {
-    m = orbit::Model{};
-    m.station = &data::Qth;
+    m = screen::home_model();
     orbit::set_observer(m, who.latitude, who.longitude, who.height, year);
     orbit::set_attitude_vector(m, rec);
 }

@@ -6,6 +6,7 @@
 #include "orbit/propagation.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -90,7 +91,7 @@ int run_satellite_grid(ReportRun& run, const data::SatRecord& rec, timecal::Juli
 
 void satellite_grid() {
     ReportRun& run = ScreenRun;
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     run.state = screen::RunGoing;
     platform::clear_screen();
     data::SatRecord rec{};

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
@@ -81,7 +82,7 @@ int run_schedule(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, co
 
 void schedule() {
     ReportRun& run = ScreenRun;
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     run.printer.line_count = 3;
     run.state = screen::RunGoing;
     data::SatRecord rec{};

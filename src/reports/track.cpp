@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/report_start.h"
@@ -219,7 +220,7 @@ void update_city_windows(CityWindows& w, const orbit::Model& m, const char* date
 
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
                          std::array<std::uint8_t, CityWindowSlots>& closed) {
-    orbit::city_look_angles(orbit::DefaultModel, data::GroupSites, data::CityGroupList);
+    orbit::city_look_angles(screen::DefaultModel, data::GroupSites, data::CityGroupList);
     update_windows(ScreenRun.windows.aow, ScreenRun.windows.low, date_text, open, closed);
 }
 
@@ -342,7 +343,7 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
 
 void track(int visual) {
     ReportRun& run = ScreenRun;
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     run.printer.line_count = 3;
     // The main menu leaves RunState 0; the selection below reads it.
     run.state = screen::RunGoing;

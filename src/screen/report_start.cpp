@@ -11,6 +11,7 @@
 #include "orbit/pass_search.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -63,11 +64,13 @@ double clock_year() {
 
 void observe_station(ReportRun& run, orbit::Model& m, double year) {
     const data::QthRecord& q = data::Qth;
+    m.station = screen::home_station();  // the station file may have changed since
     orbit::set_observer(m, q.latitude, q.longitude, q.height, year);
     set_observer_record(run, q.call, sizeof q.call, q.latitude, q.longitude, q.height);
 }
 
 void observe_city(ReportRun& run, orbit::Model& m, const data::CityRecord& city, double year) {
+    m.station = screen::home_station();
     orbit::set_observer(m, city.latitude, city.longitude, city.height, year);
     set_observer_record(run, city.name, sizeof city.name, city.latitude, city.longitude, city.height);
 }

@@ -2,6 +2,7 @@
 // still end, stay in bounds and leave a defined state.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "data/date_text.h"
+#include "data/group_sites.h"
 #include "orbit/constants.h"
 #include "orbit/element_check.h"
 #include "orbit/elements.h"
@@ -20,8 +22,6 @@
 #include "time/julian.h"
 
 namespace {
-
-using orbit::SatState;
 using orbit_test::Elements;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -34,54 +34,54 @@ struct HostileCase {
 };
 
 // Runs everything a report or display calls for one instant.
-void run_everything(const data::SatRecord& rec) {
-    orbit::set_attitude_vector(rec);
-    orbit::prepare_elements(rec);
-    (void)orbit::is_decayed();
-    orbit::propagate(orbit::Full, rec);
-    orbit::ModelStep = 0.001;
-    orbit::propagate(orbit::Fast, rec);
-    orbit::ModelStep = 0.0;
-    orbit::propagate(orbit::LookAnglesOnly, rec);
-    orbit::sun_and_eclipse(rec);
-    orbit::satellite_subpoint();
+void run_everything(orbit::Model& m, const data::SatRecord& rec) {
+    std::array<data::GroupSite, data::GroupSize> sites{};
+    std::array<std::int16_t, data::GroupSize> list{};
+    list.fill(-1);
+    orbit::set_attitude_vector(m, rec);
+    orbit::prepare_elements(m, rec);
+    (void)orbit::is_decayed(m);
+    orbit::propagate(m, orbit::Full, rec);
+    m.step = 0.001;
+    orbit::propagate(m, orbit::Fast, rec);
+    m.step = 0.0;
+    orbit::propagate(m, orbit::LookAnglesOnly, rec);
+    orbit::sun_and_eclipse(m, rec);
+    orbit::satellite_subpoint(m);
     double lat = 0, lon = 0;
-    orbit::subsatellite_point(SatState.sun_vector.x, SatState.sun_vector.y, SatState.sun_vector.z,
-                              SatState.sun_distance, lat, lon);
+    orbit::subsatellite_point(m.state.sun_vector.x, m.state.sun_vector.y, m.state.sun_vector.z,
+                              m.state.sun_distance, lat, lon);
     char letter = 0;
     int warning = 0;
-    orbit::mode_letter(orbit::orbit_phase(), rec, letter, warning);
+    orbit::mode_letter(m, orbit::orbit_phase(m), rec, letter, warning);
     EXPECT_GE(letter, ' ');
-    (void)orbit::doppler(1, 'B', rec.freqText);
-    (void)orbit::squint_angle(rec);
+    (void)orbit::doppler(m, 1, 'B', rec.freqText);
+    (void)orbit::squint_angle(m, rec);
     double lst = 0, dec = 0, ra = 0;
-    orbit::visual_position(lst, dec, ra);
-    orbit::city_look_angles();
+    orbit::visual_position(m, lst, dec, ra);
+    orbit::city_look_angles(m, sites, list);
     char text[17];
     std::int16_t status = 1;
-    timecal::julian_to_text(orbit::ModelTime, text, status, 1);
+    timecal::julian_to_text(m.time, text, status, 1);
     EXPECT_LE(std::strlen(text), 16u);
 }
 
 class HostileElements : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileElements, EveryOperationEnds) {
-    orbit::reset_orbit_state();
-    data::Qth = {};
-    data::Qth.latitude = 52.0;
-    data::Qth.longitude = 1.0;
-    orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+    orbit::Model m(orbit::Station{52.0, 1.0});
+    orbit_test::use_observer(m, 52.0, 1.0, 0.0, 2018.0);
     Elements e;
     e.stab_type = 0;
     data::SatRecord rec = orbit_test::make_record(e);
     std::strcpy(rec.freqText, "A145.950B435.100");
     std::strcpy(rec.modeText, "000A064B128J192B");
     GetParam().spoil(rec);
-    orbit::ModelTime = 2458140.0;
-    run_everything(rec);
-    EXPECT_LE(SatState.kepler_iterations, orbit::constants::KeplerIterationCap);
-    const bool finite = std::isfinite(SatState.position.x) && std::isfinite(SatState.position.y) &&
-                        std::isfinite(SatState.position.z);
+    m.time = 2458140.0;
+    run_everything(m, rec);
+    EXPECT_LE(m.state.kepler_iterations, orbit::constants::KeplerIterationCap);
+    const bool finite = std::isfinite(m.state.position.x) && std::isfinite(m.state.position.y) &&
+                        std::isfinite(m.state.position.z);
     EXPECT_EQ(finite, GetParam().finite_position);
 }
 
@@ -117,15 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(HostileInstants, SunAndTextsEndForAnInstantThatIsNoNumber) {
-    orbit::reset_orbit_state();
+    orbit::Model m(orbit::Station{});
     data::SatRecord rec = orbit_test::make_record(Elements{});
     for (double t : {NaN, Inf, -Inf, 1e300}) {
-        orbit::ModelTime = t;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
-        orbit::sun_and_eclipse(rec);
-        EXPECT_GE(SatState.weekday, 0);
-        EXPECT_LE(SatState.weekday, 6);
+        m.time = t;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        orbit::sun_and_eclipse(m, rec);
+        EXPECT_GE(m.state.weekday, 0);
+        EXPECT_LE(m.state.weekday, 6);
         char text[17];
         std::int16_t status = 1;
         timecal::julian_to_text(t, text, status, 0);
@@ -140,19 +140,17 @@ TEST(HostileInstants, PassClocksOfElementsThatAreNoNumbers) {
     const std::int64_t clock_now = 1516536000;  // 21 Jan 2018 12:00 UTC
     for (auto spoil : {+[](data::SatRecord& r) { r.epoch = NaN; }, +[](data::SatRecord& r) { r.meanMotion = NaN; },
                        +[](data::SatRecord& r) { r.eccentricity = NaN; }, +[](data::SatRecord& r) { r.drag = Inf; }}) {
-        orbit::reset_orbit_state();
-        data::Qth = {};
-        data::Qth.latitude = 52.0;
-        orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+        orbit::Model m(orbit::Station{52.0, 0.0});
+        orbit_test::use_observer(m, 52.0, 1.0, 0.0, 2018.0);
         data::SatRecord rec = orbit_test::make_record(Elements{});
         spoil(rec);
-        orbit::ModelTime = 2458140.0;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+        m.time = 2458140.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
         timecal::JulianDay now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos = 0, los = 0;
-        orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos, los, clock_now, orbit::SearchControl{});
+        orbit::next_pass(m, rec, now, pass, aos, los, clock_now, orbit::SearchControl{});
         // Either a time within the clock's reach or "never".
         for (std::int64_t c : {aos, los})
             EXPECT_TRUE(c == std::numeric_limits<std::int64_t>::max() ||
@@ -211,10 +209,7 @@ TEST(ElementFault, FirstFaultNamed) {
 // reach: the search ends at its bound on work instead. (Found by fuzzing the
 // batch reports: a schedule of half a day ran for minutes.)
 TEST(HostileSearch, AMeanMotionNearZeroEndsAtTheWorkBound) {
-    data::QthRecord station{};
-    station.latitude = 51.4769;
-    orbit::Model m;
-    m.station = &station;
+    orbit::Model m(orbit::Station{51.4769, 0.0});
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     data::SatRecord rec = orbit_test::make_record(Elements{});
     rec.inclination = 97.6694;
