@@ -1,14 +1,18 @@
 // The batch reports on element records whatever they hold: a sound record
 // with the input written over its bytes (the first input byte picks the
-// report and where the rest goes). Every report of kormelin-report is covered:
+// report, the engine and where the rest goes; with SGP4 the last eight bytes
+// are the companion set's B*). Every report of kormelin-report is covered:
 // schedule, track, visual, mutual window, equator crossing and the two
 // grids. Every run must end within the fuzzer's timeout, with lines or a
 // message.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "data/omm.h"
 #include "data/records.h"
 #include "data/tables.h"
 #include "orbit/state.h"
@@ -78,10 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paris.height = 35.0;
     data::SatGroup = 'A';
     data::build_group_lists();
-    // The classic engine only: the SGP4 engine stays out until its searches
-    // have a bound on their work that suits it (a hostile B* can still keep
-    // one searching for seconds within the million-propagation bound).
-    orbit::RunEngine = orbit::Engine::Classic;
+    // The SGP4 engine with a companion set of the record's number and epoch.
+    static std::vector<data::OmmRecord> companion(1);
+    companion[0] = data::OmmRecord{};
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = data::SatTable[0].epoch;
+    if (size >= 9) std::memcpy(&companion[0].bstar, data + size - 8, 8);
+    orbit::RunEngine = size > 0 && (data[0] & 0x40) ? orbit::Engine::Sgp4 : orbit::Engine::Classic;
+    orbit::RunCompanion = &companion;
     orbit::reset_orbit_state();
 
     if (kind >= 3) {

@@ -28,6 +28,11 @@ constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a m
 constexpr double CrossingHeight = 1e-3;                // km: or to a metre of height
 constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
 constexpr int RefineLimit = 60;
+// Within the millisecond a crossing is refined to, a real satellite moves
+// metres: a crossing still kilometres from the horizon plane is none (the
+// positions of a set near decay jump about), and the search ends there as at
+// its bound rather than hand back an instant that is no rise or set.
+constexpr double PinnedHeight = 1.0;  // km
 
 // Height above the observer's horizon plane (km) and its rate (km/s).
 struct Sample {
@@ -82,6 +87,7 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
 
 using search::beyond_limit;
 using search::clock_at;
+using search::engine_lost;
 using search::key_interrupts;
 using search::return_to;
 using search::search_limit;
@@ -138,6 +144,10 @@ Sample turning_point(Model& m, const data::SatRecord& rec, Sample a, Sample b) {
     return s;
 }
 
+int pinned(const Sample& crossing) {
+    return std::fabs(crossing.h) <= PinnedHeight ? CrossingFound : SearchLimitReached;
+}
+
 // From a sample on one side of the plane (side +1 above, -1 below, whatever
 // rounding left its height at), steps in time direction dir until the
 // satellite is on the other side, and returns the crossing there.
@@ -156,19 +166,17 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
         const Sample next = sample_at(m, rec, t);
-        // A fault of the engine keeps the last position: the height would
-        // never change again, and the march would only grind to its bound.
-        if (!std::isfinite(next.h) || (m.engine == Engine::Sgp4 && m.sgp4.status != sgp4::Ok)) return SearchLimitReached;
+        if (!std::isfinite(next.h) || engine_lost(m)) return SearchLimitReached;
         if (next.h * side <= 0.0) {
             crossing = refine_crossing(m, rec, a, next, side);
-            return CrossingFound;
+            return pinned(crossing);
         }
         if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {
             // The height turned back within the step: did it reach the plane?
             const Sample turn = turning_point(m, rec, a, next);
             if (turn.h * side <= 0.0) {
                 crossing = refine_crossing(m, rec, a, turn, side);
-                return CrossingFound;
+                return pinned(crossing);
             }
         }
         a = next;
