@@ -33,6 +33,13 @@ constexpr int RefineLimit = 60;
 // positions of a set near decay jump about), and the search ends there as at
 // its bound rather than hand back an instant that is no rise or set.
 constexpr double PinnedHeight = 1.0;  // km
+// How far a step's end may leave the path the acceleration bound allows
+// (times the bound) before the positions count as no orbit: a set whose
+// drag wrecks it (B* in the tens) gets positions from SGP4 that jump by
+// thousands of kilometres between steps, and a march over them proves
+// nothing. A real orbit keeps within the bound (the margin covers the rates
+// the engine's velocity leaves out).
+constexpr double MotionCheck = 4.0;
 
 // Height above the observer's horizon plane (km) and its rate (km/s).
 struct Sample {
@@ -167,6 +174,9 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         if (beyond_limit(m, t)) return SearchLimitReached;
         const Sample next = sample_at(m, rec, t);
         if (!std::isfinite(next.h) || engine_lost(m)) return SearchLimitReached;
+        const double dt = (next.t - a.t) * SecondsPerDay;
+        if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
+            return SearchLimitReached;
         if (next.h * side <= 0.0) {
             crossing = refine_crossing(m, rec, a, next, side);
             return pinned(crossing);
