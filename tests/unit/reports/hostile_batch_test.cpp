@@ -274,11 +274,13 @@ TEST(HostileBatchDrag, MeanMotionFallingToZeroEndsTheRun) {
 // damaged node, eccentricity and perigee as the fuzzer left them).
 // A set near decay gives positions that jump about between steps: the
 // track and visual reports took refined crossings that were none and went
-// back and forth in time for ever (found the same way; B* 19).
+// back and forth in time for ever, first on crossings the refinement could
+// not pin to the horizon, then on steps that jumped over whole passes
+// (found the same way; B* 19 and 18).
 struct BstarCase {
     const char* name;
     double bstar;
-    int fuzzed_record;  // 0: the sound set; 1, 2: as the fuzzer left it
+    int fuzzed_record;  // 0: the sound set; 1 to 3: as the fuzzer left it
 };
 
 class HostileBatchSgp4 : public ::testing::TestWithParam<BstarCase> {};
@@ -297,6 +299,10 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
         rec.eccentricity = 2.0955377297437534e-303;
         rec.argPerigee = 4.671813504181e-310;
         rec.meanAnomaly = 162.70589999901276;
+    } else if (GetParam().fuzzed_record == 3) {
+        rec.eccentricity = 1.515574943690705e-309;
+        rec.argPerigee = 7.437132091568024e-68;
+        rec.meanAnomaly = 162.70589999999538;
     }
     scratch.write_satellite(rec);
     data::OmmRecord row;
@@ -328,7 +334,8 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, HostileBatchSgp4,
     ::testing::Values(BstarCase{"FuzzedNearDecayMutualWindow", 31.63357648001147, 1},
-                      BstarCase{"FuzzedNearDecayTrack", 19.000005126029702, 2}, BstarCase{"HugeBstar", 31.63, 0},
+                      BstarCase{"FuzzedNearDecayTrack", 19.000005126029702, 2},
+                      BstarCase{"FuzzedWreckedOrbitTrack", 18.000157713920384, 3}, BstarCase{"HugeBstar", 31.63, 0},
                       BstarCase{"HugeNegativeBstar", -31.63, 0},
                       // Decays within the run: the orbit shrinks through the earth in days.
                       BstarCase{"DecaysWithinTheRun", 0.05, 0}),
