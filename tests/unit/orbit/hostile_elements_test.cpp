@@ -312,3 +312,39 @@ INSTANTIATE_TEST_SUITE_P(
         HostileSgp4Case{"ThousandDayOrbit", 0.0, 0.001, 0.0},
         HostileSgp4Case{"NearlyParabolic", 1e-4, 1.0, 0.999}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Once SGP4's drag has taken a set down it stays down. Its perigee goes
+// through the earth first (decayed there, positions still at the apogee for
+// a few minutes); past the instant where the drag polynomial shrinks the
+// orbit to a point, its square grows again and the engine gave positions of
+// an orbit reborn, over 600 minutes of them on the next day (B* 18.9, from
+// the batch reports' fuzzer). From the next day on, none.
+TEST(HostileSgp4Decay, ASetThatDecayedStaysDecayed) {
+    data::QthRecord station{};
+    station.latitude = 51.4769;
+    data::SatRecord rec = orbit_test::make_record(Elements{});
+    data::set_field(rec.satId, "99999 El.#  999");
+    std::vector<data::OmmRecord> companion(1);
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = rec.epoch;
+    companion[0].bstar = 18.88431168638253;
+    orbit::Model m;
+    m.engine = orbit::Engine::Sgp4;
+    m.companion = &companion;
+    m.station = &station;
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    bool decayed_on_the_first_day = false;
+    for (int minute = 0; minute <= 30 * 1440; ++minute) {
+        m.time = rec.epoch + minute / 1440.0;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        if (minute < 1440) {
+            decayed_on_the_first_day = decayed_on_the_first_day || orbit::is_decayed(m);
+        } else {
+            ASSERT_NE(m.sgp4.status, orbit::sgp4::Ok) << "back at minute " << minute;
+            ASSERT_TRUE(orbit::is_decayed(m)) << minute;
+        }
+    }
+    EXPECT_TRUE(decayed_on_the_first_day);
+}

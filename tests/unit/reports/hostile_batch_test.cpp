@@ -276,11 +276,12 @@ TEST(HostileBatchDrag, MeanMotionFallingToZeroEndsTheRun) {
 // track and visual reports took refined crossings that were none and went
 // back and forth in time for ever, first on crossings the refinement could
 // not pin to the horizon, then on steps that jumped over whole passes
-// (found the same way; B* 19 and 18).
+// (found the same way; B* 19, 18 and 18.9: the last one's orbit is past
+// the instant its drag shrank it to a point, and came back).
 struct BstarCase {
     const char* name;
     double bstar;
-    int fuzzed_record;  // 0: the sound set; 1 to 3: as the fuzzer left it
+    int fuzzed_record;  // 0: the sound set; 1 to 4: as the fuzzer left it
 };
 
 class HostileBatchSgp4 : public ::testing::TestWithParam<BstarCase> {};
@@ -303,6 +304,11 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
         rec.eccentricity = 1.515574943690705e-309;
         rec.argPerigee = 7.437132091568024e-68;
         rec.meanAnomaly = 162.70589999999538;
+    } else if (GetParam().fuzzed_record == 4) {
+        rec.raan = -1.068834014455939e-143;
+        rec.eccentricity = 8.811085941381e-310;
+        rec.argPerigee = 2.082361006815264e-94;
+        rec.meanAnomaly = 162.69533676353058;
     }
     scratch.write_satellite(rec);
     data::OmmRecord row;
@@ -335,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sets, HostileBatchSgp4,
     ::testing::Values(BstarCase{"FuzzedNearDecayMutualWindow", 31.63357648001147, 1},
                       BstarCase{"FuzzedNearDecayTrack", 19.000005126029702, 2},
-                      BstarCase{"FuzzedWreckedOrbitTrack", 18.000157713920384, 3}, BstarCase{"HugeBstar", 31.63, 0},
+                      BstarCase{"FuzzedWreckedOrbitTrack", 18.000157713920384, 3},
+                      BstarCase{"FuzzedOrbitRebornTrack", 18.88431168638253, 4}, BstarCase{"HugeBstar", 31.63, 0},
                       BstarCase{"HugeNegativeBstar", -31.63, 0},
                       // Decays within the run: the orbit shrinks through the earth in days.
                       BstarCase{"DecaysWithinTheRun", 0.05, 0}),
