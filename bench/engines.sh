@@ -17,7 +17,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
-test_build=${2:-$here/build-asan}
+test_build=$(cd "${2:-$here/build-asan}" 2>/dev/null && pwd || echo "${2:-$here/build-asan}")
 every=${3:-10}
 all_tle="$here/../shared/fixtures/all.tle"
 work=$(mktemp -d)

@@ -60,12 +60,26 @@ Sample read_sample(const Model& m) {
     return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2]};
 }
 
-Sample sample_at(Model& m, const data::SatRecord& rec, double t) {
+// The march and the crossing's refinement read only the range vector and
+// the velocities: a Fast propagation, without the look angles.
+Sample sample_at(Model& m, const data::SatRecord& rec, double t, int mode = Full) {
     m.step = 0.0;
     m.time = t;
     ++m.search.propagations;
-    propagate(m, Full, rec);
+    propagate(m, mode, rec);
     return read_sample(m);
+}
+
+Sample fast_sample_at(Model& m, const data::SatRecord& rec, double t) { return sample_at(m, rec, t, Fast); }
+
+// The whole state (look angles) where the search left the model after Fast
+// samples, as a Full propagation there gives it; the engine's position at
+// that instant is kept from the sample, and so is the orbit count before it.
+void complete_state(Model& m, const data::SatRecord& rec) {
+    const double previous = m.state.previous_orbit_count;
+    m.step = 0.0;
+    propagate(m, Full, rec);
+    m.state.previous_orbit_count = previous;
 }
 
 // Acceleration bound (km/s^2) of the height above the plane, and the step
@@ -114,14 +128,14 @@ Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b,
         double t = near.hd != 0.0 ? near.t - near.h / (near.hd * SecondsPerDay) : lo - 1.0;
         if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
         if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
-        const Sample s = sample_at(m, rec, t);
+        const Sample s = fast_sample_at(m, rec, t);
         if (s.h * side > 0.0)
             a = s;
         else
             b = s;
         best = s;
     }
-    if (m.time != best.t) best = sample_at(m, rec, best.t);
+    if (m.time != best.t) best = fast_sample_at(m, rec, best.t);
     return best;
 }
 
@@ -134,7 +148,7 @@ Sample turning_point(Model& m, const data::SatRecord& rec, Sample a, Sample b) {
     for (int i = 0; i < RefineLimit && std::fabs(b.t - a.t) > TurningTime; ++i) {
         double t = (a.t * fb - b.t * fa) / (fb - fa);
         if (!(t > std::min(a.t, b.t) && t < std::max(a.t, b.t))) t = (a.t + b.t) / 2.0;
-        s = sample_at(m, rec, t);
+        s = fast_sample_at(m, rec, t);
         if ((s.hd < 0.0) == (a.hd < 0.0)) {
             a = s;
             fa = s.hd;
@@ -172,7 +186,7 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double step = std::max(safe, b.shortest_step);
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
-        const Sample next = sample_at(m, rec, t);
+        const Sample next = fast_sample_at(m, rec, t);
         if (!std::isfinite(next.h) || engine_lost(m)) return SearchLimitReached;
         const double dt = (next.t - a.t) * SecondsPerDay;
         if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
@@ -224,6 +238,7 @@ int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchCont
     Sample crossing{};
     const int r = march(m, rec, ctl, now, side, dir, crossing);
     if (r == SearchLimitReached) return end_at_limit(m, rec, saved_step, dir);
+    complete_state(m, rec);
     if (r != CrossingFound) return r;
     if (m.state.elevation < 0.0) m.state.elevation = -m.state.elevation;
     m.step = saved_step;
@@ -238,12 +253,13 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     if (pass.aos != PassSearchFromNow) start = start + 0.01 / m.elements.mean_motion;
     m.search.start = start;
     m.search.first_propagation = m.search.propagations;
-    const Sample first = sample_at(m, rec, start);
+    const Sample first = fast_sample_at(m, rec, start);
     const bool in_pass = first.h > 0.0;
 
     Sample aos{};
     int r = march(m, rec, ctl, first, in_pass ? 1 : -1, in_pass ? -1 : 1, aos);
     if (r == SearchStopped || r == SearchInterrupted) {
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassSearchStopped;
     }
@@ -252,6 +268,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
         pass = {bound, bound};
         aos_clock = clock_at(bound, now, clock_now);
         los_clock = aos_clock;
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassBeyondLimit;
     }
@@ -261,6 +278,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     Sample los{};
     r = march(m, rec, ctl, in_pass ? first : aos, 1, 1, los);
     if (r == SearchStopped || r == SearchInterrupted) {
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassSearchStopped;
     }
@@ -268,6 +286,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     pass = {aos.t, los_time};
     aos_clock = clock_at(aos.t, now, clock_now);
     los_clock = clock_at(los_time, now, clock_now);
+    complete_state(m, rec);
     return_to(m, now, rec);
     return r == SearchLimitReached ? PassBeyondLimit : PassFound;
 }
