@@ -8,7 +8,7 @@
 #include "orbit/observer.h"
 #include "orbit/propagation.h"
 #include "orbit/state.h"
-#include "data/tables.h"
+#include "data/records.h"
 #include "time/julian.h"
 
 namespace {
@@ -29,30 +29,30 @@ data::SatRecord make_satellite() {
     return r;
 }
 
+// The model every benchmark runs on.
+orbit::Model Bench{orbit::Station{52.0, 1.0}};
+
 void set_up(const data::SatRecord& rec) {
-    orbit::reset_orbit_state();
-    data::Qth = {};
-    data::Qth.latitude = 52.0;
-    data::Qth.longitude = 1.0;
+    Bench = orbit::Model(orbit::Station{52.0, 1.0});
     const orbit::SiteGeometry g = orbit::site_geometry(52.0, 1.0, 100.0, 0.00167644595, 0.9933054580840931);
-    orbit::CurrentObserver.sin_latitude = g.sin_latitude;
-    orbit::CurrentObserver.cos_latitude = g.cos_latitude;
-    orbit::CurrentObserver.neg_sin_longitude = g.neg_sin_longitude;
-    orbit::CurrentObserver.cos_longitude = g.cos_longitude;
-    orbit::CurrentObserver.location[0] = g.location.x;
-    orbit::CurrentObserver.location[1] = g.location.y;
-    orbit::CurrentObserver.location[2] = g.location.z;
-    orbit::year_start_julian_day(2018.0);
-    orbit::ModelTime = rec.epoch + 1.0;
-    orbit::prepare_elements(rec);
+    Bench.observer.sin_latitude = g.sin_latitude;
+    Bench.observer.cos_latitude = g.cos_latitude;
+    Bench.observer.neg_sin_longitude = g.neg_sin_longitude;
+    Bench.observer.cos_longitude = g.cos_longitude;
+    Bench.observer.location[0] = g.location.x;
+    Bench.observer.location[1] = g.location.y;
+    Bench.observer.location[2] = g.location.z;
+    orbit::year_start_julian_day(Bench, 2018.0);
+    Bench.time = rec.epoch + 1.0;
+    orbit::prepare_elements(Bench, rec);
 }
 
 void BM_PrepareElements(benchmark::State& state) {
     const data::SatRecord rec = make_satellite();
     set_up(rec);
     for (auto _ : state) {
-        orbit::prepare_elements(rec);
-        benchmark::DoNotOptimize(orbit::PreparedElements);
+        orbit::prepare_elements(Bench, rec);
+        benchmark::DoNotOptimize(Bench.elements);
     }
 }
 BENCHMARK(BM_PrepareElements);
@@ -62,10 +62,10 @@ BENCHMARK(BM_PrepareElements);
 void propagate_steps(benchmark::State& state, int mode) {
     const data::SatRecord rec = make_satellite();
     set_up(rec);
-    orbit::ModelStep = 20.0 / 86400.0;
+    Bench.step = 20.0 / 86400.0;
     for (auto _ : state) {
-        orbit::propagate(mode, rec);
-        benchmark::DoNotOptimize(orbit::SatState);
+        orbit::propagate(Bench, mode, rec);
+        benchmark::DoNotOptimize(Bench.state);
     }
 }
 
@@ -78,10 +78,10 @@ BENCHMARK(BM_PropagateFast);
 void BM_SunAndEclipse(benchmark::State& state) {
     const data::SatRecord rec = make_satellite();
     set_up(rec);
-    orbit::propagate(orbit::Full, rec);
+    orbit::propagate(Bench, orbit::Full, rec);
     for (auto _ : state) {
-        orbit::sun_and_eclipse(rec);
-        benchmark::DoNotOptimize(orbit::SatState);
+        orbit::sun_and_eclipse(Bench, rec);
+        benchmark::DoNotOptimize(Bench.state);
     }
 }
 BENCHMARK(BM_SunAndEclipse);

@@ -32,34 +32,32 @@ void one_year(benchmark::State& state, const char* name, bool slow) {
         state.SkipWithError("satellite not in the fixture");
         return;
     }
-    orbit::reset_orbit_state();
+    orbit::Model m(orbit::Station{52.37, -4.89});
     orbit::SearchControl control;
     control.slow_mode = slow;
-    data::Qth.latitude = 52.37;
-    data::Qth.longitude = -4.89;
-    orbit::set_observer_for_year(52.37, -4.89, 0.0, 2018.0);
+    orbit::set_observer(m, 52.37, -4.89, 0.0, 2018.0);
 
     std::uint64_t passes = 0;
     std::uint64_t propagations = 0;
     for (auto _ : state) {
-        orbit::SearchPropagations = 0;
+        m.search.propagations = 0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         double now = Now;
         passes = 0;
         while (now < Now + Year) {
-            orbit::ModelTime = now;
-            orbit::ModelStep = 0.0;
-            orbit::prepare_elements(rec);
-            orbit::propagate(orbit::Full, rec);
+            m.time = now;
+            m.step = 0.0;
+            orbit::prepare_elements(m, rec);
+            orbit::propagate(m, orbit::Full, rec);
             double now_out = 0.0;
             std::int64_t aos_clock = 0, los_clock = 0;
-            const int status = orbit::next_pass(orbit::DefaultModel, rec, now_out, pass, aos_clock, los_clock, NowSeconds, control);
+            const int status = orbit::next_pass(m, rec, now_out, pass, aos_clock, los_clock, NowSeconds, control);
             if (status != orbit::PassFound) break;
             ++passes;
             now = (pass.los > now ? pass.los : now) + Minute;
         }
         benchmark::DoNotOptimize(pass);
-        propagations = orbit::SearchPropagations;
+        propagations = m.search.propagations;
     }
     state.counters["passes"] = static_cast<double>(passes);
     state.counters["propagations_per_pass"] =

@@ -32,7 +32,7 @@ data::SatRecord make_satellite() {
 
 void BM_GroupLineRefresh(benchmark::State& state) {
     const data::SatRecord rec = make_satellite();
-    orbit::Model m;
+    orbit::Model m(orbit::Station{52.0, 1.0});
     orbit::set_observer(m, 52.0, 1.0, 100.0, 2018.0);
     double t = rec.epoch + 1.0;
     char mode = ' ';

@@ -5,6 +5,8 @@
 // schedule, track, visual, mutual window, equator crossing and the two
 // grids. Every run must end within the fuzzer's timeout, with lines or a
 // message.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "orbit/state.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
+#include "screen/default_model.h"
+#include "screen/engine_choice.h"
 
 namespace {
 
@@ -36,6 +40,14 @@ data::SatRecord sound_record() {
     r.stabType = 1;
     data::set_field(r.groups, "A");
     return r;
+}
+
+// A satellite file name in a directory of this run's own: the SGP4 engine
+// reads its companion file beside it.
+std::string scratch_kepfile() {
+    char pattern[] = "/tmp/kormelin-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    return std::string(dir != nullptr ? dir : "/tmp") + "/kepfile";
 }
 
 constexpr int Reports = 7;  // schedule, track, visual; mutual, eqx, grid, groupgrid
@@ -82,15 +94,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paris.height = 35.0;
     data::SatGroup = 'A';
     data::build_group_lists();
-    // The SGP4 engine with a companion set of the record's number and epoch.
-    static std::vector<data::OmmRecord> companion(1);
-    companion[0] = data::OmmRecord{};
-    companion[0].noradCatId = 99999;
-    companion[0].epoch = data::SatTable[0].epoch;
-    if (size >= 9) std::memcpy(&companion[0].bstar, data + size - 8, 8);
-    orbit::RunEngine = size > 0 && (data[0] & 0x40) ? orbit::Engine::Sgp4 : orbit::Engine::Classic;
-    orbit::RunCompanion = &companion;
-    orbit::reset_orbit_state();
+    // The SGP4 engine with a companion set of the record's number and epoch,
+    // written where the run's engine reads it (beside the satellite file).
+    const bool sgp4 = size > 0 && (data[0] & 0x40);
+    if (sgp4) {
+        static const std::string kepfile = scratch_kepfile();
+        std::snprintf(data::SatFileName, sizeof data::SatFileName, "%s", kepfile.c_str());
+        data::OmmRecord row;
+        row.objectName = "FUZZ";
+        row.noradCatId = 99999;
+        row.epoch = data::SatTable[0].epoch;
+        row.epochText = data::julian_to_iso_epoch(row.epoch);
+        row.meanMotion = 14.82974769;
+        row.inclination = 97.6694;
+        if (size >= 9) std::memcpy(&row.bstar, data + size - 8, 8);
+        const std::string csv = data::write_omm_csv({row});
+        if (std::FILE* f = std::fopen(data::companion_path(kepfile).c_str(), "w")) {
+            std::fwrite(csv.data(), 1, csv.size(), f);
+            std::fclose(f);
+        }
+    }
+    std::string note, error;
+    screen::start_engine(sgp4 ? orbit::Engine::Sgp4 : orbit::Engine::Classic, note, error);
+    screen::reset_default_model();
 
     if (kind >= 3) {
         run_window(kind, out);

@@ -45,6 +45,7 @@
 #include "platform/rotor_link.h"
 #include "radio/pass_follower.h"
 #include "radio/station_links.h"
+#include "screen/default_model.h"
 #include "screen/engine_choice.h"
 #include "screen/rotor.h"
 #include "time/julian.h"
@@ -298,7 +299,7 @@ int plan_main(int argc, char** argv) {
     }
     const data::SatRecord& rec = data::SatTable[static_cast<std::size_t>(slot)];
     radio::PassTrack pass;
-    if (!radio::find_pass_track(data::Qth, rec, clock, radio::RouteStepSeconds, pass)) {
+    if (!radio::find_pass_track(data::Qth, screen::run_engine(), rec, clock, radio::RouteStepSeconds, pass)) {
         std::fprintf(stderr, "kormelin-rotor: no pass of %.16s to plan\n", rec.name);
         return 1;
     }
@@ -333,6 +334,7 @@ int track_main(int argc, char** argv) {
     const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(slot)];
     const std::int64_t start = platform::clock_seconds();
     radio::PassFollower follower;
+    follower.engine = screen::run_engine();
     radio::RotorChannel rotor;
     radio::RigChannel rig;
     radio::DopplerTuning tuning;
@@ -352,7 +354,7 @@ int track_main(int argc, char** argv) {
         rig.poll(news, tuning);
         if (!news.message.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", news.message.c_str());
         if (news.rotor_stopped) rc = 1;
-        orbit::Model m = radio::station_model(data::Qth, rec, now);
+        orbit::Model m = radio::station_model(data::Qth, screen::run_engine(), rec, now);
         const radio::PassSample here = radio::sample_at(m, rec, now);
         const radio::RotorAction a = follower.next(settings, data::Qth, rec, here.sky, now);
         if (!tuning_started && follower.ready() && now >= follower.pass().aos_clock) {
@@ -463,8 +465,8 @@ int main(int argc, char** argv) {
             }
 
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
-            orbit::SatState.azimuth = az;
-            orbit::SatState.elevation = el;
+            screen::SatState.azimuth = az;
+            screen::SatState.elevation = el;
             if (reports::point_rotor() != 0) {
                 std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
                 return 1;

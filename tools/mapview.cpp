@@ -108,7 +108,7 @@ int set_up_map_screen(bool ega, std::string& message) {
     std::string data_message;
     if (data::read_data_files(data_message) == 0) {
         data::build_group_lists();
-        orbit::prepare_city_sites();
+        orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
     }
     maps::MapIsEga = ega ? 1 : 0;
     if (maps::allocate_map_buffers(ega) != 0) {

@@ -16,6 +16,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
 #include "screen/selection_menu.h"
@@ -145,7 +146,7 @@ void crash_decayed() {
     platform::clear_screen();
     double now = screen::julian_day_now();
     std::tm utc = platform::utc_fields(platform::clock_seconds());
-    orbit::year_start_julian_day(utc.tm_year + 1900.0);
+    orbit::year_start_julian_day(screen::DefaultModel, utc.tm_year + 1900.0);
     std::vector<int> decayed = find_decayed_slots(now);
     for (int slot : decayed) {
         const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];
@@ -221,12 +222,12 @@ int run_choice(int key) {
 
 std::vector<int> find_decayed_slots(double now) {
     std::vector<int> slots;
-    orbit::ModelTime = now;
+    screen::ModelTime = now;
     for (int i = 0; i < data::SatSlots; ++i) {
         const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
         if (data::is_empty(r)) continue;
-        orbit::prepare_elements(r);
-        if (orbit::PreparedElements.mean_motion > CrashMeanMotion) slots.push_back(i);
+        orbit::prepare_elements(screen::DefaultModel, r);
+        if (screen::PreparedElements.mean_motion > CrashMeanMotion) slots.push_back(i);
     }
     return slots;
 }

@@ -10,6 +10,7 @@
 #include "platform/data_dirs.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "data/tables.h"
 
@@ -52,7 +53,7 @@ void or_site_plus(std::vector<std::uint8_t>& image, int row_bytes, MapPixel p) {
 // The station's geocentric latitude (deg) for its mark, from a model of its
 // own: drawing the overlay leaves the current observer alone.
 double station_geocentric_latitude() {
-    orbit::Model station;
+    orbit::Model station = screen::home_model();
     const double year = 2000.0;  // the sidereal reference plays no part here
     return orbit::set_observer(station, data::Qth.latitude, data::Qth.longitude, data::Qth.height, year) *
            DegreesPerRadian;

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "data/tables.h"
 #include "maps/display_start.h"
+#include "screen/default_model.h"
 #include "screen/display_clock.h"
 #include "maps/map_data_fields.h"
 #include "maps/map_files.h"
@@ -39,13 +41,20 @@ constexpr int FlashOffHundredths = 20;  // ... and is away this long
 constexpr int CgaMapTop = 10, CgaMapBottom = 160;
 constexpr int EgaMapTop = 14, EgaMapBottom = 321;
 
+// One model per group slot, each of the home station on the run's engine.
+std::array<orbit::Model, data::GroupSize> home_models() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<orbit::Model, data::GroupSize>{((void)I, screen::home_model())...};
+    }(std::make_index_sequence<data::GroupSize>{});
+}
+
 struct MultiMap {
     std::int64_t time_offset = 0;
     std::int64_t t = 0;      // displayed instant
     std::int64_t shown = 0;  // instant of the satellite on view
     std::array<GroupCross, data::GroupSize> last{};
     GroupCross current{0, NoCross};
-    std::array<orbit::Model, data::GroupSize> models{};
+    std::array<orbit::Model, data::GroupSize> models = home_models();
     std::array<char, data::GroupSize> mode{};
     MapFieldTexts old{};
 };
@@ -145,7 +154,7 @@ void step(MultiMap& s, int k) {
     if (rec.stabType == 0) orbit::set_attitude_vector(m, rec);
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
-    orbit::ModelTime = m.time;
+    screen::ModelTime = m.time;
     show_time_text(s.shown, s.old);
     orbit::satellite_subpoint(m);
     orbit::sun_and_eclipse(m, rec);
@@ -235,7 +244,7 @@ void multi_satellite_map() {
     MultiMap s;
     data::build_group_lists();
     screen::set_up_station();
-    orbit::prepare_city_sites();
+    orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
     for (GroupCross& c : s.last) c = {0, NoCross};
     s.mode.fill(' ');
     timecal::JulianDay epoch = 0.0;
@@ -246,7 +255,7 @@ void multi_satellite_map() {
     s.time_offset = screen::offset_for_epoch(epoch);
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
-    orbit::ModelTime = screen::julian_day_of(s.t);
+    screen::ModelTime = screen::julian_day_of(s.t);
     std::string problem;
     if (!MapOverlayDone && load_map_images(problem) != 0) {
         report_map_problem(problem);
@@ -256,17 +265,18 @@ void multi_satellite_map() {
     if (MapIsEga) platform::set_graphics_text_color(15);
     else cga_show_world(40);
     show_map_legend(s.old, first_group_satellite());
-    orbit::AttitudeVector = {};
+    screen::AttitudeVector = {};
     screen::RunState = screen::RunGoing;
-    orbit::SearchDirection = 1;
+    screen::SearchDirection = 1;
     reports::ScreenLineCount = 1;
     reports::SubfunctionKey = 0;
     const std::tm year = platform::utc_fields(s.t);
     for (orbit::Model& m : s.models)
         orbit::set_observer(m, data::Qth.latitude, data::Qth.longitude, data::Qth.height,
                             static_cast<double>(year.tm_year) + 1900.0);
-    orbit::set_observer_for_year(data::Qth.latitude, data::Qth.longitude, data::Qth.height,
-                                 static_cast<double>(year.tm_year) + 1900.0);
+    screen::DefaultModel.station = screen::home_station();
+    orbit::set_observer(screen::DefaultModel, data::Qth.latitude, data::Qth.longitude, data::Qth.height,
+                        static_cast<double>(year.tm_year) + 1900.0);
     if (!group_has_satellite()) {
         show_empty_group(s);
         screen::SatIndex = data::GroupSize;

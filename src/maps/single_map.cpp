@@ -9,6 +9,7 @@
 
 #include "data/tables.h"
 #include "maps/display_start.h"
+#include "screen/default_model.h"
 #include "screen/display_clock.h"
 #include "maps/map_data_fields.h"
 #include "maps/map_files.h"
@@ -36,7 +37,7 @@
 namespace maps {
 namespace {
 
-using orbit::SatState;
+using screen::SatState;
 
 constexpr int QuitCode = 1;
 constexpr int FastUpdateHundredths = 10;  // update period while SpeedStep is not 0
@@ -381,13 +382,13 @@ void serve_links(SingleMap& s) {
 
 MapValues current_values(const SingleMap& s) {
     MapValues v;
-    v.phase = orbit::orbit_phase();
+    v.phase = orbit::orbit_phase(screen::DefaultModel);
     v.mode = s.mode;
     v.warning = s.warning;
-    v.squint = orbit::squint_angle(s.rec);
-    v.doppler = orbit::doppler(1, s.mode, s.rec.freqText);
-    v.orbit_number = orbit::orbit_number(s.rec);
-    v.mean_motion = orbit::PreparedElements.mean_motion;
+    v.squint = orbit::squint_angle(screen::DefaultModel, s.rec);
+    v.doppler = orbit::doppler(screen::DefaultModel, 1, s.mode, s.rec.freqText);
+    v.orbit_number = orbit::orbit_number(screen::DefaultModel, s.rec);
+    v.mean_motion = screen::PreparedElements.mean_motion;
     v.t = s.t;
     v.pass = s.pass;
     return v;
@@ -413,16 +414,16 @@ void enter_map_mode() {
 
 void observe_station(std::int64_t t) {
     const std::tm fields = platform::utc_fields(t);
-    orbit::set_observer_for_year(data::Qth.latitude, data::Qth.longitude, data::Qth.height,
+    orbit::set_observer(screen::DefaultModel, data::Qth.latitude, data::Qth.longitude, data::Qth.height,
                                  static_cast<double>(fields.tm_year) + 1900.0);
 }
 
 void load_satellite(SingleMap& s) {
-    orbit::set_attitude_vector(s.rec);
-    orbit::ModelStep = 0.0;
-    orbit::prepare_elements(s.rec);
+    orbit::set_attitude_vector(screen::DefaultModel, s.rec);
+    screen::ModelStep = 0.0;
+    orbit::prepare_elements(screen::DefaultModel, s.rec);
     observe_station(s.t);
-    orbit::propagate(orbit::Full, s.rec);
+    orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
 }
 
 void toggle_zoom(SingleMap& s) {
@@ -548,8 +549,8 @@ bool change_satellite(SingleMap& s) {
     enter_map_mode();
     if (MapIsEga) platform::set_graphics_text_color(15);
     s.rec = data::SatTable[static_cast<std::size_t>(screen::SatIndex)];
-    orbit::prepare_elements(s.rec);
-    orbit::set_attitude_vector(s.rec);
+    orbit::prepare_elements(screen::DefaultModel, s.rec);
+    orbit::set_attitude_vector(screen::DefaultModel, s.rec);
     show_legend(s);
     screen::RunState = screen::RunGoing;
     return true;
@@ -567,37 +568,37 @@ orbit::SearchControl search_control() {
 bool update(SingleMap& s) {
     s.time_offset += s.speed_step;
     s.t = screen::displayed_instant(s.time_offset);
-    orbit::ModelTime = screen::julian_day_of(s.t);
+    screen::ModelTime = screen::julian_day_of(s.t);
     show_time_text(s.t, s.old);
-    if (orbit::ModelTime > s.pass.window.los) {
-        if (orbit::PreparedElements.mean_motion > 1.1) {
+    if (screen::ModelTime > s.pass.window.los) {
+        if (screen::PreparedElements.mean_motion > 1.1) {
             // The search starts from the satellite at the displayed instant.
-            orbit::prepare_elements(s.rec);
-            orbit::propagate(orbit::Full, s.rec);
-            timecal::JulianDay now = orbit::ModelTime;
-            const int status = orbit::next_pass(orbit::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock,
+            orbit::prepare_elements(screen::DefaultModel, s.rec);
+            orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
+            timecal::JulianDay now = screen::ModelTime;
+            const int status = orbit::next_pass(screen::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock,
                                                 s.pass.los_clock, s.t, search_control());
             if (status != orbit::PassSearchStopped) s.pass.no_pass = orbit::no_pass(status, s.pass.window);
         } else {
             s.pass.window.los = NoSearch;
         }
-        orbit::prepare_elements(s.rec);
+        orbit::prepare_elements(screen::DefaultModel, s.rec);
     }
-    if (std::floor(SatState.previous_orbit_count) != SatState.whole_orbits) orbit::prepare_elements(s.rec);
-    orbit::propagate(orbit::Full, s.rec);
-    orbit::satellite_subpoint();
-    orbit::sun_and_eclipse(s.rec);
+    if (std::floor(SatState.previous_orbit_count) != SatState.whole_orbits) orbit::prepare_elements(screen::DefaultModel, s.rec);
+    orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
+    orbit::satellite_subpoint(screen::DefaultModel);
+    orbit::sun_and_eclipse(screen::DefaultModel, s.rec);
     orbit::subsatellite_point(SatState.sun_vector.x, SatState.sun_vector.y, SatState.sun_vector.z,
                               SatState.sun_distance, s.sun_latitude, s.sun_longitude);
-    orbit::mode_letter(orbit::orbit_phase(), s.rec, s.mode, s.warning);
+    orbit::mode_letter(screen::DefaultModel, orbit::orbit_phase(screen::DefaultModel), s.rec, s.mode, s.warning);
     draw_map_view(s);
     const MapValues values = current_values(s);
     if (MapIsEga) {
-        show_ega_data_line(orbit::DefaultModel, values, true);
+        show_ega_data_line(screen::DefaultModel, values, true);
         show_ega_pass_text(values);
     } else {
         screen::show_cursor();
-        show_cga_data_fields(orbit::DefaultModel, values, s.old, true);
+        show_cga_data_fields(screen::DefaultModel, values, s.old, true);
     }
     if (platform::key_waiting()) reports::read_report_key();
     serve_links(s);
@@ -627,7 +628,7 @@ void wait_next_update(const SingleMap& s, platform::ClockReading last) {
 
 bool open_display(SingleMap& s) {
     if (!MapOverlayDone) {
-        orbit::prepare_city_sites();
+        orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
         if (load_map_images(s.problem) != 0) return false;
         show_map_screen();
     } else {
@@ -666,10 +667,10 @@ void single_satellite_map() {
     reset_run(s);
     s.pass.window = {orbit::PassSearchFromNow, -99.0};
     reports::ScreenLineCount = 1;
-    orbit::SearchDirection = 1;
+    screen::SearchDirection = 1;
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
-    orbit::ModelTime = screen::julian_day_of(s.t);
+    screen::ModelTime = screen::julian_day_of(s.t);
     if (!open_display(s)) {
         report_map_problem(s.problem);
         return;

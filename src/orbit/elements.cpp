@@ -30,7 +30,7 @@ void prepare_elements(Model& m, const data::SatRecord& rec) {
     const double incl = rec.inclination * DegToRad;
     const double si = std::sin(incl);
     const double ci = std::cos(incl);
-    const double station_lat = m.station->latitude * DegToRad;
+    const double station_lat = m.station.latitude * DegToRad;
     double relative_motion = std::fabs(1.0 - std::sqrt(std::fabs(std::cos(station_lat) * ci)) * period);
     if (relative_motion < MinRelativeMotion) relative_motion = MinRelativeMotion;
     p.search_step_scale = 1.0 / (relative_motion * a * n * 360.0);

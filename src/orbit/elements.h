@@ -26,9 +26,4 @@ bool is_decayed(const Model& m);
 // observer's horizon still gets a finite step.
 constexpr double MinRelativeMotion = 1e-3;
 
-// The same on the default model.
-inline void prepare_elements(const data::SatRecord& rec) { prepare_elements(DefaultModel, rec); }
-inline void set_attitude_vector(const data::SatRecord& rec) { set_attitude_vector(DefaultModel, rec); }
-inline bool is_decayed() { return is_decayed(DefaultModel); }
-
 }  // namespace orbit

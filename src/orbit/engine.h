@@ -34,12 +34,6 @@ struct Sgp4Slot {
     sgp4::TemeState teme{};         // of the last propagation that gave one
 };
 
-// The engine and companion sets of this run: start-up sets them from the
-// command line or the setting, before any model is made; every model made
-// afterwards starts with them.
-inline Engine RunEngine = Engine::Classic;
-inline const std::vector<data::OmmRecord>* RunCompanion = nullptr;
-
 // B* (1/earth radii) of the record from the companion sets, false when
 // none has its catalogue number and epoch.
 bool companion_bstar(const std::vector<data::OmmRecord>* companion, const data::SatRecord& rec, double& bstar);

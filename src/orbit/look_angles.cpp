@@ -221,7 +221,7 @@ double squint_angle(const Model& m, const data::SatRecord& rec) {
 void visual_position(const Model& m, double& lst, double& declination, double& right_ascension) {
     const SatStateRecord& st = m.state;
     const ObserverSite& o = m.observer;
-    lst = st.sidereal_angle * 3.819718634 - m.station->longitude * 0.06666666666666667 + 24.0;
+    lst = st.sidereal_angle * 3.819718634 - m.station.longitude * 0.06666666666666667 + 24.0;
     lst = lst - 24 * std::floor(lst * 0.041666666666666664);
 
     const double az = st.azimuth * DegToRad;

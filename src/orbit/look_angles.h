@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "data/group_sites.h"
-#include "data/tables.h"
 #include "orbit/state.h"
 #include "data/records.h"
 
@@ -74,28 +73,5 @@ inline double orbit_number(const Model& m, const data::SatRecord& rec) { return 
 inline bool visible(const Model& m) {
     return m.state.elevation > 0.0 && m.state.sun_elevation < -7.0 && m.state.eclipsed == 0;
 }
-
-// The same on the default model (and the current city group).
-inline void topocentric_range_vector() { topocentric_range_vector(DefaultModel); }
-inline void topocentric_look_angles() { topocentric_look_angles(DefaultModel); }
-template <std::size_t N>
-double doppler(int mode, char letter, const char (&freq_text)[N]) {
-    return doppler(DefaultModel, mode, letter, freq_text, N);
-}
-inline void sun_position(const data::SatRecord& rec) { sun_position(DefaultModel, rec); }
-inline void sun_and_eclipse(const data::SatRecord& rec) { sun_and_eclipse(DefaultModel, rec); }
-inline void satellite_subpoint() { satellite_subpoint(DefaultModel); }
-inline void mode_letter(double phase, const data::SatRecord& rec, char& letter, int& warning) {
-    mode_letter(DefaultModel, phase, rec, letter, warning);
-}
-inline double squint_angle(const data::SatRecord& rec) { return squint_angle(DefaultModel, rec); }
-inline void visual_position(double& lst, double& declination, double& right_ascension) {
-    visual_position(DefaultModel, lst, declination, right_ascension);
-}
-inline void city_look_angles() { city_look_angles(DefaultModel, data::GroupSites, data::CityGroupList); }
-inline double orbit_phase() { return orbit_phase(DefaultModel); }
-inline double height() { return height(DefaultModel); }
-inline double orbit_number(const data::SatRecord& rec) { return orbit_number(DefaultModel, rec); }
-inline bool visible() { return visible(DefaultModel); }
 
 }  // namespace orbit

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "data/group_sites.h"
-#include "data/tables.h"
 #include "orbit/observer_site.h"
 #include "orbit/state.h"
 
@@ -44,12 +43,5 @@ double set_observer(Model& m, double latitude, double longitude, double height, 
 // Geometry of every used slot of a city group (list entry >= 0).
 void prepare_city_sites(std::array<data::GroupSite, data::GroupSize>& sites,
                         const std::array<std::int16_t, data::GroupSize>& list);
-
-// The same on the default model and the current city group.
-inline timecal::JulianDay year_start_julian_day(double year) { return year_start_julian_day(DefaultModel, year); }
-inline double set_observer_for_year(double latitude, double longitude, double height, double year) {
-    return set_observer(DefaultModel, latitude, longitude, height, year);
-}
-inline void prepare_city_sites() { prepare_city_sites(data::GroupSites, data::CityGroupList); }
 
 }  // namespace orbit

@@ -21,7 +21,7 @@ constexpr double CrossingElevation = 0.25;
 constexpr double RefineStepLimit = 1e-07;
 constexpr double RefineInnerStepLimit = 1e-09;
 
-// Bound of one search, measured from SearchStart: whichever is longer of
+// Bound of one search, measured from search.start: whichever is longer of
 // these. A satellite that does not cross the horizon within it is
 // reported instead of being searched for ever (a satellite that never
 // rises for this observer, a synchronous one that never sets, a search in
@@ -118,13 +118,5 @@ bool no_pass(int status, const PassPair& pass);
 // the times.
 int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl);
-
-// The same on the default model (searches steered by the screens go through
-// screen::find_crossing and screen::next_pass).
-inline bool rise_possible(const data::SatRecord& rec) { return rise_possible(DefaultModel, rec); }
-inline HorizonHeight horizon_height(double eccentric_anomaly, const PredictorRevolution& rev) {
-    return horizon_height(DefaultModel, eccentric_anomaly, rev);
-}
-inline void skip_revolution(const data::SatRecord& rec) { skip_revolution(DefaultModel, rec); }
 
 }  // namespace orbit

@@ -18,7 +18,6 @@ enum PropagateMode : int {
 // Needs prepare_elements for the same record and an observer. Modes other
 // than 1 and 2 act as mode 0.
 void propagate(Model& m, int mode, const data::SatRecord& rec);
-inline void propagate(int mode, const data::SatRecord& rec) { propagate(DefaultModel, mode, rec); }
 
 struct KeplerSolution {
     double eccentric_anomaly;  // rad

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-#include "data/tables.h"
+#include "data/omm.h"
 #include "orbit/engine.h"
 #include "orbit/observer_site.h"
 #include "time/julian.h"
@@ -23,7 +24,7 @@ struct Vec2 {
     double y = 0.0;
 };
 
-// The elements of the current satellite prepared for ModelTime.
+// The elements of a satellite prepared for the model's time.
 struct PreparedElementsRecord {
     double mean_motion = 0.0;          // rev/day, with drag
     double semi_major_axis = 0.0;      // km
@@ -41,7 +42,7 @@ struct PreparedElementsRecord {
     Vec3 attitude_inertial;            // antenna axis, inertial (attitude-stabilised only)
 };
 
-// The current satellite at ModelTime for the current observer.
+// The satellite at the model's time for the model's observer.
 struct SatStateRecord {
     // propagation
     double previous_orbit_count = 0.0;  // rev
@@ -95,10 +96,30 @@ struct SearchState {
     std::uint64_t first_propagation = 0;  // the count when the current find_crossing began
 };
 
+// The home station as a model reads it: its latitude sizes the pass
+// search's step, its longitude gives the local sidereal time of the visual
+// table (the observer may be elsewhere, e.g. a city).
+struct Station {
+    double latitude = 0.0;   // deg north
+    double longitude = 0.0;  // deg west
+};
+
+// The engine a model runs on, and for SGP4 the full sets B* comes from
+// (none: B* = 0). The classic engine is the program's own.
+struct EngineChoice {
+    Engine engine = Engine::Classic;
+    const std::vector<data::OmmRecord>* companion = nullptr;
+};
+
 // One satellite seen by one observer at one instant: everything the orbit
-// functions read and write. Independent models may be used side by side and
-// on several threads; they share only the read-only station record.
+// functions read and write. A model is made for a station (there is no
+// default one) and holds its own copy of it, so independent models may be
+// used side by side and on several threads; the only thing they may share is
+// the read-only companion sets.
 struct Model {
+    explicit Model(Station home, EngineChoice chosen = {})
+        : station(home), engine(chosen.engine), companion(chosen.companion) {}
+
     timecal::JulianDay time = 1.0;        // the instant evaluated
     double step = 0.0;                    // days added by each propagation
     PreparedElementsRecord elements{};
@@ -107,14 +128,11 @@ struct Model {
     ObserverSite observer{};
     timecal::JulianDay year_start = 0.0;  // 0 January 00:00 UTC of the reference year
     double year_start_angle = 0.0;        // rev, Greenwich at year_start
-    // The home station: its latitude sizes the search step, its longitude
-    // gives the local sidereal time of the visual table.
-    const data::QthRecord* station = &data::Qth;
+    Station station;
     SearchState search{};
     // The engine, and for SGP4 the full sets B* comes from (none: B* = 0).
-    // New models take the run's choice.
-    Engine engine = RunEngine;
-    const std::vector<data::OmmRecord>* companion = RunCompanion;
+    Engine engine;
+    const std::vector<data::OmmRecord>* companion;
     Sgp4Slot sgp4{};
 };
 
@@ -127,26 +145,5 @@ struct SearchControl {
     std::function<bool()> key_waiting;
     std::function<void()> handle_key;      // reads a waiting key (may request a stop)
 };
-
-// The model the screens work on, under the names they use.
-inline Model DefaultModel{};
-inline timecal::JulianDay& ModelTime = DefaultModel.time;
-inline double& ModelStep = DefaultModel.step;
-inline PreparedElementsRecord& PreparedElements = DefaultModel.elements;
-inline Vec3& AttitudeVector = DefaultModel.attitude;
-inline SatStateRecord& SatState = DefaultModel.state;
-inline ObserverSite& CurrentObserver = DefaultModel.observer;
-inline timecal::JulianDay& YearStartJulianDay = DefaultModel.year_start;
-inline double& YearStartSiderealAngle = DefaultModel.year_start_angle;
-inline std::int16_t& SearchDirection = DefaultModel.search.direction;
-inline timecal::JulianDay& SearchStart = DefaultModel.search.start;
-inline timecal::JulianDay& PerigeeTime = DefaultModel.search.perigee_time;
-inline std::int16_t& SearchResumed = DefaultModel.search.resumed;
-inline std::int16_t& SkipRevolution = DefaultModel.search.skip_revolution;
-inline std::int16_t& RisePlaced = DefaultModel.search.rise_placed;
-inline std::uint64_t& SearchPropagations = DefaultModel.search.propagations;
-
-// Puts the default model back to its start-up values.
-void reset_orbit_state();
 
 }  // namespace orbit

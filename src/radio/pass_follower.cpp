@@ -10,7 +10,7 @@ bool PassFollower::plan(const LinkSettings& settings, const data::QthRecord& sta
     if (!ready_ && name == satellite_ && clock == failed_clock_) return false;
     ready_ = false;
     satellite_ = name;
-    if (!find_pass_track(station, rec, clock, RouteStepSeconds, pass_)) {
+    if (!find_pass_track(station, engine, rec, clock, RouteStepSeconds, pass_)) {
         failed_clock_ = clock;
         return false;
     }

@@ -33,6 +33,8 @@ public:
     void sent(const RotorAction& action);
     void forget() { ready_ = false; parked_ = true; }
     bool ready() const { return ready_; }
+    // The engine the pass is planned on: the owner sets the run's.
+    orbit::EngineChoice engine;
     const PassTrack& pass() const { return pass_; }
     const Route& route() const { return route_; }
 

@@ -22,9 +22,9 @@ double year_of(std::int64_t clock) {
 
 }  // namespace
 
-orbit::Model station_model(const data::QthRecord& station, const data::SatRecord& rec, std::int64_t clock) {
-    orbit::Model m;
-    m.station = &station;
+orbit::Model station_model(const data::QthRecord& station, orbit::EngineChoice engine, const data::SatRecord& rec,
+                           std::int64_t clock) {
+    orbit::Model m(orbit::Station{station.latitude, station.longitude}, engine);
     orbit::set_observer(m, station.latitude, station.longitude, station.height, year_of(clock));
     m.time = timecal::julian_day_at(clock);
     orbit::set_attitude_vector(m, rec);
@@ -46,10 +46,10 @@ PassSample sample_at(orbit::Model& m, const data::SatRecord& rec, std::int64_t c
     return s;
 }
 
-bool find_pass_track(const data::QthRecord& station, const data::SatRecord& rec, std::int64_t clock, int step,
-                     PassTrack& track) {
+bool find_pass_track(const data::QthRecord& station, orbit::EngineChoice engine, const data::SatRecord& rec,
+                     std::int64_t clock, int step, PassTrack& track) {
     track = PassTrack{};
-    orbit::Model m = station_model(station, rec, clock);
+    orbit::Model m = station_model(station, engine, rec, clock);
     if (std::fabs(m.elements.mean_motion - 1.0) <= 0.01) return false;
     timecal::JulianDay now = m.time;
     orbit::PassPair pass{orbit::PassSearchFromNow, orbit::PassSearchFromNow};

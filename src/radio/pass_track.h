@@ -23,9 +23,10 @@ struct PassTrack {
     std::vector<PassSample> samples;  // from AOS to LOS, the LOS included
 };
 
-// A model of the satellite seen from the station at this clock instant:
-// observer, attitude, elements and a full propagation.
-orbit::Model station_model(const data::QthRecord& station, const data::SatRecord& rec, std::int64_t clock);
+// A model of the satellite seen from the station at this clock instant on
+// the given engine: observer, attitude, elements and a full propagation.
+orbit::Model station_model(const data::QthRecord& station, orbit::EngineChoice engine, const data::SatRecord& rec,
+                           std::int64_t clock);
 
 // The look angles and range rate at this clock instant (the model moved there).
 PassSample sample_at(orbit::Model& m, const data::SatRecord& rec, std::int64_t clock);
@@ -33,7 +34,7 @@ PassSample sample_at(orbit::Model& m, const data::SatRecord& rec, std::int64_t c
 // The pass in progress at `clock`, or the next one, sampled every `step`
 // seconds. False when the satellite has no pass within the search bound
 // (it never rises, or is synchronous).
-bool find_pass_track(const data::QthRecord& station, const data::SatRecord& rec, std::int64_t clock, int step,
-                     PassTrack& track);
+bool find_pass_track(const data::QthRecord& station, orbit::EngineChoice engine, const data::SatRecord& rec,
+                     std::int64_t clock, int step, PassTrack& track);
 
 }  // namespace radio

@@ -3,6 +3,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "realtime/state.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -15,14 +16,14 @@ void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_te
     mode_letter = ' ';
     screen::RunState = screen::RunGoing;
     reports::ScreenLineCount = 1;
-    orbit::ModelStep = 0.0;
+    screen::ModelStep = 0.0;
     offset = 0;
     timecal::JulianDay epoch = 0.0;
     reports::enter_epoch(epoch, epoch_text, status);
     if (screen::RunState == screen::RunStop) return;
     displayed = platform::clock_seconds();
-    orbit::ModelTime = julian_day_of(displayed);
-    offset = offset_seconds(epoch, orbit::ModelTime);
+    screen::ModelTime = julian_day_of(displayed);
+    offset = offset_seconds(epoch, screen::ModelTime);
 }
 
 std::int64_t displayed_now() { return platform::clock_seconds() + TimeOffset; }

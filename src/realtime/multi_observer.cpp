@@ -17,6 +17,7 @@
 #include "realtime/group_line.h"
 #include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
@@ -35,7 +36,7 @@ constexpr int RefreshInterval = 1;  // seconds of the displayed clock
 // (their sites prepared once for the whole run).
 struct ObserverDisplay {
     data::SatRecord rec{};
-    orbit::Model model{};
+    orbit::Model model = screen::home_model();
     std::array<data::GroupSite, data::GroupSize> sites{};
     char mode_letter = ' ';
     std::int64_t t = 0;
@@ -95,7 +96,7 @@ void refresh(ObserverDisplay& d) {
     orbit::Model& m = d.model;
     // Elements for the instant shown: the values are the model's at t.
     m.time = julian_day_of(d.t);
-    orbit::ModelTime = m.time;
+    screen::ModelTime = m.time;
     m.step = 0.0;
     orbit::prepare_elements(m, d.rec);
     orbit::propagate(m, orbit::Full, d.rec);
@@ -123,10 +124,10 @@ bool start(ObserverDisplay& d) {
     PassWindows windows{};
     start_display(displayed, TimeOffset, epoch_text, status, d.mode_letter, windows);
     if (RunState == screen::RunStop) return false;
-    orbit::ModelStep = 0.0;
+    screen::ModelStep = 0.0;
     d.t = displayed_now();
     const data::QthRecord& q = data::Qth;
-    d.model.station = &data::Qth;
+    d.model.station = screen::home_station();
     orbit::set_observer(d.model, q.latitude, q.longitude, q.height, calendar_year_of(d.t));
     orbit::set_attitude_vector(d.model, d.rec);
     return true;

@@ -21,6 +21,7 @@
 #include "realtime/rotor_tracking.h"
 #include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -37,7 +38,7 @@ using screen::RunState;
 // One member of the group: its own model (observer, attitude and elements
 // kept from refresh to refresh) and its transponder mode.
 struct Member {
-    orbit::Model model{};
+    orbit::Model model = screen::home_model();
     char mode_letter = ' ';
 };
 
@@ -69,8 +70,7 @@ void prepare_members(MultiDisplay& d) {
         const data::SatRecord* rec = member_record(k);
         if (rec == nullptr) continue;
         orbit::Model& m = d.members[static_cast<std::size_t>(k)].model;
-        m = orbit::Model{};
-        m.station = &data::Qth;
+        m = screen::home_model();
         orbit::set_observer(m, q.latitude, q.longitude, q.height, year);
         orbit::set_attitude_vector(m, *rec);
     }
@@ -159,7 +159,7 @@ void switch_tuning(MultiDisplay& d) {
 void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row) {
     Member& member = d.members[static_cast<std::size_t>(k)];
     orbit::Model& m = member.model;
-    m.time = orbit::ModelTime;
+    m.time = screen::ModelTime;
     m.step = 0.0;
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
@@ -182,7 +182,7 @@ void refresh(MultiDisplay& d) {
     if (ScreenLineCount == 1) draw_fixed_layout();
     d.t = displayed_now();
     draw_clock_lines(d.t);
-    orbit::ModelTime = julian_day_of(d.t);
+    screen::ModelTime = julian_day_of(d.t);
     int row = FirstSatelliteRow;
     for (int k = 0; k < GroupSlots && RunState != screen::RunStop; ++k) {
         const data::SatRecord* rec = member_record(k);
@@ -207,8 +207,8 @@ void multi_satellite() {
     if (RunState == screen::RunStop) return;
     d.t = displayed_now();
     d.blink_time = d.t;
-    orbit::year_start_julian_day(calendar_year_of(d.t));
-    orbit::ModelStep = 0.0;
+    orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
+    screen::ModelStep = 0.0;
     platform::full_window();
     prepare_members(d);
     d.rotor.links = &d.links;

@@ -21,6 +21,7 @@
 #include "realtime/optional_blocks.h"
 #include "realtime/rotor_tracking.h"
 #include "realtime/state.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
@@ -31,8 +32,8 @@
 namespace realtime {
 namespace {
 
-using orbit::ModelTime;
-using orbit::SatState;
+using screen::ModelTime;
+using screen::SatState;
 using reports::ScreenLineCount;
 using reports::SubfunctionKey;
 using screen::RunState;
@@ -62,7 +63,7 @@ void reset_window(PassWindow& w) {
     w.los = -9999.0;
 }
 
-double mean_motion() { return orbit::PreparedElements.mean_motion; }
+double mean_motion() { return screen::PreparedElements.mean_motion; }
 
 // Satellite menu until a slot with a name is chosen; false when the user quit.
 bool choose_satellite(data::SatRecord& rec) { return reports::select_report_satellite(rec, false); }
@@ -70,8 +71,8 @@ bool choose_satellite(data::SatRecord& rec) { return reports::select_report_sate
 void set_model_time(SingleDisplay& d) { ModelTime = julian_day_of(d.t); }
 
 void prepare_and_propagate(const data::SatRecord& rec) {
-    orbit::prepare_elements(rec);
-    orbit::propagate(orbit::Full, rec);
+    orbit::prepare_elements(screen::DefaultModel, rec);
+    orbit::propagate(screen::DefaultModel, orbit::Full, rec);
 }
 
 void draw_fixed_layout(const SingleDisplay& d) {
@@ -100,7 +101,7 @@ void find_next_pass(SingleDisplay& d) {
     if (mean_motion() > SearchedMeanMotion) {
         timecal::JulianDay now = ModelTime;
         orbit::PassPair pass{d.window.aos, d.window.los};
-        const int status = orbit::next_pass(orbit::DefaultModel, d.rec, now, pass, d.window.aos_clock,
+        const int status = orbit::next_pass(screen::DefaultModel, d.rec, now, pass, d.window.aos_clock,
                                             d.window.los_clock, d.t, display_search_control());
         if (status == orbit::PassFound) screen::show_pass_times(d.window.aos_clock, d.window.los_clock, NextPassRow);
         if (status != orbit::PassSearchStopped) {
@@ -112,7 +113,7 @@ void find_next_pass(SingleDisplay& d) {
     } else {
         d.window.los = NeverSearched;
     }
-    orbit::prepare_elements(d.rec);
+    orbit::prepare_elements(screen::DefaultModel, d.rec);
 }
 
 bool update_due(SingleDisplay& d) {
@@ -148,11 +149,11 @@ void draw_time_line(const SingleDisplay& d) {
 void evaluate(SingleDisplay& d) {
     const data::SatRecord& rec = d.rec;
     prepare_and_propagate(rec);
-    orbit::satellite_subpoint();
-    orbit::sun_and_eclipse(rec);
-    orbit::mode_letter(orbit::orbit_phase(), rec, d.mode_letter, d.warning);
-    d.squint = orbit::squint_angle(rec);
-    d.beacon = orbit::doppler(0, d.mode_letter, rec.freqText);
+    orbit::satellite_subpoint(screen::DefaultModel);
+    orbit::sun_and_eclipse(screen::DefaultModel, rec);
+    orbit::mode_letter(screen::DefaultModel, orbit::orbit_phase(screen::DefaultModel), rec, d.mode_letter, d.warning);
+    d.squint = orbit::squint_angle(screen::DefaultModel, rec);
+    d.beacon = orbit::doppler(screen::DefaultModel, 0, d.mode_letter, rec.freqText);
 }
 
 void draw_countdown(const SingleDisplay& d) {
@@ -182,9 +183,9 @@ void draw_values(SingleDisplay& d) {
     const orbit::SatStateRecord& s = SatState;
     draw_time_line(d);
     char line[128];
-    const double phase = orbit::orbit_phase() - 0.5;
+    const double phase = orbit::orbit_phase(screen::DefaultModel) - 0.5;
     std::snprintf(line, sizeof line, "%7.3lf   %7.3lf   %9.3lf   %7.3lf  %7.3lf     %c   %3.0lf %3.0lf",
-                  s.subsat_latitude, s.subsat_longitude, orbit::height(), s.earth_size, s.sse_angle, d.mode_letter,
+                  s.subsat_latitude, s.subsat_longitude, orbit::height(screen::DefaultModel), s.earth_size, s.sse_angle, d.mode_letter,
                   phase > 0.0 ? phase : 0.0, d.squint);
     platform::put_text_at(3, 12, line);
     if (d.warning != 0) {
@@ -193,7 +194,7 @@ void draw_values(SingleDisplay& d) {
         platform::set_text_color(7);
     }
     if (s.elevation > 0.0) platform::set_text_color(14);
-    platform::print_at(9, 13, "%7.3lf   %7.3lf %c%9.3lf  %9.5lf", s.azimuth, s.elevation, orbit::visible() ? 'V' : ' ',
+    platform::print_at(9, 13, "%7.3lf   %7.3lf %c%9.3lf  %9.5lf", s.azimuth, s.elevation, orbit::visible(screen::DefaultModel) ? 'V' : ' ',
                        s.range, s.range_rate);
     platform::set_text_color(7);
     platform::print_at(10, 13, "%7.3lf   %7.3lf", s.sun_azimuth, s.sun_elevation);
@@ -297,7 +298,7 @@ void pause_display() {
 
 void reload(SingleDisplay& d) {
     d.rec = data::SatTable[static_cast<std::size_t>(screen::SatIndex)];
-    orbit::set_attitude_vector(d.rec);
+    orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
     SubfunctionKey = 0;
     ScreenLineCount = 1;
@@ -365,8 +366,8 @@ bool start(SingleDisplay& d) {
     d.mode_letter = ' ';
     DisplayFlags = {};
     reset_window(d.window);
-    orbit::ModelStep = 0.0;
-    orbit::AttitudeVector = {};
+    screen::ModelStep = 0.0;
+    screen::AttitudeVector = {};
     SubfunctionKey = 0;
     RunState = screen::RunGoing;
     ScreenLineCount = 1;
@@ -375,9 +376,9 @@ bool start(SingleDisplay& d) {
     TimeOffset = offset_seconds(epoch, julian_day_of(clock));
     new_instant(d);
     d.update_now = true;
-    orbit::year_start_julian_day(calendar_year_of(d.t));
+    orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
     set_model_time(d);
-    orbit::set_attitude_vector(d.rec);
+    orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
     return true;
 }

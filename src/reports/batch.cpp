@@ -14,6 +14,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/rotor_entry.h"
@@ -79,7 +80,7 @@ Block schedule_block(const BatchRequest& request, const data::SatRecord& rec) {
             return b;
         }
     }
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, latitude, longitude, height, epoch_year(request.epoch));
     m.time = request.epoch;
     const bool started = start_schedule(m, rec);
@@ -276,13 +277,13 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
                                                                                        : VisualCode);
     screen::RunState = screen::RunGoing;
     RotorTableOn = false;
-    orbit::SearchDirection = 0;
-    orbit::SearchResumed = 0;
-    orbit::SkipRevolution = 0;
+    screen::SearchDirection = 0;
+    screen::SearchResumed = 0;
+    screen::SkipRevolution = 0;
     if (request.city_index >= 0) observe_city(data::CityTable[static_cast<std::size_t>(request.city_index)]);
     else observe_station();
 
-    orbit::ModelTime = request.epoch;
+    screen::ModelTime = request.epoch;
     char epoch_text[20] = {};
     std::int16_t st = 0;
     timecal::julian_to_text(request.epoch, epoch_text, st, 1);
@@ -297,11 +298,11 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
         const int visual = request.report == BatchReport::Visual ? 1 : 0;
         rc = prepare_track(rec, epoch_text);
         if (rc == 0) {
-            if (visual == 1) orbit::ModelStep = visual_step_days();
+            if (visual == 1) screen::ModelStep = visual_step_days();
             else
-                orbit::ModelStep = track_step_days(request.step_minutes >= 0.0
+                screen::ModelStep = track_step_days(request.step_minutes >= 0.0
                                                        ? request.step_minutes
-                                                       : default_track_step(orbit::PreparedElements.mean_motion));
+                                                       : default_track_step(screen::PreparedElements.mean_motion));
             platform::clear_screen();
             run_track(rec, visual);
         }

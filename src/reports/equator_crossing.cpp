@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -92,7 +93,7 @@ double node_mean_anomaly(double arg_perigee, double eccentricity) {
 
 int run_equator_crossing(const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
     RunState = screen::RunGoing;
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     place_observer(m, rec, station_observer(), reference_year(epoch_text));
     m.time = epoch;
     orbit::prepare_elements(m, rec);
@@ -143,7 +144,7 @@ void equator_crossing_report() {
     if (!select_report_satellite(rec, false)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = screen::ModelTime;
     enter_epoch(epoch, epoch_text, status);
     if (RunState == screen::RunStop || status != 0) {
         platform::full_window();

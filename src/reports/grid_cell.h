@@ -6,6 +6,7 @@
 
 #include "data/records.h"
 #include "orbit/state.h"
+#include "screen/default_model.h"
 #include "time/julian.h"
 
 namespace reports {
@@ -19,7 +20,7 @@ constexpr int GridLabelWidth = 7;
 // One satellite of a grid: its model (observer placed) and its record; the
 // mode letter keeps its value from one cell to the next.
 struct GridSatellite {
-    orbit::Model model;
+    orbit::Model model = screen::home_model();
     data::SatRecord rec{};
     char letter = ' ';
 };

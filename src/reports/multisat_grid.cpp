@@ -8,6 +8,7 @@
 #include "orbit/elements.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -119,7 +120,7 @@ void multisat_grid() {
     platform::clear_screen();
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = screen::ModelTime;
     enter_epoch(epoch, epoch_text, status);
     if (status != 0 || RunState == screen::RunStop) return;
     RunState = screen::RunGoing;

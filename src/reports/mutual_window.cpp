@@ -13,6 +13,7 @@
 #include "orbit/search_rules.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -40,7 +41,7 @@ enum WindowSearch { WindowFound, WindowStopped, NoWindow };
 // the perigee time and the rise prediction carry from one observer's
 // search to the next, and only the observer is exchanged.
 struct WindowSearchState {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::ObserverSite site[2];
     timecal::JulianDay aos[2] = {-1.0, -1.0};
     timecal::JulianDay los[2] = {-1.0, -1.0};
@@ -414,7 +415,7 @@ void mutual_window() {
     screen::SatIndex = sat_index;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = screen::ModelTime;
     enter_epoch(epoch, epoch_text, status);
     if (RunState == screen::RunStop || status != 0) return;
     run_mutual_window(rec, epoch, epoch_text);

@@ -7,6 +7,7 @@
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 
@@ -18,8 +19,7 @@ double reference_year(const char* epoch_text) {
 }
 
 void place_observer(orbit::Model& m, const data::SatRecord& rec, const data::CityRecord& who, double year) {
-    m = orbit::Model{};
-    m.station = &data::Qth;
+    m = screen::home_model();
     orbit::set_observer(m, who.latitude, who.longitude, who.height, year);
     orbit::set_attitude_vector(m, rec);
 }

@@ -6,6 +6,7 @@
 #include "orbit/propagation.h"
 #include "platform/screen.h"
 #include "reports/grid_cell.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
 #include "screen/report_start.h"
@@ -94,7 +95,7 @@ void satellite_grid() {
     if (!select_report_observer(rec)) return;
     char epoch_text[20] = {};
     std::int16_t status = 1;
-    timecal::JulianDay epoch = orbit::ModelTime;
+    timecal::JulianDay epoch = screen::ModelTime;
     enter_epoch(epoch, epoch_text, status);
     if (status != 0 || RunState == screen::RunStop) {
         platform::full_window();

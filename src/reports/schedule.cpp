@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
@@ -19,7 +20,7 @@
 namespace reports {
 namespace {
 
-using orbit::ModelTime;
+using screen::ModelTime;
 using screen::RunState;
 
 
@@ -48,7 +49,7 @@ void compose_schedule_line(const SchedulePass& pass) {
 int run_schedule(const data::SatRecord& rec, const char* epoch_text) {
     RunState = screen::RunGoing;
     set_reference_year(epoch_text);
-    orbit::Model& m = orbit::DefaultModel;
+    orbit::Model& m = screen::DefaultModel;
     const bool started = start_schedule(m, rec);
     if (refuse_unusable(rec) || (!started && refuse_decayed())) return 1;
     ScreenLineCount = 1;

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/rotor.h"
@@ -26,9 +27,9 @@
 namespace reports {
 namespace {
 
-using orbit::ModelStep;
-using orbit::ModelTime;
-using orbit::SatState;
+using screen::ModelStep;
+using screen::ModelTime;
+using screen::SatState;
 using screen::RunState;
 
 constexpr double MinutesToDays = 0.0006944444444444;
@@ -38,7 +39,7 @@ constexpr double Pi = 3.141592653589;
 
 enum PassStates : int { InsidePass = 0, LosLine = 1, AosLine = 2 };
 
-double mean_motion() { return orbit::PreparedElements.mean_motion; }
+double mean_motion() { return screen::PreparedElements.mean_motion; }
 
 void print_page_title(const data::SatRecord& rec, int visual) {
     if (!PrinterOn || PrinterLineCount <= data::Qth.linesPerPage) return;
@@ -62,29 +63,29 @@ void print_page_title(const data::SatRecord& rec, int visual) {
 // Pass change below the horizon: the next AOS after a pass, or the LOS just
 // passed. False when the report cannot go on.
 bool change_pass(const data::SatRecord& rec, int& pass_state, bool& first_search) {
-    if (orbit::SearchDirection == 1) {
-        orbit::SearchStart = ModelTime;
+    if (screen::SearchDirection == 1) {
+        screen::SearchStart = ModelTime;
         if (first_search) ModelTime += LeavePassFraction / mean_motion();
         else first_search = true;
         int status = screen::find_crossing(rec);
-        if (status == orbit::CrossingFound && orbit::SearchStart > ModelTime) {
-            ModelTime = orbit::SearchStart;
-            orbit::SearchResumed = 1;
-            orbit::prepare_elements(rec);
-            orbit::propagate(orbit::Full, rec);
+        if (status == orbit::CrossingFound && screen::SearchStart > ModelTime) {
+            ModelTime = screen::SearchStart;
+            screen::SearchResumed = 1;
+            orbit::prepare_elements(screen::DefaultModel, rec);
+            orbit::propagate(screen::DefaultModel, orbit::Full, rec);
             status = screen::find_crossing(rec);
         }
         if (!crossing_usable(status)) return false;
         pass_state = AosLine;
-        orbit::SearchDirection = -1;
+        screen::SearchDirection = -1;
         reset_city_windows("NIV");
-    } else if (orbit::SearchDirection == -1) {
-        orbit::SearchStart = ModelTime;
-        orbit::SearchResumed = 1;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+    } else if (screen::SearchDirection == -1) {
+        screen::SearchStart = ModelTime;
+        screen::SearchResumed = 1;
+        orbit::prepare_elements(screen::DefaultModel, rec);
+        orbit::propagate(screen::DefaultModel, orbit::Full, rec);
         if (!crossing_usable(screen::find_crossing(rec))) return false;
-        orbit::SearchDirection = 1;
+        screen::SearchDirection = 1;
         pass_state = LosLine;
     }
     return true;
@@ -98,7 +99,7 @@ void write_line_to_destinations(const data::SatRecord& rec, int visual) {
 }
 
 void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
-    fill_rotor_position(SatState.elevation, SatState.azimuth, orbit::doppler(0, mode, rec.freqText),
+    fill_rotor_position(SatState.elevation, SatState.azimuth, orbit::doppler(screen::DefaultModel, 0, mode, rec.freqText),
                         SatState.mean_anomaly);
     if (pass_state == AosLine) {
         pass_state = InsidePass;
@@ -120,7 +121,7 @@ void add_rotor_entry(const data::SatRecord& rec, char mode, int& pass_state) {
 // Interactive start of B: the step, and the rotor table when asked for.
 void ask_step() {
     screen::show_cursor();
-    double minutes = default_track_step(orbit::PreparedElements.mean_motion);
+    double minutes = default_track_step(screen::PreparedElements.mean_motion);
     platform::print("\n\n\nINPUT TIME STEP (MIN.):[%4.1lf]", minutes);
     platform::clear_keys();
     char input[64];
@@ -186,7 +187,7 @@ void reset_city_windows(const char* low_text) {
 
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
                          std::array<std::uint8_t, CityWindowSlots>& closed) {
-    orbit::city_look_angles();
+    orbit::city_look_angles(screen::DefaultModel, data::GroupSites, data::CityGroupList);
     char time_digits[7] = {};
     std::memcpy(time_digits, date_text + 8, 6);
     for (int i = 0; i < CityWindowSlots; ++i) {
@@ -213,18 +214,18 @@ void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWin
 
 int prepare_track(const data::SatRecord& rec, const char* epoch_text) {
     RunState = screen::RunGoing;
-    orbit::SearchResumed = 0;
-    orbit::SkipRevolution = 0;
+    screen::SearchResumed = 0;
+    screen::SkipRevolution = 0;
     set_reference_year(epoch_text);
     if (rec.stabType == 0) {
         const double lat = rec.bahnLat * DegreesToRadians, lon = rec.bahnLong * DegreesToRadians;
-        orbit::AttitudeVector = {std::cos(lat) * std::cos(lon + Pi), std::cos(lat) * std::sin(lon + Pi), -std::sin(lat)};
+        screen::AttitudeVector = {std::cos(lat) * std::cos(lon + Pi), std::cos(lat) * std::sin(lon + Pi), -std::sin(lat)};
     }
     ModelStep = 0.0;
-    orbit::prepare_elements(rec);
+    orbit::prepare_elements(screen::DefaultModel, rec);
     if (refuse_unusable(rec) || refuse_decayed()) return 1;
-    orbit::propagate(orbit::Full, rec);
-    orbit::SearchDirection = SatState.elevation > 0.0 ? -1 : 1;
+    orbit::propagate(screen::DefaultModel, orbit::Full, rec);
+    screen::SearchDirection = SatState.elevation > 0.0 ? -1 : 1;
     ScreenLineCount = 1;
     return 0;
 }
@@ -245,20 +246,20 @@ void run_track(const data::SatRecord& rec, int visual) {
         if (SatState.elevation < 0.0 && RunState != screen::RunStop && !change_pass(rec, pass_state, first_search)) break;
         // Every step, not only the written lines: a satellite that is never
         // visible must still end a visual run.
-        if (RunState == screen::RunStop || !report_goes_on(orbit::DefaultModel, rec, ModelTime)) break;
+        if (RunState == screen::RunStop || !report_goes_on(screen::DefaultModel, rec, ModelTime)) break;
 
-        orbit::satellite_subpoint();
-        const double squint = orbit::squint_angle(rec);
-        orbit::sun_and_eclipse(rec);
-        const double phase = orbit::orbit_phase();
+        orbit::satellite_subpoint(screen::DefaultModel);
+        const double squint = orbit::squint_angle(screen::DefaultModel, rec);
+        orbit::sun_and_eclipse(screen::DefaultModel, rec);
+        const double phase = orbit::orbit_phase(screen::DefaultModel);
         int warning = 0;
-        orbit::mode_letter(phase, rec, mode, warning);
+        orbit::mode_letter(screen::DefaultModel, phase, rec, mode, warning);
         char date[20];
         std::int16_t st = 0;
         timecal::julian_to_text(ModelTime, date, st, 0);
         fill_rotor_time(ModelTime);
         const char mark = (SatState.sun_elevation < -7.0 && SatState.eclipsed == 0) ? 'V' : ' ';
-        const double shift = orbit::doppler(1, mode, rec.freqText);
+        const double shift = orbit::doppler(screen::DefaultModel, 1, mode, rec.freqText);
         const double line_time = ModelTime;
 
         if (visual == 0) {
@@ -278,7 +279,7 @@ void run_track(const data::SatRecord& rec, int visual) {
             visible_line = true;
             platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
             double lst = 0.0, declination = 0.0, right_ascension = 0.0;
-            orbit::visual_position(lst, declination, right_ascension);
+            orbit::visual_position(screen::DefaultModel, lst, declination, right_ascension);
             char ra_text[12], dec_text[12], lst_text[12];
             screen::format_sexagesimal(ra_text, right_ascension, ScreenLineCount, 1);
             screen::format_sexagesimal(dec_text, declination, ScreenLineCount, 1);
@@ -293,13 +294,13 @@ void run_track(const data::SatRecord& rec, int visual) {
 
         if (RotorTableOn) add_rotor_entry(rec, mode, pass_state);
 
-        if (SatState.whole_orbits != std::floor(SatState.previous_orbit_count)) orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+        if (SatState.whole_orbits != std::floor(SatState.previous_orbit_count)) orbit::prepare_elements(screen::DefaultModel, rec);
+        orbit::propagate(screen::DefaultModel, orbit::Full, rec);
 
         if (pass_state == LosLine) {
             ModelTime += EndOfPassFraction / mean_motion();
-            orbit::prepare_elements(rec);
-            orbit::propagate(orbit::Full, rec);
+            orbit::prepare_elements(screen::DefaultModel, rec);
+            orbit::propagate(screen::DefaultModel, orbit::Full, rec);
             if (ScreenLineCount > DataBottom) scroll_data_window();
             platform::set_cursor(ScreenLineCount - DataTop + 1, 1);
             if ((visual == 0 || visible_line) && batch_allows(line_time)) {

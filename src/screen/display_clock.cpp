@@ -9,6 +9,8 @@
 #include "data/tables.h"
 #include "orbit/observer.h"
 #include "platform/clock.h"
+#include "screen/default_model.h"
+#include "screen/engine_choice.h"
 #include "screen/rotor.h"
 
 namespace screen {
@@ -41,7 +43,7 @@ double calendar_year_of(std::int64_t seconds) {
     return static_cast<double>(platform::utc_fields(seconds).tm_year) + 1900.0;
 }
 
-void set_reference_year_of(std::int64_t seconds) { orbit::year_start_julian_day(calendar_year_of(seconds)); }
+void set_reference_year_of(std::int64_t seconds) { orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(seconds)); }
 
 void utc_text(std::int64_t seconds, char (&text)[25]) { copy24(platform::clock_text(platform::utc_fields(seconds)), text); }
 
@@ -66,6 +68,7 @@ bool start_rotor_tracking(radio::StationLinks& links) {
     reports::RotorInterrupt = reports::rotor_interrupt_of(data::Qth);
     reports::RotorLinkMessage.clear();
     links.follower.forget();
+    links.follower.engine = run_engine();
     links.rotor.start(clock_milliseconds());
     return true;
 }

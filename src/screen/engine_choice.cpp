@@ -5,13 +5,15 @@
 
 #include "data/omm.h"
 #include "data/tables.h"
-#include "orbit/state.h"
+#include "screen/default_model.h"
 
 namespace screen {
 
 namespace {
 // The companion sets of the run; models point at them.
 std::vector<data::OmmRecord> CompanionSets;
+// What start_engine chose.
+orbit::EngineChoice RunChoice;
 // Names listed in the note before it only counts the rest.
 constexpr int NoteNames = 8;
 }  // namespace
@@ -25,17 +27,18 @@ bool engine_from_setting(orbit::Engine& engine, std::string& error) {
     return false;
 }
 
+orbit::EngineChoice run_engine() { return RunChoice; }
+
 int start_engine(orbit::Engine engine, std::string& note, std::string& error) {
     note.clear();
-    orbit::RunEngine = engine;
-    orbit::RunCompanion = nullptr;
-    orbit::DefaultModel.engine = engine;
-    orbit::DefaultModel.companion = nullptr;
+    RunChoice = {engine, nullptr};
+    DefaultModel.engine = engine;
+    DefaultModel.companion = nullptr;
     if (engine != orbit::Engine::Sgp4) return 0;
     CompanionSets.clear();
     if (data::load_companion(data::SatFileName, CompanionSets, error) != data::OmmRead) return 1;
-    orbit::RunCompanion = &CompanionSets;
-    orbit::DefaultModel.companion = &CompanionSets;
+    RunChoice.companion = &CompanionSets;
+    DefaultModel.companion = &CompanionSets;
 
     int missing = 0;
     std::string names;

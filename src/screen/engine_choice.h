@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "orbit/engine.h"
+#include "orbit/state.h"
 
 namespace screen {
 
@@ -16,7 +16,11 @@ inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
 // with the reason in error for a value that names no engine.
 bool engine_from_setting(orbit::Engine& engine, std::string& error);
 
-// Makes `engine` the run's engine (orbit::RunEngine, the default model). For
+// The engine and companion sets of the run, as start_engine set them: every
+// model the screens and tools make is given them (home_model).
+orbit::EngineChoice run_engine();
+
+// Makes `engine` the run's engine (run_engine(), the default model). For
 // SGP4 the companion file of the satellite file is read: B* comes from it.
 // `note` receives, for SGP4, the satellites that have no companion set of
 // their catalogue number and epoch (they run with B* = 0), or is empty.

@@ -18,6 +18,7 @@
 #include "platform/output_file.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/message_rows.h"
 #include "screen/rotor_entry.h"
 #include "screen/report_state.h"
@@ -382,7 +383,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
         std::snprintf(epoch_text, 19, "%.18s", clock_epoch);
         std::int16_t parsed = 0;
         data::text_to_julian(epoch_text, epoch, parsed, 1);
-        orbit::ModelStep = 0.0;
+        screen::ModelStep = 0.0;
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());
@@ -484,7 +485,7 @@ void new_screen_page(const char* sat_name) {
     platform::full_window();
     char text[20];
     std::int16_t st = 0;
-    timecal::julian_to_text(orbit::ModelTime, text, st, 1);
+    timecal::julian_to_text(screen::ModelTime, text, st, 1);
     show_report_header(sat_name, text);
     platform::text_window(1, DataTop, platform::ScreenCols, DataBottom);
     ScreenLineCount = DataTop;

@@ -10,6 +10,7 @@
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -93,7 +94,7 @@ bool select_report_observer(data::SatRecord& rec) {
 void set_reference_year(const char* epoch_text) {
     const std::size_t len = std::strlen(epoch_text);
     const double year = len > 5 ? data::decimal_value(epoch_text + 5, len - 5 < 4 ? len - 5 : 4) : 0.0;
-    orbit::year_start_julian_day(year);
+    orbit::year_start_julian_day(screen::DefaultModel, year);
 }
 
 bool refuse_decayed(const orbit::Model& m) {

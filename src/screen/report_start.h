@@ -7,6 +7,7 @@
 
 #include "data/records.h"
 #include "orbit/state.h"
+#include "screen/default_model.h"
 
 namespace reports {
 
@@ -28,13 +29,13 @@ void set_reference_year(const char* epoch_text);
 // The decayed message with its key (prepared elements of the model); true
 // when the satellite is decayed.
 bool refuse_decayed(const orbit::Model& m);
-inline bool refuse_decayed() { return refuse_decayed(orbit::DefaultModel); }
+inline bool refuse_decayed() { return refuse_decayed(screen::DefaultModel); }
 // Elements the model cannot compute with (orbit::element_fault), or a mean
 // motion prepared at the model time that is not above 0: the message
 // (with a key, or on the error output in batch runs); true when refused.
 // Call after prepare_elements. Every report refuses through this one check.
 bool refuse_unusable(const orbit::Model& m, const data::SatRecord& rec);
-inline bool refuse_unusable(const data::SatRecord& rec) { return refuse_unusable(orbit::DefaultModel, rec); }
+inline bool refuse_unusable(const data::SatRecord& rec) { return refuse_unusable(screen::DefaultModel, rec); }
 // Why a report cannot start at (or go on to) instant t: it lies outside
 // the model years; empty when it can.
 std::string epoch_reason(double t);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 
 namespace screen {
@@ -20,7 +21,8 @@ timecal::JulianDay julian_day_now() { return timecal::julian_day_at(platform::cl
 
 double set_observer(double latitude, double longitude, double height) {
     const std::tm now = platform::utc_fields(platform::clock_seconds());
-    return orbit::set_observer_for_year(latitude, longitude, height, static_cast<double>(now.tm_year) + 1900.0);
+    DefaultModel.station = home_station();  // the station file may have changed since
+    return orbit::set_observer(DefaultModel, latitude, longitude, height, static_cast<double>(now.tm_year) + 1900.0);
 }
 
 orbit::SearchControl search_control() {
@@ -35,12 +37,12 @@ orbit::SearchControl search_control() {
     return c;
 }
 
-int find_crossing(const data::SatRecord& rec) { return orbit::find_crossing(orbit::DefaultModel, rec, search_control()); }
+int find_crossing(const data::SatRecord& rec) { return orbit::find_crossing(DefaultModel, rec, search_control()); }
 
 int next_pass(const data::SatRecord& rec, timecal::JulianDay& now, orbit::PassPair& pass, std::int64_t& aos_clock,
               std::int64_t& los_clock, std::int64_t clock_now, int row) {
     const int status =
-        orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos_clock, los_clock, clock_now, search_control());
+        orbit::next_pass(DefaultModel, rec, now, pass, aos_clock, los_clock, clock_now, search_control());
     if (status == orbit::PassFound && MenuCode != menu_code('E') && MenuCode != menu_code('F')) show_pass_times(aos_clock, los_clock, row);
     return status;
 }

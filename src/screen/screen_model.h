@@ -1,4 +1,4 @@
-// The default orbit model as the screens use it: the clock's year for the
+// The default orbit model (default_model.h) as the screens use it: the clock's year for the
 // observer, the run control steering the pass search, the pass times shown
 // on the screen, the sexagesimal field placed at the cursor.
 #pragma once
@@ -20,7 +20,8 @@ inline void (*ReportKeyHook)() = nullptr;
 timecal::JulianDay julian_day_now();
 
 // Makes the position the default model's observer, with the sidereal
-// reference of the clock's calendar year. Returns the geocentric latitude (rad).
+// reference of the clock's calendar year, and the home station (data::Qth)
+// its station. Returns the geocentric latitude (rad).
 double set_observer(double latitude, double longitude, double height);
 
 // The search control of the menu functions: SlowMode, RunState 0 stops, a

@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/clock_lines.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "data/tables.h"
 #include "screen/screen_model.h"
@@ -92,7 +93,7 @@ void advance_sweep(Menu& m) {
 }
 
 void sweep_satellite(Menu& m) {
-    orbit::ModelTime = screen::julian_day_now();
+    screen::ModelTime = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::SatSlots) {  // only on the last page: start again at its first entry
         m.sweep_row = 0;
@@ -103,13 +104,13 @@ void sweep_satellite(Menu& m) {
     if (data::is_empty(sat)) {
         data::SatStatus[i] = data::StatusUnknown;
     } else {
-        orbit::prepare_elements(sat);
-        if (orbit::PreparedElements.mean_motion > 17.5) {
+        orbit::prepare_elements(screen::DefaultModel, sat);
+        if (screen::PreparedElements.mean_motion > 17.5) {
             data::SatStatus[i] = data::StatusDecayed;
             recolour_entry(m.sweep_row, m.sweep_col, 12);
         } else {
-            orbit::propagate(orbit::Fast, sat);
-            std::uint8_t status = orbit::SatState.horizon_product > 0.0 ? data::StatusAbove : data::StatusBelow;
+            orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
+            std::uint8_t status = screen::SatState.horizon_product > 0.0 ? data::StatusAbove : data::StatusBelow;
             if (status != data::SatStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
             data::SatStatus[i] = status;
         }
@@ -118,7 +119,7 @@ void sweep_satellite(Menu& m) {
 }
 
 void sweep_city(Menu& m) {
-    orbit::ModelTime = screen::julian_day_now();
+    screen::ModelTime = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::CitySlots) {
         m.sweep_row = 0;
@@ -128,9 +129,9 @@ void sweep_city(Menu& m) {
     const data::CityRecord& city = data::CityTable[i];
     if (!data::is_empty(city)) {
         screen::set_observer(city.latitude, city.longitude, city.height);
-        orbit::prepare_elements(*m.record);
-        orbit::propagate(orbit::Fast, *m.record);
-        std::uint8_t status = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        orbit::prepare_elements(screen::DefaultModel, *m.record);
+        orbit::propagate(screen::DefaultModel, orbit::Fast, *m.record);
+        std::uint8_t status = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
         if (status != data::CityStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
         data::CityStatus[i] = status;
     }

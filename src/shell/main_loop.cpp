@@ -30,7 +30,7 @@ void show_slow_flag() {
 // A run on another engine than the classic one says so in a row the menu
 // leaves blank (row 9, under "Q = Quit"); the classic menu stays as it was.
 void show_engine() {
-    if (orbit::RunEngine == orbit::Engine::Classic) return;
+    if (screen::run_engine().engine == orbit::Engine::Classic) return;
     platform::set_text_color(14);
     platform::put_text_at(9, 45, "Engine: SGP4/SDP4");
     platform::set_text_color(7);

@@ -10,6 +10,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
 #include "platform/printer.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/rotor_entry.h"
 #include "reports/equator_crossing.h"
@@ -85,10 +86,10 @@ void end_function_output() {
 void reset_function_state() {
     RunState = RunGoing;
     reports::ScreenLineCount = 1;
-    orbit::ModelStep = 0.0;
-    orbit::SearchDirection = 0;
-    orbit::SearchResumed = 0;
-    orbit::SkipRevolution = 0;
+    screen::ModelStep = 0.0;
+    screen::SearchDirection = 0;
+    screen::SearchResumed = 0;
+    screen::SkipRevolution = 0;
     reports::SubfunctionKey = 0;
     reports::RotorTableOn = false;
     screen::ReportKeyHook = reports::read_report_key;

@@ -24,7 +24,7 @@ void connect_screens() {
         // takes B* from the file as it is now (a companion that can no
         // longer be read leaves every set at B* = 0, as start-up would say).
         std::string note, error;
-        screen::start_engine(orbit::RunEngine, note, error);
+        screen::start_engine(screen::run_engine().engine, note, error);
     };
     screen::Shell.set_up_station = set_up_station;
     screen::Shell.draw_panel_frame = draw_panel_frame;

@@ -48,7 +48,7 @@ void close_station_ports() {
 
 void observe_from_station() { screen::set_observer(data::Qth.latitude, data::Qth.longitude, data::Qth.height); }
 
-void prepare_group_cities() { orbit::prepare_city_sites(); }
+void prepare_group_cities() { orbit::prepare_city_sites(data::GroupSites, data::CityGroupList); }
 
 int allocate_map_buffers_for_station() {
     bool ega = std::strncmp(data::Qth.graphics, "CGA", 3) != 0;

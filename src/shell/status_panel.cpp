@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/clock_lines.h"
+#include "screen/default_model.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
 #include "screen/run_state.h"
@@ -59,7 +60,7 @@ void show_clocks(std::int64_t seconds) {
 // Finds the pass a slot counts down, quietly.
 void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
     PanelPass& slot = PanelPassCache[k];
-    double n = orbit::PreparedElements.mean_motion;
+    double n = screen::PreparedElements.mean_motion;
     if (n >= 0.99 && n <= 1.01) {
         slot.los = GeoLos;
     } else {
@@ -69,7 +70,7 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
         control.stop_requested = nullptr;
         timecal::JulianDay now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
-        const int status = orbit::next_pass(orbit::DefaultModel, sat, now, pass, slot.aos_seconds, slot.los_seconds,
+        const int status = orbit::next_pass(screen::DefaultModel, sat, now, pass, slot.aos_seconds, slot.los_seconds,
                                             now_seconds, control);
         if (status != orbit::PassSearchStopped) {
             slot.aos = pass.aos;
@@ -103,22 +104,22 @@ void show_time_to_go(int k, int row, int col) {
 
 void show_slot(int k) {
     const data::SatRecord& sat = data::SatTable[data::SatGroupList[k]];
-    orbit::prepare_elements(sat);
-    if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
+    orbit::prepare_elements(screen::DefaultModel, sat);
+    if (orbit::is_decayed(screen::DefaultModel) || !orbit::elements_usable_now(screen::DefaultModel, sat)) {
         data::SatGroupList[k] = -1;  // leaves the panel until the lists are rebuilt
         return;
     }
-    orbit::propagate(orbit::Full, sat);
-    platform::set_text_color(orbit::SatState.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
+    orbit::propagate(screen::DefaultModel, orbit::Full, sat);
+    platform::set_text_color(screen::SatState.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
     int row = k < 7 ? 19 : 23;
     int col = (k % 7) * 10 + 6;
-    platform::print_at(row, col, "%7.3lf", orbit::SatState.azimuth);
-    platform::print_at(row + 1, col, "%7.3lf", orbit::SatState.elevation);
+    platform::print_at(row, col, "%7.3lf", screen::SatState.azimuth);
+    platform::print_at(row + 1, col, "%7.3lf", screen::SatState.elevation);
     if (Panel.counter < k) return;
-    if (PanelPassCache[k].los < orbit::ModelTime) {
+    if (PanelPassCache[k].los < screen::ModelTime) {
         refresh_pass(k, sat, platform::clock_seconds());
         // A key stopped the search: nothing to count down to until the next call.
-        if (PanelPassCache[k].los < orbit::ModelTime) return;
+        if (PanelPassCache[k].los < screen::ModelTime) return;
     }
     show_time_to_go(k, row, col);
 }
@@ -127,13 +128,13 @@ void sweep_status() {
     for (int i = Panel.sweep; i < Panel.sweep + 4 && i < data::SatSlots; ++i) {
         const data::SatRecord& sat = data::SatTable[i];
         if (data::is_empty(sat)) continue;
-        orbit::prepare_elements(sat);
-        if (orbit::is_decayed() || !orbit::elements_usable_now(orbit::DefaultModel, sat)) {
+        orbit::prepare_elements(screen::DefaultModel, sat);
+        if (orbit::is_decayed(screen::DefaultModel) || !orbit::elements_usable_now(screen::DefaultModel, sat)) {
             data::SatStatus[i] = data::StatusDecayed;
             continue;
         }
-        orbit::propagate(orbit::Fast, sat);
-        data::SatStatus[i] = orbit::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
+        data::SatStatus[i] = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
     }
     Panel.sweep = Panel.sweep + 4 > 196 ? 0 : Panel.sweep + 4;
 }
@@ -147,7 +148,7 @@ void reset_panel() { Panel = PanelState{}; }
 void draw_panel_frame() {
     platform::text_window(1, 17, 80, 25);
     platform::clear_window();
-    orbit::ModelStep = 0.0;
+    screen::ModelStep = 0.0;
     platform::set_text_color(4);
     platform::put_text_at(1, 1, std::string(77, '-').c_str());
     platform::set_text_color(data::Qth.upColor);
@@ -180,7 +181,7 @@ void update_panel() {
             Panel.last_second = now.seconds;
             show_clocks(now.seconds);
         }
-        orbit::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
+        screen::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
         if (data::SatGroupList[k] >= 0) show_slot(k);
         if (platform::key_waiting()) {
             platform::set_text_color(7);

@@ -73,17 +73,10 @@ int main(int argc, char** argv) {
     const double height = std::atof(argv[4]);
     const double start = std::atof(argv[5]);
     const double end = start + std::atof(argv[6]);
-    data::QthRecord station{};
-    station.latitude = latitude;
-    station.longitude = west_longitude;
-    station.height = height;
 
     std::uint64_t passes = 0, propagations = 0, most = 0;
     for (const data::SatRecord& rec : sets) {
-        orbit::Model m;
-        m.engine = engine;
-        m.companion = &companion;
-        m.station = &station;
+        orbit::Model m(orbit::Station{latitude, west_longitude}, {engine, &companion});
         orbit::set_observer(m, latitude, west_longitude, height, 2018.0);
         if (end < start) {  // one state: earth-fixed position (km) and elevation (deg) at START_JD
             m.time = start;

@@ -26,6 +26,7 @@
 #include "orbit/state.h"
 #include "platform/graphics.h"
 #include "platform/rotor_link.h"
+#include "screen/default_model.h"
 #include "screen/rotor.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
@@ -68,7 +69,7 @@ struct Ground {
 
 // The satellite at an instant, from a model of the test's own.
 Ground ground_at(const data::SatRecord& rec, double jd) {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, data::Qth.latitude, data::Qth.longitude, data::Qth.height, 2018.0);
     m.time = jd;
     orbit::prepare_elements(m, rec);
@@ -190,7 +191,7 @@ protected:
         // G runs the station set-up, serial ports included: this station has none.
         std::snprintf(data::Qth.comPort0, sizeof data::Qth.comPort0, "NONE");
         std::snprintf(data::Qth.comPort1, sizeof data::Qth.comPort1, "NONE");
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         reports::reset_report_state();
         screen::RunState = 1;
         screen::ReportKeyHook = reports::read_report_key;
@@ -247,7 +248,7 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnEga) {
         data::SatTable[0] = rec;
         // r twice: the last update redraws the whole view at the instant it shows.
         run_single("{sleep 2}rrq");
-        const Ground g = ground_at(rec, orbit::ModelTime);
+        const Ground g = ground_at(rec, screen::ModelTime);
         const int column = static_cast<int>(ega_column_of(g.west));
         const int offset = (column >> 3) - 40;
         const Pixel expected{column - 8 * offset, static_cast<int>(ega_row_of(g.latitude))};
@@ -279,7 +280,7 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnCga) {
         place_over(rec, p.west, Jan21 + 2.0 / 86400.0);
         data::SatTable[0] = rec;
         run_single("{sleep 2}rrq");
-        const Pixel expected = cga_world_cross(ground_at(rec, orbit::ModelTime));
+        const Pixel expected = cga_world_cross(ground_at(rec, screen::ModelTime));
         // The cross takes the colour the footprint left: white (3).
         const Pixel found = find_plus(expected, 3, 3, 10, 165);
         ASSERT_GE(found.x, 0) << "no cross near " << expected.x << "," << expected.y;
@@ -297,7 +298,7 @@ TEST_F(MapDisplays, SingleMapZoomOffRedrawsTheWorld) {
     place_over(rec, 100.0, Jan21);
     data::SatTable[0] = rec;
     run_single("{sleep 2}z{sleep 2}zq");
-    const Pixel expected = cga_world_cross(ground_at(rec, orbit::ModelTime));
+    const Pixel expected = cga_world_cross(ground_at(rec, screen::ModelTime));
     EXPECT_GE(find_plus(expected, 3, 3, 10, 165).x, 0) << "the world map with its cross is back";
 }
 
@@ -316,7 +317,7 @@ TEST_F(MapDisplays, SingleMapFootprintRadiusOnEga) {
         data::SatTable[0] = rec;
         // d: terminator off, so that only the footprint is drawn in yellow.
         run_single("{sleep 2}dq");
-        const Ground g = ground_at(rec, orbit::ModelTime);
+        const Ground g = ground_at(rec, screen::ModelTime);
         const double radius = 90.0 - g.earth_size;
         EXPECT_NEAR(radius, std::acos(EarthRadius / g.radius) * Deg, 0.05) << "earth size from the radius";
         const int column = static_cast<int>(ega_column_of(g.west));
@@ -380,11 +381,11 @@ TEST_F(MapDisplays, SingleMapTerminatorOnEga) {
     place_over(rec, 100.0, Jan21);
     data::SatTable[0] = rec;
     run_single("{sleep 2}rq");  // r: footprint off, the terminator alone
-    const Ground g = ground_at(rec, orbit::ModelTime);
+    const Ground g = ground_at(rec, screen::ModelTime);
     const int column = static_cast<int>(ega_column_of(g.west));
     const int offset = (column >> 3) - 40;
     double sun_lat, sun_west;
-    sub_solar(orbit::ModelTime, sun_lat, sun_west);
+    sub_solar(screen::ModelTime, sun_lat, sun_west);
     int checked = 0;
     for (double az = 2.0; az < 360.0; az += 24.0) {
         double lat2, east2;
@@ -403,7 +404,7 @@ TEST_F(MapDisplays, SingleMapCgaTerminatorLeavesNothingBehind) {
     use_adapter(false);
     data::SatTable[0] = circular("FIRST", 800.0, 51.6, 10.0);
     data::SatTable[5] = circular("SECOND", 1200.0, 98.0, 60.0);
-    orbit::prepare_city_sites();
+    orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
     ASSERT_EQ(maps::load_map_images(), 0);
     maps::show_map_screen();
     const std::vector<std::uint8_t> before = maps::CgaWorldImage;
@@ -424,14 +425,14 @@ TEST_F(MapDisplays, SingleMapSpeedAndBackToTheStartOffset) {
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}q");
-    const double ahead = (orbit::ModelTime - screen::julian_day_now()) * 24.0;
+    const double ahead = (screen::ModelTime - screen::julian_day_now()) * 24.0;
     EXPECT_GT(ahead, 5.0) << "hours ahead of the clock";
     TearDown();
     SetUp();
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}o{sleep 1}q");
-    EXPECT_NEAR((orbit::ModelTime - screen::julian_day_now()) * 86400.0, 0.0, 2.0);
+    EXPECT_NEAR((screen::ModelTime - screen::julian_day_now()) * 86400.0, 0.0, 2.0);
 }
 
 // Records the rotor link's calls instead of talking to rotctld.
@@ -464,7 +465,7 @@ TEST_F(MapDisplays, SingleMapRotorTracking) {
     ASSERT_GE(fake.sent.size(), 2u) << "pointed while tracking";
     EXPECT_LE(fake.sent.size(), 12u) << "only changes of more than a degree, and nothing after f";
     // The last position sent is where the satellite was when tracking ended.
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, data::Qth.latitude, data::Qth.longitude, data::Qth.height, 2018.0);
     const double stopped = Jan21 + (1.0 + 12.0) / 86400.0;
     m.time = stopped;
@@ -532,7 +533,7 @@ TEST_F(MapDisplays, MultiMapCrossOfAGroupOfOne) {
             data::SatTable[3] = rec;
             // Two visits: the second moves the cross, then q.
             run_multi("{sleep 4}q");
-            const Ground g = ground_at(rec, orbit::ModelTime);
+            const Ground g = ground_at(rec, screen::ModelTime);
             const std::vector<Pixel> changed = changed_pixels();
             ASSERT_FALSE(changed.empty());
             const Pixel expected = group_expected(g, ega), found = cross_centre(changed);
@@ -573,7 +574,7 @@ TEST_F(MapDisplays, MultiMapPauseSwallowsItsKey) {
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_multi("{sleep 1} {sleep 2}q{sleep 6}q");
     // Quitting at the first q would leave the last visit at the start.
-    EXPECT_GT((orbit::ModelTime - Jan21) * 86400.0, 4.0) << "went on after the first q";
+    EXPECT_GT((screen::ModelTime - Jan21) * 86400.0, 4.0) << "went on after the first q";
 }
 
 // A group without satellites shows the empty map, and any key returns.

@@ -2,6 +2,7 @@
 // still end, stay in bounds and leave a defined state.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "data/date_text.h"
+#include "data/group_sites.h"
 #include "data/omm.h"
 #include "orbit/constants.h"
 #include "orbit/element_check.h"
@@ -23,8 +25,6 @@
 #include "time/julian.h"
 
 namespace {
-
-using orbit::SatState;
 using orbit_test::Elements;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -37,54 +37,54 @@ struct HostileCase {
 };
 
 // Runs everything a report or display calls for one instant.
-void run_everything(const data::SatRecord& rec) {
-    orbit::set_attitude_vector(rec);
-    orbit::prepare_elements(rec);
-    (void)orbit::is_decayed();
-    orbit::propagate(orbit::Full, rec);
-    orbit::ModelStep = 0.001;
-    orbit::propagate(orbit::Fast, rec);
-    orbit::ModelStep = 0.0;
-    orbit::propagate(orbit::LookAnglesOnly, rec);
-    orbit::sun_and_eclipse(rec);
-    orbit::satellite_subpoint();
+void run_everything(orbit::Model& m, const data::SatRecord& rec) {
+    std::array<data::GroupSite, data::GroupSize> sites{};
+    std::array<std::int16_t, data::GroupSize> list{};
+    list.fill(-1);
+    orbit::set_attitude_vector(m, rec);
+    orbit::prepare_elements(m, rec);
+    (void)orbit::is_decayed(m);
+    orbit::propagate(m, orbit::Full, rec);
+    m.step = 0.001;
+    orbit::propagate(m, orbit::Fast, rec);
+    m.step = 0.0;
+    orbit::propagate(m, orbit::LookAnglesOnly, rec);
+    orbit::sun_and_eclipse(m, rec);
+    orbit::satellite_subpoint(m);
     double lat = 0, lon = 0;
-    orbit::subsatellite_point(SatState.sun_vector.x, SatState.sun_vector.y, SatState.sun_vector.z,
-                              SatState.sun_distance, lat, lon);
+    orbit::subsatellite_point(m.state.sun_vector.x, m.state.sun_vector.y, m.state.sun_vector.z,
+                              m.state.sun_distance, lat, lon);
     char letter = 0;
     int warning = 0;
-    orbit::mode_letter(orbit::orbit_phase(), rec, letter, warning);
+    orbit::mode_letter(m, orbit::orbit_phase(m), rec, letter, warning);
     EXPECT_GE(letter, ' ');
-    (void)orbit::doppler(1, 'B', rec.freqText);
-    (void)orbit::squint_angle(rec);
+    (void)orbit::doppler(m, 1, 'B', rec.freqText);
+    (void)orbit::squint_angle(m, rec);
     double lst = 0, dec = 0, ra = 0;
-    orbit::visual_position(lst, dec, ra);
-    orbit::city_look_angles();
+    orbit::visual_position(m, lst, dec, ra);
+    orbit::city_look_angles(m, sites, list);
     char text[17];
     std::int16_t status = 1;
-    timecal::julian_to_text(orbit::ModelTime, text, status, 1);
+    timecal::julian_to_text(m.time, text, status, 1);
     EXPECT_LE(std::strlen(text), 16u);
 }
 
 class HostileElements : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileElements, EveryOperationEnds) {
-    orbit::reset_orbit_state();
-    data::Qth = {};
-    data::Qth.latitude = 52.0;
-    data::Qth.longitude = 1.0;
-    orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+    orbit::Model m(orbit::Station{52.0, 1.0});
+    orbit_test::use_observer(m, 52.0, 1.0, 0.0, 2018.0);
     Elements e;
     e.stab_type = 0;
     data::SatRecord rec = orbit_test::make_record(e);
     std::strcpy(rec.freqText, "A145.950B435.100");
     std::strcpy(rec.modeText, "000A064B128J192B");
     GetParam().spoil(rec);
-    orbit::ModelTime = 2458140.0;
-    run_everything(rec);
-    EXPECT_LE(SatState.kepler_iterations, orbit::constants::KeplerIterationCap);
-    const bool finite = std::isfinite(SatState.position.x) && std::isfinite(SatState.position.y) &&
-                        std::isfinite(SatState.position.z);
+    m.time = 2458140.0;
+    run_everything(m, rec);
+    EXPECT_LE(m.state.kepler_iterations, orbit::constants::KeplerIterationCap);
+    const bool finite = std::isfinite(m.state.position.x) && std::isfinite(m.state.position.y) &&
+                        std::isfinite(m.state.position.z);
     EXPECT_EQ(finite, GetParam().finite_position);
 }
 
@@ -120,15 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(HostileInstants, SunAndTextsEndForAnInstantThatIsNoNumber) {
-    orbit::reset_orbit_state();
+    orbit::Model m(orbit::Station{});
     data::SatRecord rec = orbit_test::make_record(Elements{});
     for (double t : {NaN, Inf, -Inf, 1e300}) {
-        orbit::ModelTime = t;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
-        orbit::sun_and_eclipse(rec);
-        EXPECT_GE(SatState.weekday, 0);
-        EXPECT_LE(SatState.weekday, 6);
+        m.time = t;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        orbit::sun_and_eclipse(m, rec);
+        EXPECT_GE(m.state.weekday, 0);
+        EXPECT_LE(m.state.weekday, 6);
         char text[17];
         std::int16_t status = 1;
         timecal::julian_to_text(t, text, status, 0);
@@ -143,19 +143,17 @@ TEST(HostileInstants, PassClocksOfElementsThatAreNoNumbers) {
     const std::int64_t clock_now = 1516536000;  // 21 Jan 2018 12:00 UTC
     for (auto spoil : {+[](data::SatRecord& r) { r.epoch = NaN; }, +[](data::SatRecord& r) { r.meanMotion = NaN; },
                        +[](data::SatRecord& r) { r.eccentricity = NaN; }, +[](data::SatRecord& r) { r.drag = Inf; }}) {
-        orbit::reset_orbit_state();
-        data::Qth = {};
-        data::Qth.latitude = 52.0;
-        orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+        orbit::Model m(orbit::Station{52.0, 0.0});
+        orbit_test::use_observer(m, 52.0, 1.0, 0.0, 2018.0);
         data::SatRecord rec = orbit_test::make_record(Elements{});
         spoil(rec);
-        orbit::ModelTime = 2458140.0;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+        m.time = 2458140.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
         timecal::JulianDay now = 0.0;
         orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
         std::int64_t aos = 0, los = 0;
-        orbit::next_pass(orbit::DefaultModel, rec, now, pass, aos, los, clock_now, orbit::SearchControl{});
+        orbit::next_pass(m, rec, now, pass, aos, los, clock_now, orbit::SearchControl{});
         // Either a time within the clock's reach or "never".
         for (std::int64_t c : {aos, los})
             EXPECT_TRUE(c == std::numeric_limits<std::int64_t>::max() ||
@@ -214,10 +212,7 @@ TEST(ElementFault, FirstFaultNamed) {
 // reach: the search ends at its bound on work instead. (Found by fuzzing the
 // batch reports: a schedule of half a day ran for minutes.)
 TEST(HostileSearch, AMeanMotionNearZeroEndsAtTheWorkBound) {
-    data::QthRecord station{};
-    station.latitude = 51.4769;
-    orbit::Model m;
-    m.station = &station;
+    orbit::Model m(orbit::Station{51.4769, 0.0});
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     data::SatRecord rec = orbit_test::make_record(Elements{});
     rec.inclination = 97.6694;
@@ -252,8 +247,6 @@ class HostileSgp4Search : public ::testing::TestWithParam<HostileSgp4Case> {};
 
 TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
     const HostileSgp4Case& c = GetParam();
-    data::QthRecord station{};
-    station.latitude = 51.4769;
     data::SatRecord rec = orbit_test::make_record(Elements{});
     data::set_field(rec.satId, "99999 El.#  999");
     rec.meanMotion = c.mean_motion;
@@ -267,10 +260,7 @@ TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
     constexpr std::uint64_t Refinement = 2 * 60 + 10;
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
-        orbit::Model m;
-        m.engine = orbit::Engine::Sgp4;
-        m.companion = &companion;
-        m.station = &station;
+        orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
         orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
         m.time = 2458140.0;
         orbit::prepare_elements(m, rec);
@@ -283,10 +273,7 @@ TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
             << status;
         EXPECT_LE(m.search.propagations, orbit::search::RefinedSearchPropagationLimit + Refinement);
     }
-    orbit::Model m;
-    m.engine = orbit::Engine::Sgp4;
-    m.companion = &companion;
-    m.station = &station;
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     m.time = 2458140.0;
     orbit::prepare_elements(m, rec);
@@ -320,18 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
 // an orbit reborn, over 600 minutes of them on the next day (B* 18.9, from
 // the batch reports' fuzzer). From the next day on, none.
 TEST(HostileSgp4Decay, ASetThatDecayedStaysDecayed) {
-    data::QthRecord station{};
-    station.latitude = 51.4769;
     data::SatRecord rec = orbit_test::make_record(Elements{});
     data::set_field(rec.satId, "99999 El.#  999");
     std::vector<data::OmmRecord> companion(1);
     companion[0].noradCatId = 99999;
     companion[0].epoch = rec.epoch;
     companion[0].bstar = 18.88431168638253;
-    orbit::Model m;
-    m.engine = orbit::Engine::Sgp4;
-    m.companion = &companion;
-    m.station = &station;
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     bool decayed_on_the_first_day = false;
     for (int minute = 0; minute <= 30 * 1440; ++minute) {

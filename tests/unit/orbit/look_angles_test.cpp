@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -14,12 +15,9 @@
 #include "orbit/sidereal.h"
 #include "orbit/state.h"
 #include "orbit_test_support.h"
-#include "data/tables.h"
 #include "time/julian.h"
 
 namespace {
-
-using orbit::SatState;
 using orbit::Vec3;
 using orbit_test::angle_difference;
 
@@ -27,17 +25,15 @@ constexpr double Deg = std::numbers::pi / 180.0;
 
 class LookAnglesTest : public ::testing::Test {
    protected:
-    void SetUp() override {
-        orbit::reset_orbit_state();
-        data::Qth = {};
-    }
+    // The home station's longitude plays a part only in the visual position.
+    orbit::Model m{orbit::Station{}};
     // Puts the satellite at the observer's location plus an offset and runs
     // the topocentric step as propagation ends it.
-    static void place(const Vec3& offset) {
-        const double* loc = orbit::CurrentObserver.location;
-        SatState.position = {loc[0] + offset.x, loc[1] + offset.y, loc[2] + offset.z};
-        orbit::topocentric_range_vector();
-        orbit::topocentric_look_angles();
+    void place(const Vec3& offset) {
+        const double* loc = m.observer.location;
+        m.state.position = {loc[0] + offset.x, loc[1] + offset.y, loc[2] + offset.z};
+        orbit::topocentric_range_vector(m);
+        orbit::topocentric_look_angles(m);
     }
 };
 
@@ -46,14 +42,14 @@ Vec3 combine(double a, const Vec3& u, double b, const Vec3& v) {
 }
 
 TEST_F(LookAnglesTest, StraightOverheadOnTheEquatorIsElevation90Azimuth0) {
-    orbit_test::use_observer(0.0, 0.0, 0.0, 2018.0);
+    orbit_test::use_observer(m, 0.0, 0.0, 0.0, 2018.0);
     place({500.0, 0.0, 0.0});
     // asin(1) * 57.2957795131: 90 to the constant's 12 digits.
-    EXPECT_NEAR(SatState.elevation, 90.0, 1e-9);
-    EXPECT_EQ(SatState.north, 0.0);
-    EXPECT_EQ(SatState.east, 0.0);
-    EXPECT_EQ(SatState.azimuth, 0.0);  // atan2(0, 0)
-    EXPECT_EQ(SatState.range, 500.0);
+    EXPECT_NEAR(m.state.elevation, 90.0, 1e-9);
+    EXPECT_EQ(m.state.north, 0.0);
+    EXPECT_EQ(m.state.east, 0.0);
+    EXPECT_EQ(m.state.azimuth, 0.0);  // atan2(0, 0)
+    EXPECT_EQ(m.state.range, 500.0);
 }
 
 struct Site {
@@ -63,14 +59,14 @@ constexpr Site Sites[] = {{52.0, 1.0}, {-33.9, 289.5}, {0.0, 180.0}, {71.0, 156.
 
 TEST_F(LookAnglesTest, AlongTheLocalVerticalIsElevation90) {
     for (const Site& s : Sites) {
-        orbit_test::use_observer(s.latitude, s.west_longitude, 0.0, 2018.0);
+        orbit_test::use_observer(m, s.latitude, s.west_longitude, 0.0, 2018.0);
         const orbit_test::LocalFrame f = orbit_test::local_frame(s.latitude, s.west_longitude);
         place(combine(800.0, f.up, 0.0, f.up));
         // asin near 1 turns a rounding of 1e-16 into 1e-6 deg.
-        EXPECT_NEAR(SatState.elevation, 90.0, 1e-5) << s.latitude << " " << s.west_longitude;
-        EXPECT_NEAR(SatState.north, 0.0, 1e-6);
-        EXPECT_NEAR(SatState.east, 0.0, 1e-6);
-        EXPECT_GT(SatState.horizon_product, 0.0);
+        EXPECT_NEAR(m.state.elevation, 90.0, 1e-5) << s.latitude << " " << s.west_longitude;
+        EXPECT_NEAR(m.state.north, 0.0, 1e-6);
+        EXPECT_NEAR(m.state.east, 0.0, 1e-6);
+        EXPECT_GT(m.state.horizon_product, 0.0);
     }
 }
 
@@ -79,37 +75,37 @@ TEST_F(LookAnglesTest, NorthEastSouthWestGive0_90_180_270) {
         double north, east, azimuth;
     } directions[] = {{1, 0, 0}, {0, 1, 90}, {-1, 0, 180}, {0, -1, 270}, {1, 1, 45}, {-1, -1, 225}};
     for (const Site& s : Sites) {
-        orbit_test::use_observer(s.latitude, s.west_longitude, 0.0, 2018.0);
+        orbit_test::use_observer(m, s.latitude, s.west_longitude, 0.0, 2018.0);
         const orbit_test::LocalFrame f = orbit_test::local_frame(s.latitude, s.west_longitude);
         for (const Direction& d : directions) {
             const Vec3 horizontal = combine(d.north * 1500.0, f.north, d.east * 1500.0, f.east);
             place(combine(1.0, horizontal, 300.0, f.up));
-            EXPECT_NEAR(angle_difference(SatState.azimuth, d.azimuth), 0.0, 1e-6)
+            EXPECT_NEAR(angle_difference(m.state.azimuth, d.azimuth), 0.0, 1e-6)
                 << s.latitude << " " << s.west_longitude << " az " << d.azimuth;
-            EXPECT_GE(SatState.azimuth, 0.0);
-            EXPECT_LT(SatState.azimuth, 360.0);
+            EXPECT_GE(m.state.azimuth, 0.0);
+            EXPECT_LT(m.state.azimuth, 360.0);
             const double horizontal_km = 1500.0 * std::hypot(d.north, d.east);
-            EXPECT_NEAR(SatState.elevation, std::atan2(300.0, horizontal_km) / Deg, 1e-6);
+            EXPECT_NEAR(m.state.elevation, std::atan2(300.0, horizontal_km) / Deg, 1e-6);
         }
     }
 }
 
 TEST_F(LookAnglesTest, NorthFromTheWestSideStaysJustBelow360) {
-    orbit_test::use_observer(52.0, 1.0, 0.0, 2018.0);
+    orbit_test::use_observer(m, 52.0, 1.0, 0.0, 2018.0);
     const orbit_test::LocalFrame f = orbit_test::local_frame(52.0, 1.0);
     place(combine(1000.0, f.north, -1e-6, f.east));
-    EXPECT_LT(SatState.azimuth, 360.0);
-    EXPECT_GT(SatState.azimuth, 359.9999);
+    EXPECT_LT(m.state.azimuth, 360.0);
+    EXPECT_GT(m.state.azimuth, 359.9999);
 }
 
 // A state whose range rate is known: sidereal angle 0, observer at rest.
-void set_motion(const Vec3& range_vector, const Vec3& velocity) {
-    SatState.cos_sidereal = 1.0;
-    SatState.sin_sidereal = 0.0;
-    SatState.observer_velocity = {0.0, 0.0};
-    SatState.range_vector = range_vector;
-    SatState.range = std::hypot(range_vector.x, range_vector.y, range_vector.z);
-    SatState.velocity = velocity;
+void set_motion(orbit::Model& m, const Vec3& range_vector, const Vec3& velocity) {
+    m.state.cos_sidereal = 1.0;
+    m.state.sin_sidereal = 0.0;
+    m.state.observer_velocity = {0.0, 0.0};
+    m.state.range_vector = range_vector;
+    m.state.range = std::hypot(range_vector.x, range_vector.y, range_vector.z);
+    m.state.velocity = velocity;
 }
 
 TEST_F(LookAnglesTest, DopplerOfTheLetterInTheFrequencyText) {
@@ -129,12 +125,12 @@ TEST_F(LookAnglesTest, DopplerOfTheLetterInTheFrequencyText) {
         {"", 'A', 1, 0.0},
     };
     for (const Case& c : cases) {
-        set_motion({1000.0, 0.0, 0.0}, {-5.0, 0.0, 0.0});
+        set_motion(m, {1000.0, 0.0, 0.0}, {-5.0, 0.0, 0.0});
         char text[50] = {};
         std::strcpy(text, c.text);
-        const double got = orbit::doppler(c.mode, c.letter, text);
+        const double got = orbit::doppler(m, c.mode, c.letter, text);
         EXPECT_NEAR(got, c.expected, c.mode == 1 ? 0.05 : 1e-7) << c.text << " " << c.letter;
-        EXPECT_EQ(SatState.range_rate, -5.0);
+        EXPECT_EQ(m.state.range_rate, -5.0);
     }
 }
 
@@ -142,27 +138,27 @@ TEST_F(LookAnglesTest, RangeRateCountsTheEarthsRotationAndTheSiderealFrame) {
     // Satellite 1000 km straight above the equator at Greenwich, at rest in
     // the inertial frame: the observer moves east under it, the range rate
     // is the component of the relative velocity along the line of sight (0).
-    orbit_test::use_observer(0.0, 0.0, 0.0, 2018.0);
-    SatState.position = {7378.166, 0.0, 0.0};
-    orbit::topocentric_range_vector();
-    orbit::topocentric_look_angles();
-    SatState.cos_sidereal = 1.0;
-    SatState.sin_sidereal = 0.0;
-    SatState.observer_velocity = {0.0, 6378.166 * 7.292115853e-05};
-    SatState.velocity = {0.0, 0.0, 0.0};
+    orbit_test::use_observer(m, 0.0, 0.0, 0.0, 2018.0);
+    m.state.position = {7378.166, 0.0, 0.0};
+    orbit::topocentric_range_vector(m);
+    orbit::topocentric_look_angles(m);
+    m.state.cos_sidereal = 1.0;
+    m.state.sin_sidereal = 0.0;
+    m.state.observer_velocity = {0.0, 6378.166 * 7.292115853e-05};
+    m.state.velocity = {0.0, 0.0, 0.0};
     char text[50] = "A100";
-    orbit::doppler(1, 'A', text);
-    EXPECT_NEAR(SatState.range_rate, 0.0, 1e-12);
+    orbit::doppler(m, 1, 'A', text);
+    EXPECT_NEAR(m.state.range_rate, 0.0, 1e-12);
     // Moving away along x at 2 km/s with the frame turned by 90 deg: the
     // inertial x axis is the earth-fixed -y axis, so a range vector along -y recedes.
-    SatState.cos_sidereal = 0.0;
-    SatState.sin_sidereal = 1.0;
-    SatState.observer_velocity = {0.0, 0.0};
-    SatState.range_vector = {0.0, -1000.0, 0.0};
-    SatState.range = 1000.0;
-    SatState.velocity = {2.0, 0.0, 0.0};
-    orbit::doppler(1, 'A', text);
-    EXPECT_NEAR(SatState.range_rate, 2.0, 1e-12);
+    m.state.cos_sidereal = 0.0;
+    m.state.sin_sidereal = 1.0;
+    m.state.observer_velocity = {0.0, 0.0};
+    m.state.range_vector = {0.0, -1000.0, 0.0};
+    m.state.range = 1000.0;
+    m.state.velocity = {2.0, 0.0, 0.0};
+    orbit::doppler(m, 1, 'A', text);
+    EXPECT_NEAR(m.state.range_rate, 2.0, 1e-12);
 }
 
 // Almanac instants (UTC) of the 2000 and 2024 equinoxes and solstices, and
@@ -194,10 +190,10 @@ double julian(const char* text) {
 TEST_F(LookAnglesTest, SunAtTheEquinoxesAndSolsticesMatchesTheAlmanac) {
     data::SatRecord rec{};
     for (const SunCase& c : SunCases) {
-        orbit::ModelTime = julian(c.when);
-        orbit::sun_position(rec);
-        const Vec3& s = SatState.sun_vector;
-        const double dec = std::asin(s.z / SatState.sun_distance) / Deg;
+        m.time = julian(c.when);
+        orbit::sun_position(m, rec);
+        const Vec3& s = m.state.sun_vector;
+        const double dec = std::asin(s.z / m.state.sun_distance) / Deg;
         const double ra = std::atan2(s.y, s.x) / Deg;
         EXPECT_NEAR(dec, c.declination, 0.1) << c.when;
         EXPECT_NEAR(angle_difference(ra, c.right_ascension), 0.0, 0.1) << c.when;
@@ -207,47 +203,47 @@ TEST_F(LookAnglesTest, SunAtTheEquinoxesAndSolsticesMatchesTheAlmanac) {
 TEST_F(LookAnglesTest, SunDistanceAtPerihelionAndAphelion) {
     constexpr double Au = 149597870.7;
     data::SatRecord rec{};
-    orbit::ModelTime = julian("03JAN2024 003900");
-    orbit::sun_position(rec);
-    EXPECT_NEAR(SatState.sun_distance / Au, 0.983307, 0.0002);
-    orbit::ModelTime = julian("05JUL2024 050600");
-    orbit::sun_position(rec);
-    EXPECT_NEAR(SatState.sun_distance / Au, 1.016729, 0.0002);
+    m.time = julian("03JAN2024 003900");
+    orbit::sun_position(m, rec);
+    EXPECT_NEAR(m.state.sun_distance / Au, 0.983307, 0.0002);
+    m.time = julian("05JUL2024 050600");
+    orbit::sun_position(m, rec);
+    EXPECT_NEAR(m.state.sun_distance / Au, 1.016729, 0.0002);
 }
 
 TEST_F(LookAnglesTest, NoonSunOnTheJuneSolsticeStandsSouthAt90MinusLatitudePlusObliquity) {
     // Greenwich, 52 N: local apparent noon on 20 June 2024 is 12:01:36 UTC
     // (equation of time -1.6 min). Elevation 90 - 52 + 23.436 = 61.436 deg,
     // no refraction in the model.
-    orbit_test::use_observer(52.0, 0.0, 0.0, 2024.0);
-    orbit::ModelTime = julian("20JUN2024 120136");
-    const double theta = orbit::sidereal_angle_at(orbit::ModelTime, orbit::YearStartJulianDay,
-                                                  orbit::YearStartSiderealAngle);
-    SatState.cos_sidereal = std::cos(theta);
-    SatState.sin_sidereal = std::sin(theta);
+    orbit_test::use_observer(m, 52.0, 0.0, 0.0, 2024.0);
+    m.time = julian("20JUN2024 120136");
+    const double theta = orbit::sidereal_angle_at(m.time, m.year_start,
+                                                  m.year_start_angle);
+    m.state.cos_sidereal = std::cos(theta);
+    m.state.sin_sidereal = std::sin(theta);
     data::SatRecord rec{};
-    orbit::sun_position(rec);
-    EXPECT_NEAR(SatState.sun_elevation, 61.436, 0.1);
-    EXPECT_NEAR(SatState.sun_azimuth, 180.0, 0.5);
+    orbit::sun_position(m, rec);
+    EXPECT_NEAR(m.state.sun_elevation, 61.436, 0.1);
+    EXPECT_NEAR(m.state.sun_azimuth, 180.0, 0.5);
     // Six hours later the sun is in the west-north-west, still up.
-    orbit::ModelTime += 0.25;
-    const double theta6 = orbit::sidereal_angle_at(orbit::ModelTime, orbit::YearStartJulianDay,
-                                                   orbit::YearStartSiderealAngle);
-    SatState.cos_sidereal = std::cos(theta6);
-    SatState.sin_sidereal = std::sin(theta6);
-    orbit::sun_position(rec);
-    EXPECT_GT(SatState.sun_azimuth, 270.0);
-    EXPECT_LT(SatState.sun_azimuth, 300.0);
-    EXPECT_GT(SatState.sun_elevation, 10.0);
+    m.time += 0.25;
+    const double theta6 = orbit::sidereal_angle_at(m.time, m.year_start,
+                                                   m.year_start_angle);
+    m.state.cos_sidereal = std::cos(theta6);
+    m.state.sin_sidereal = std::sin(theta6);
+    orbit::sun_position(m, rec);
+    EXPECT_GT(m.state.sun_azimuth, 270.0);
+    EXPECT_LT(m.state.sun_azimuth, 300.0);
+    EXPECT_GT(m.state.sun_elevation, 10.0);
 }
 
 TEST_F(LookAnglesTest, EclipseBehindTheEarthSunlitInFront) {
     data::SatRecord rec{};
     rec.eccentricity = 0.0;
-    orbit::ModelTime = julian("20MAR2024 030600");
-    orbit::sun_position(rec);
-    const Vec3 sun = SatState.sun_vector;
-    const double d = SatState.sun_distance;
+    m.time = julian("20MAR2024 030600");
+    orbit::sun_position(m, rec);
+    const Vec3 sun = m.state.sun_vector;
+    const double d = m.state.sun_distance;
     const Vec3 toward_sun = {sun.x / d, sun.y / d, sun.z / d};
     struct Case {
         double side;  // +1 between earth and sun, -1 behind the earth
@@ -255,20 +251,20 @@ TEST_F(LookAnglesTest, EclipseBehindTheEarthSunlitInFront) {
         double sse;
     } cases[] = {{-1.0, 1, 0.0}, {1.0, 0, 180.0}};
     for (const Case& c : cases) {
-        SatState.cos_sidereal = 1.0;  // earth-fixed = inertial
-        SatState.sin_sidereal = 0.0;
-        SatState.radius = 7000.0;
-        SatState.position = {c.side * 7000.0 * toward_sun.x, c.side * 7000.0 * toward_sun.y,
+        m.state.cos_sidereal = 1.0;  // earth-fixed = inertial
+        m.state.sin_sidereal = 0.0;
+        m.state.radius = 7000.0;
+        m.state.position = {c.side * 7000.0 * toward_sun.x, c.side * 7000.0 * toward_sun.y,
                              c.side * 7000.0 * toward_sun.z};
-        SatState.eccentric_anomaly = 0.0;  // at perigee, the perigee along the position
-        orbit::PreparedElements.p_vector = {c.side * toward_sun.x, c.side * toward_sun.y, c.side * toward_sun.z};
-        orbit::PreparedElements.q_vector = {-toward_sun.y, toward_sun.x, 0.0};
-        orbit::sun_and_eclipse(rec);
-        EXPECT_EQ(SatState.eclipsed, c.eclipsed) << c.side;
-        EXPECT_NEAR(SatState.sse_angle, c.sse, 1e-4);
-        EXPECT_NEAR(SatState.earth_size, std::asin(6378.166 / 7000.0) / Deg, 1e-6);
-        EXPECT_EQ(SatState.shadow_sign, c.side < 0 ? 1.0 : -1.0);
-        EXPECT_EQ(SatState.weekday, 3);  // Wednesday
+        m.state.eccentric_anomaly = 0.0;  // at perigee, the perigee along the position
+        m.elements.p_vector = {c.side * toward_sun.x, c.side * toward_sun.y, c.side * toward_sun.z};
+        m.elements.q_vector = {-toward_sun.y, toward_sun.x, 0.0};
+        orbit::sun_and_eclipse(m, rec);
+        EXPECT_EQ(m.state.eclipsed, c.eclipsed) << c.side;
+        EXPECT_NEAR(m.state.sse_angle, c.sse, 1e-4);
+        EXPECT_NEAR(m.state.earth_size, std::asin(6378.166 / 7000.0) / Deg, 1e-6);
+        EXPECT_EQ(m.state.shadow_sign, c.side < 0 ? 1.0 : -1.0);
+        EXPECT_EQ(m.state.weekday, 3);  // Wednesday
     }
 }
 
@@ -313,13 +309,14 @@ class ModeLetter : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeLetter, FollowsTheSchedule) {
     const ModeCase& c = GetParam();
+    orbit::Model m(orbit::Station{});
     data::SatRecord rec{};
     rec.modeType = c.mode_type;
     std::strncpy(rec.modeText, c.text, sizeof rec.modeText);
-    SatState.weekday = c.weekday;
+    m.state.weekday = c.weekday;
     char letter = c.letter_in;
     int warning = -1;
-    orbit::mode_letter(c.phase, rec, letter, warning);
+    orbit::mode_letter(m, c.phase, rec, letter, warning);
     EXPECT_EQ(letter, c.letter);
     EXPECT_EQ(warning, c.warning);
 }
@@ -352,24 +349,24 @@ TEST_F(LookAnglesTest, ModeTextFillingItsWholeFieldIsReadWithinIt) {
     std::memcpy(rec.freqText, "X", 2);
     char letter = ' ';
     int warning = 0;
-    orbit::mode_letter(200.0, rec, letter, warning);
+    orbit::mode_letter(m, 200.0, rec, letter, warning);
     EXPECT_EQ(letter, 'J');
 }
 
 TEST_F(LookAnglesTest, SquintIsZeroWhenTheAntennaPointsAtTheObserver) {
-    orbit_test::use_observer(0.0, 0.0, 0.0, 2018.0);
+    orbit_test::use_observer(m, 0.0, 0.0, 0.0, 2018.0);
     place({1000.0, 0.0, 0.0});
-    SatState.radius = 7378.166;
+    m.state.radius = 7378.166;
     data::SatRecord rec{};
     rec.stabType = 1;  // nadir pointing: off-nadir angle of the observer
-    EXPECT_NEAR(orbit::squint_angle(rec), 0.0, 1e-6);
+    EXPECT_NEAR(orbit::squint_angle(m, rec), 0.0, 1e-6);
     rec.stabType = 0;  // antenna axis toward the earth's centre
-    SatState.attitude_fixed = {-1.0, 0.0};
-    orbit::PreparedElements.attitude_inertial = {-1.0, 0.0, 0.0};
-    EXPECT_NEAR(orbit::squint_angle(rec), 0.0, 1e-4);
-    SatState.attitude_fixed = {0.0, 1.0};  // sideways: 90 deg
-    orbit::PreparedElements.attitude_inertial = {0.0, 1.0, 0.0};
-    EXPECT_NEAR(orbit::squint_angle(rec), 90.0, 1e-4);
+    m.state.attitude_fixed = {-1.0, 0.0};
+    m.elements.attitude_inertial = {-1.0, 0.0, 0.0};
+    EXPECT_NEAR(orbit::squint_angle(m, rec), 0.0, 1e-4);
+    m.state.attitude_fixed = {0.0, 1.0};  // sideways: 90 deg
+    m.elements.attitude_inertial = {0.0, 1.0, 0.0};
+    EXPECT_NEAR(orbit::squint_angle(m, rec), 90.0, 1e-4);
 }
 
 TEST_F(LookAnglesTest, VisualPositionGivesBackTheDirectionsRightAscensionAndDeclination) {
@@ -377,17 +374,17 @@ TEST_F(LookAnglesTest, VisualPositionGivesBackTheDirectionsRightAscensionAndDecl
         double latitude, west, ra_hours, dec;
     } cases[] = {{52.0, 1.0, 3.5, 20.0}, {-33.9, 289.5, 13.25, -60.0}, {40.0, 105.0, 22.0, 75.0}};
     for (const Case& c : cases) {
-        orbit_test::use_observer(c.latitude, c.west, 0.0, 2018.0);
-        data::Qth.longitude = c.west;
+        orbit_test::use_observer(m, c.latitude, c.west, 0.0, 2018.0);
+        m.station.longitude = c.west;
         const double theta = 1.234;  // Greenwich sidereal angle (rad)
-        SatState.sidereal_angle = theta;
+        m.state.sidereal_angle = theta;
         // Direction of (ra, dec) in the earth-fixed frame: hour angle from Greenwich.
         const double gha = theta - c.ra_hours * 15.0 * Deg;
         const Vec3 dir = {std::cos(c.dec * Deg) * std::cos(gha), -std::cos(c.dec * Deg) * std::sin(gha),
                           std::sin(c.dec * Deg)};
         place({dir.x * 5000.0, dir.y * 5000.0, dir.z * 5000.0});
         double lst = 0, dec = 0, ra = 0;
-        orbit::visual_position(lst, dec, ra);
+        orbit::visual_position(m, lst, dec, ra);
         double expected_lst = std::fmod(theta / (15.0 * Deg) - c.west / 15.0 + 48.0, 24.0);
         EXPECT_NEAR(lst, expected_lst, 1e-6);
         EXPECT_NEAR(dec, c.dec, 1e-5) << c.latitude;
@@ -396,50 +393,49 @@ TEST_F(LookAnglesTest, VisualPositionGivesBackTheDirectionsRightAscensionAndDecl
 }
 
 TEST_F(LookAnglesTest, CityLookAnglesMatchTheCurrentObserversForTheSamePlace) {
-    data::CityGroupList.fill(-1);
-    data::GroupSites = {};
+    std::array<data::GroupSite, data::GroupSize> sites{};
+    std::array<std::int16_t, data::GroupSize> list{};
+    list.fill(-1);
     const Site cities[] = {{52.0, 1.0}, {-33.9, 289.5}};
     for (int k = 0; k < 2; ++k) {
-        data::CityGroupList[k] = static_cast<std::int16_t>(k);
-        data::set_field(data::GroupSites[k].name, "CITY");
-        data::GroupSites[k].latitude = cities[k].latitude;
-        data::GroupSites[k].longitude = cities[k].west_longitude;
+        list[k] = static_cast<std::int16_t>(k);
+        data::set_field(sites[k].name, "CITY");
+        sites[k].latitude = cities[k].latitude;
+        sites[k].longitude = cities[k].west_longitude;
     }
-    data::CityGroupList[2] = 2;  // used entry but empty name: skipped
-    orbit::prepare_city_sites();
-    SatState.position = {3000.0, -2000.0, 6000.0};
-    orbit::city_look_angles();
+    list[2] = 2;  // used entry but empty name: skipped
+    orbit::prepare_city_sites(sites, list);
+    m.state.position = {3000.0, -2000.0, 6000.0};
+    orbit::city_look_angles(m, sites, list);
     for (int k = 0; k < 2; ++k) {
-        orbit_test::use_observer(cities[k].latitude, cities[k].west_longitude, 0.0, 2018.0);
-        orbit::topocentric_range_vector();
-        orbit::topocentric_look_angles();
-        EXPECT_NEAR(data::GroupSites[k].range, SatState.range, 1e-8);
-        EXPECT_NEAR(data::GroupSites[k].elevation, SatState.elevation, 1e-9);
-        EXPECT_NEAR(data::GroupSites[k].azimuth, SatState.azimuth, 1e-9);
+        orbit_test::use_observer(m, cities[k].latitude, cities[k].west_longitude, 0.0, 2018.0);
+        orbit::topocentric_range_vector(m);
+        orbit::topocentric_look_angles(m);
+        EXPECT_NEAR(sites[k].range, m.state.range, 1e-8);
+        EXPECT_NEAR(sites[k].elevation, m.state.elevation, 1e-9);
+        EXPECT_NEAR(sites[k].azimuth, m.state.azimuth, 1e-9);
     }
-    EXPECT_EQ(data::GroupSites[2].range, 0.0);
-    data::CityGroupList.fill(-1);
-    data::GroupSites = {};
+    EXPECT_EQ(sites[2].range, 0.0);
 }
 
 TEST_F(LookAnglesTest, DerivedValues) {
     data::SatRecord rec{};
     rec.orbitRev = 1000;
-    SatState.whole_orbits = 25.0;
-    SatState.mean_anomaly = std::numbers::pi;
-    SatState.radius = 7178.166;
-    EXPECT_EQ(orbit::orbit_number(rec), 1025.0);
-    EXPECT_NEAR(orbit::orbit_phase(), 128.0, 1e-7);
-    EXPECT_NEAR(orbit::height(), 800.0, 1e-9);
-    SatState.elevation = 10.0;
-    SatState.sun_elevation = -8.0;
-    SatState.eclipsed = 0;
-    EXPECT_TRUE(orbit::visible());
-    SatState.eclipsed = 1;
-    EXPECT_FALSE(orbit::visible());
-    SatState.eclipsed = 0;
-    SatState.sun_elevation = -6.0;
-    EXPECT_FALSE(orbit::visible());
+    m.state.whole_orbits = 25.0;
+    m.state.mean_anomaly = std::numbers::pi;
+    m.state.radius = 7178.166;
+    EXPECT_EQ(orbit::orbit_number(m, rec), 1025.0);
+    EXPECT_NEAR(orbit::orbit_phase(m), 128.0, 1e-7);
+    EXPECT_NEAR(orbit::height(m), 800.0, 1e-9);
+    m.state.elevation = 10.0;
+    m.state.sun_elevation = -8.0;
+    m.state.eclipsed = 0;
+    EXPECT_TRUE(orbit::visible(m));
+    m.state.eclipsed = 1;
+    EXPECT_FALSE(orbit::visible(m));
+    m.state.eclipsed = 0;
+    m.state.sun_elevation = -6.0;
+    EXPECT_FALSE(orbit::visible(m));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "orbit/observer.h"
 #include "orbit/state.h"
 #include "data/records.h"
-#include "data/tables.h"
 
 namespace orbit_test {
 
@@ -39,10 +38,10 @@ inline data::SatRecord make_record(const Elements& e) {
     return r;
 }
 
-// The current observer without touching the clock: the geometry set_observer
+// The model's observer without touching the clock: the geometry set_observer
 // gives, with the sidereal reference of the given year.
-inline void use_observer(double latitude, double west_longitude, double height, double year) {
-    orbit::set_observer_for_year(latitude, west_longitude, height, year);
+inline void use_observer(orbit::Model& m, double latitude, double west_longitude, double height, double year) {
+    orbit::set_observer(m, latitude, west_longitude, height, year);
 }
 
 // Local east, north and up unit vectors (earth-fixed) of a geodetic site.

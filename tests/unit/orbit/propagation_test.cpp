@@ -12,8 +12,6 @@
 #include "orbit_test_support.h"
 
 namespace {
-
-using orbit::SatState;
 using orbit_test::Elements;
 using orbit_test::make_record;
 
@@ -63,35 +61,30 @@ TEST(SolveKepler, StopsAtItsCapForInputThatIsNoNumber) {
 
 class PropagateTest : public ::testing::Test {
    protected:
-    void SetUp() override {
-        orbit::reset_orbit_state();
-        data::Qth = {};
-        data::Qth.latitude = 52.0;
-        data::Qth.longitude = 1.0;
-        orbit_test::use_observer(52.0, 1.0, 100.0, 2018.0);
-    }
+    void SetUp() override { orbit_test::use_observer(m, 52.0, 1.0, 100.0, 2018.0); }
+    orbit::Model m{orbit::Station{52.0, 1.0}};
     data::SatRecord rec_ = make_record(Elements{});
 };
 
 TEST_F(PropagateTest, ZeroStepGivesTheSameStateAgain) {
-    orbit::ModelTime = rec_.epoch + 0.3;
-    orbit::prepare_elements(rec_);
-    orbit::propagate(orbit::Full, rec_);
-    const orbit::SatStateRecord first = SatState;
-    orbit::propagate(orbit::Full, rec_);
-    EXPECT_EQ(orbit::ModelTime, rec_.epoch + 0.3);
-    EXPECT_EQ(SatState.position.x, first.position.x);
-    EXPECT_EQ(SatState.azimuth, first.azimuth);
-    EXPECT_EQ(SatState.previous_orbit_count, first.orbit_count);
+    m.time = rec_.epoch + 0.3;
+    orbit::prepare_elements(m, rec_);
+    orbit::propagate(m, orbit::Full, rec_);
+    const orbit::SatStateRecord first = m.state;
+    orbit::propagate(m, orbit::Full, rec_);
+    EXPECT_EQ(m.time, rec_.epoch + 0.3);
+    EXPECT_EQ(m.state.position.x, first.position.x);
+    EXPECT_EQ(m.state.azimuth, first.azimuth);
+    EXPECT_EQ(m.state.previous_orbit_count, first.orbit_count);
 }
 
 TEST_F(PropagateTest, StepAdvancesModelTimeBeforePropagating) {
-    orbit::ModelTime = rec_.epoch;
-    orbit::prepare_elements(rec_);
-    orbit::ModelStep = 0.25;
-    orbit::propagate(orbit::Fast, rec_);
-    orbit::propagate(orbit::Fast, rec_);
-    EXPECT_EQ(orbit::ModelTime, rec_.epoch + 0.5);
+    m.time = rec_.epoch;
+    orbit::prepare_elements(m, rec_);
+    m.step = 0.25;
+    orbit::propagate(m, orbit::Fast, rec_);
+    orbit::propagate(m, orbit::Fast, rec_);
+    EXPECT_EQ(m.time, rec_.epoch + 0.5);
 }
 
 TEST_F(PropagateTest, WholeOrbitsCountsCrossingsOfTheOrbitCount) {
@@ -100,35 +93,35 @@ TEST_F(PropagateTest, WholeOrbitsCountsCrossingsOfTheOrbitCount) {
     e.mean_anomaly = 0.0;
     e.mean_motion = 10.0;
     const data::SatRecord rec = make_record(e);
-    orbit::ModelTime = rec.epoch;
-    orbit::prepare_elements(rec);
+    m.time = rec.epoch;
+    orbit::prepare_elements(m, rec);
     struct Case {
         double dt, whole;
     } cases[] = {{0.0, 0.0}, {0.0999, 0.0}, {0.1001, 1.0}, {0.25, 2.0}, {-0.01, -1.0}, {-0.1001, -2.0}};
     for (const Case& c : cases) {
-        orbit::ModelTime = rec.epoch + c.dt;
-        orbit::propagate(orbit::Fast, rec);
-        EXPECT_EQ(SatState.whole_orbits, c.whole) << c.dt;
-        EXPECT_GE(SatState.mean_anomaly, 0.0);
-        EXPECT_LT(SatState.mean_anomaly, 6.28318530718);
+        m.time = rec.epoch + c.dt;
+        orbit::propagate(m, orbit::Fast, rec);
+        EXPECT_EQ(m.state.whole_orbits, c.whole) << c.dt;
+        EXPECT_GE(m.state.mean_anomaly, 0.0);
+        EXPECT_LT(m.state.mean_anomaly, 6.28318530718);
     }
 }
 
 TEST_F(PropagateTest, FastModeStopsAfterTheHorizonProductAndMode0FinishesFromTheRangeVector) {
-    orbit::ModelTime = rec_.epoch + 0.01;
-    orbit::prepare_elements(rec_);
-    orbit::propagate(orbit::Fast, rec_);
-    EXPECT_EQ(SatState.range, 0.0);
-    EXPECT_EQ(SatState.elevation, 0.0);
-    const orbit::Vec3 rho = SatState.range_vector;
-    const double* loc = orbit::CurrentObserver.location;
-    EXPECT_DOUBLE_EQ(SatState.horizon_product, rho.x * loc[0] + rho.y * loc[1] + rho.z * loc[2]);
-    const double t = orbit::ModelTime;
-    orbit::ModelStep = 1.0;  // mode 0 neither advances nor propagates
-    orbit::propagate(orbit::LookAnglesOnly, rec_);
-    EXPECT_EQ(orbit::ModelTime, t);
-    EXPECT_NEAR(SatState.range, std::sqrt(rho.x * rho.x + rho.y * rho.y + rho.z * rho.z), 1e-9);
-    EXPECT_NE(SatState.elevation, 0.0);
+    m.time = rec_.epoch + 0.01;
+    orbit::prepare_elements(m, rec_);
+    orbit::propagate(m, orbit::Fast, rec_);
+    EXPECT_EQ(m.state.range, 0.0);
+    EXPECT_EQ(m.state.elevation, 0.0);
+    const orbit::Vec3 rho = m.state.range_vector;
+    const double* loc = m.observer.location;
+    EXPECT_DOUBLE_EQ(m.state.horizon_product, rho.x * loc[0] + rho.y * loc[1] + rho.z * loc[2]);
+    const double t = m.time;
+    m.step = 1.0;  // mode 0 neither advances nor propagates
+    orbit::propagate(m, orbit::LookAnglesOnly, rec_);
+    EXPECT_EQ(m.time, t);
+    EXPECT_NEAR(m.state.range, std::sqrt(rho.x * rho.x + rho.y * rho.y + rho.z * rho.z), 1e-9);
+    EXPECT_NE(m.state.elevation, 0.0);
 }
 
 TEST_F(PropagateTest, RadiusAndSpeedFollowTheEllipse) {
@@ -137,20 +130,20 @@ TEST_F(PropagateTest, RadiusAndSpeedFollowTheEllipse) {
     e.mean_motion = 3.0;
     e.drag = 0.0;
     const data::SatRecord rec = make_record(e);
-    orbit::ModelTime = rec.epoch;
-    orbit::prepare_elements(rec);
-    const double a = orbit::PreparedElements.semi_major_axis;
-    const double n = orbit::PreparedElements.mean_motion_rad_s;
+    m.time = rec.epoch;
+    orbit::prepare_elements(m, rec);
+    const double a = m.elements.semi_major_axis;
+    const double n = m.elements.mean_motion_rad_s;
     for (double dt = 0.0; dt < 0.34; dt += 0.01) {
-        orbit::ModelTime = rec.epoch + dt;
-        orbit::propagate(orbit::Full, rec);
-        const orbit::Vec3& p = SatState.position;
+        m.time = rec.epoch + dt;
+        orbit::propagate(m, orbit::Full, rec);
+        const orbit::Vec3& p = m.state.position;
         const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        EXPECT_NEAR(r, SatState.radius, 1e-6);
+        EXPECT_NEAR(r, m.state.radius, 1e-6);
         EXPECT_GE(r, a * 0.7 - 1e-6);
         EXPECT_LE(r, a * 1.3 + 1e-6);
         // Vis-viva with mu = n^2 a^3.
-        const orbit::Vec3& v = SatState.velocity;
+        const orbit::Vec3& v = m.state.velocity;
         const double v2 = v.x * v.x + v.y * v.y + v.z * v.z;
         EXPECT_NEAR(v2, n * n * a * a * a * (2.0 / r - 1.0 / a), 1e-6 * v2);
     }
@@ -182,17 +175,17 @@ TEST_F(PropagateTest, AgreesWithSgp4ToWithinTheSecularModelsReach) {
     // about twice that. The classic 1900-based sidereal origin alone moves
     // every longitude by 0.77 deg, and a wrong sign or frame by far more.
     for (const Sgp4Case& c : Sgp4Reference) {
-        orbit::ModelTime = rec_.epoch + c.minutes / 1440.0;
-        orbit::ModelStep = 0.0;
-        orbit::prepare_elements(rec_);
-        orbit::propagate(orbit::Full, rec_);
-        orbit::satellite_subpoint();
-        EXPECT_NEAR(SatState.subsat_latitude, c.latitude, 0.3) << c.minutes;
-        EXPECT_NEAR(orbit_test::angle_difference(SatState.subsat_longitude, c.west_longitude), 0.0, 0.3) << c.minutes;
-        EXPECT_NEAR(SatState.radius, c.radius, 15.0) << c.minutes;
-        EXPECT_NEAR(SatState.elevation, c.elevation, 0.3) << c.minutes;
-        EXPECT_NEAR(orbit_test::angle_difference(SatState.azimuth, c.azimuth), 0.0, 0.3) << c.minutes;
-        EXPECT_NEAR(SatState.range, c.range, 30.0) << c.minutes;
+        m.time = rec_.epoch + c.minutes / 1440.0;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec_);
+        orbit::propagate(m, orbit::Full, rec_);
+        orbit::satellite_subpoint(m);
+        EXPECT_NEAR(m.state.subsat_latitude, c.latitude, 0.3) << c.minutes;
+        EXPECT_NEAR(orbit_test::angle_difference(m.state.subsat_longitude, c.west_longitude), 0.0, 0.3) << c.minutes;
+        EXPECT_NEAR(m.state.radius, c.radius, 15.0) << c.minutes;
+        EXPECT_NEAR(m.state.elevation, c.elevation, 0.3) << c.minutes;
+        EXPECT_NEAR(orbit_test::angle_difference(m.state.azimuth, c.azimuth), 0.0, 0.3) << c.minutes;
+        EXPECT_NEAR(m.state.range, c.range, 30.0) << c.minutes;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "realtime/data_log.h"
 #include "realtime/log_serial.h"
 #include "realtime/state.h"
+#include "screen/default_model.h"
 #include "screen/report_start.h"
 #include "screen/rotor.h"
 #include "screen/report_state.h"
@@ -24,7 +25,7 @@ namespace testing_support {
 
 void load_sample_tables() {
     data::reset_tables();
-    orbit::reset_orbit_state();
+    screen::reset_default_model();
     reports::reset_report_state();
     reports::reset_rotor_state();
     realtime::reset_realtime_state();
@@ -67,7 +68,7 @@ std::int64_t instant_at(int row, int col) {
 }
 
 orbit::Model station_model(const data::SatRecord& rec, std::int64_t seconds) {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     const data::QthRecord& q = data::Qth;
     const double year = static_cast<double>(platform::utc_fields(seconds).tm_year) + 1900.0;
     orbit::set_observer(m, q.latitude, q.longitude, q.height, year);

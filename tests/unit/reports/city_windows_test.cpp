@@ -9,6 +9,7 @@
 #include "orbit/observer.h"
 #include "data/group_sites.h"
 #include "orbit/state.h"
+#include "screen/default_model.h"
 #include "screen/report_state.h"
 #include "reports/track.h"
 #include "data/tables.h"
@@ -35,7 +36,7 @@ double elevation(double gamma) {
 // Satellite over the equator at east longitude theta (deg), earth-fixed.
 void place_satellite(double theta) {
     const double t = theta * Pi / 180.0;
-    orbit::SatState.position = {Orbit * std::cos(t), Orbit * std::sin(t), 0.0};
+    screen::SatState.position = {Orbit * std::cos(t), Orbit * std::sin(t), 0.0};
 }
 
 struct Step {
@@ -57,7 +58,7 @@ TEST(CityWindows, TwoGroupCitiesOpenCloseAndReopen) {
         s.longitude = west[k];
         data::CityGroupList[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k);
     }
-    orbit::prepare_city_sites();
+    orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
     data::CityGroupList[2] = -1;  // a prepared site that has left the group
     reports::reset_city_windows("NIV");
 

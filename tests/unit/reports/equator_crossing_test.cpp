@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/equator_crossing.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
@@ -73,7 +74,7 @@ double line_time(const std::string& s) {
 }
 
 orbit::Model model_at(const data::SatRecord& rec, double t) {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     m.time = t;
     orbit::prepare_elements(m, rec);

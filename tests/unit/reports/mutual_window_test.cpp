@@ -21,6 +21,7 @@
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "reports/mutual_window.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "time/julian.h"
 #include "../../support/fixture_sets.h"
@@ -142,7 +143,7 @@ WindowLine parse(const std::string& s) {
 
 // A fresh model of the satellite for a site at t, elements prepared there.
 orbit::Model model_at(const data::SatRecord& rec, const Site& site, double t) {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, site.latitude, site.longitude, site.height, 2018.0);
     orbit::set_attitude_vector(m, rec);
     m.time = t;

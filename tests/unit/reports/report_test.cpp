@@ -11,6 +11,7 @@
 #include "orbit/state.h"
 #include "platform/keyboard.h"
 #include "platform/rotor_link.h"
+#include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/rotor.h"
 #include "reports/schedule.h"
@@ -173,8 +174,8 @@ TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
     };
     for (const Step& s : steps) {
         fake.sent.clear();
-        orbit::SatState.azimuth = s.az;
-        orbit::SatState.elevation = s.el;
+        screen::SatState.azimuth = s.az;
+        screen::SatState.elevation = s.el;
         EXPECT_EQ(reports::point_rotor(), 0);
         if (s.sent == nullptr) EXPECT_TRUE(fake.sent.empty()) << s.az << " " << s.el;
         else {
@@ -183,7 +184,7 @@ TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
         }
     }
     fake.lost = true;
-    orbit::SatState.azimuth = 100.0;
+    screen::SatState.azimuth = 100.0;
     EXPECT_EQ(reports::point_rotor(), -1);
     EXPECT_EQ(reports::RotorLinkMessage, "gone");
     platform::set_rotor_link(nullptr);

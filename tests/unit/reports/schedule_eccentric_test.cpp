@@ -19,6 +19,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "reports/batch.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "data/tables.h"
 #include "time/julian.h"
@@ -45,11 +46,11 @@ struct Site {
 
 // The model's state at t for the current observer.
 orbit::SatStateRecord state_at(const data::SatRecord& rec, double t) {
-    orbit::ModelTime = t;
-    orbit::ModelStep = 0.0;
-    orbit::prepare_elements(rec);
-    orbit::propagate(orbit::Full, rec);
-    return orbit::SatState;
+    screen::ModelTime = t;
+    screen::ModelStep = 0.0;
+    orbit::prepare_elements(screen::DefaultModel, rec);
+    orbit::propagate(screen::DefaultModel, orbit::Full, rec);
+    return screen::SatState;
 }
 
 // Instant of the largest radius within half a period of t.
@@ -172,7 +173,7 @@ TEST(ScheduleEccentric, ApogeeInsideOrFartherEndAgainstTheOrbitModel) {
         ASSERT_EQ(lines.size(), 6u);
 
         // The model from here on, seen from the same place.
-        orbit::set_observer_for_year(c.site.latitude, c.site.longitude, c.site.height, 2018.0);
+        orbit::set_observer(screen::DefaultModel, c.site.latitude, c.site.longitude, c.site.height, 2018.0);
         int apogee_lines = 0, at_aos = 0, at_los = 0;
         double previous_los = 0.0;
         for (const std::string& s : lines) {

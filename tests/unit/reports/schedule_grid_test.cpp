@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "reports/batch_windows.h"
 #include "reports/grid_cell.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "../../support/fixture_sets.h"
 
@@ -64,7 +65,7 @@ int run(reports::WindowReport report, long lines, std::vector<std::string>& resu
 }
 
 double elevation_at(const data::SatRecord& rec, double t) {
-    orbit::Model m;
+    orbit::Model m = screen::home_model();
     orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
     m.time = t;
     orbit::prepare_elements(m, rec);

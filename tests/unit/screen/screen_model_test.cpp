@@ -8,16 +8,17 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 
 namespace {
 
-using orbit::CurrentObserver;
+using screen::CurrentObserver;
 
 class ObserverTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         std::int64_t seconds = 0;
         ASSERT_TRUE(platform::parse_clock_setting("2018-01-21T12:00:00Z", seconds));
         platform::clock_use_virtual(seconds);
@@ -26,10 +27,10 @@ class ObserverTest : public ::testing::Test {
 };
 
 TEST_F(ObserverTest, SetsTheSiderealReferenceForTheClocksYear) {
-    orbit::YearStartJulianDay = 0.0;
+    screen::YearStartJulianDay = 0.0;
     screen::set_observer(52.0, 1.0, 0.0);
-    EXPECT_EQ(orbit::YearStartJulianDay, 2458118.5);  // 0 January 2018
-    EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.27670439846506834, 2e-7);
+    EXPECT_EQ(screen::YearStartJulianDay, 2458118.5);  // 0 January 2018
+    EXPECT_NEAR(screen::YearStartSiderealAngle, 0.27670439846506834, 2e-7);
     EXPECT_EQ(CurrentObserver.longitude, 1.0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "../shell/headless_session.h"
 #include "orbit/state.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "data/tables.h"
 
@@ -19,7 +20,7 @@ class SelectionMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data::reset_tables();
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         MenuCode = 0;
         RunState = 1;
         data::set_field(data::SatTable[0].name, "FIRST");

@@ -61,7 +61,7 @@ TEST(DataReload, TheSgp4EngineTakesTheCompanionAsItIsNow) {
     ASSERT_EQ(screen::start_engine(orbit::Engine::Sgp4, note, error), 0) << error;
     shell::connect_screens();
     double bstar = 0.0;
-    ASSERT_TRUE(orbit::companion_bstar(orbit::RunCompanion, data::SatTable[0], bstar));
+    ASSERT_TRUE(orbit::companion_bstar(screen::run_engine().companion, data::SatTable[0], bstar));
     EXPECT_EQ(bstar, 1e-4);
 
     // What an import leaves behind: a set of a new epoch and its row.
@@ -70,7 +70,7 @@ TEST(DataReload, TheSgp4EngineTakesTheCompanionAsItIsNow) {
     ASSERT_EQ(data::save_companion(kep, {row(25544, 2458140.5, 3e-4)}, error), data::OmmRead) << error;
     data::SatTable = {};
     screen::reload_data_files();
-    ASSERT_TRUE(orbit::companion_bstar(orbit::RunCompanion, data::SatTable[0], bstar));
+    ASSERT_TRUE(orbit::companion_bstar(screen::run_engine().companion, data::SatTable[0], bstar));
     EXPECT_EQ(bstar, 3e-4);
 
     screen::start_engine(orbit::Engine::Classic, note, error);

@@ -1,3 +1,4 @@
+#include "screen/default_model.h"
 #include "shell/main_loop.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data::reset_tables();
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         reset_panel();
         clear_panel_pass_cache();
         MenuCode = 100;

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "screen/default_model.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
 #include "data/tables.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override {
         platform::clock_use_virtual(NowSeconds);
         platform::clear_keys();
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         screen::reset_run_state();
         screen::MenuCode = 5;  // nothing printed unless a test asks
         screen::ReportKeyHook = nullptr;
@@ -61,7 +62,7 @@ protected:
         screen::ReportKeyHook = nullptr;
         platform::clear_keys();
         screen::reset_run_state();
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
     }
 
     static void use_observer(const Observer& o) {
@@ -74,10 +75,10 @@ protected:
     // The model at t as a caller sets it up: elements prepared there, a
     // mode-1 propagation without step.
     static void place(const data::SatRecord& rec, double t) {
-        orbit::ModelTime = t;
-        orbit::ModelStep = 0.0;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
+        screen::ModelTime = t;
+        screen::ModelStep = 0.0;
+        orbit::prepare_elements(screen::DefaultModel, rec);
+        orbit::propagate(screen::DefaultModel, orbit::Full, rec);
     }
 };
 
@@ -102,13 +103,13 @@ public:
         const double count = (rec_.drag * dt + rec_.meanMotion) * dt + rec_.meanAnomaly * 0.002777777777777778;
         if (std::floor(count) != prepared_revolution_) {
             prepared_revolution_ = std::floor(count);
-            orbit::ModelTime = t - (count - prepared_revolution_) / rec_.meanMotion;
-            orbit::prepare_elements(rec_);
+            screen::ModelTime = t - (count - prepared_revolution_) / rec_.meanMotion;
+            orbit::prepare_elements(screen::DefaultModel, rec_);
         }
-        orbit::ModelTime = t;
-        orbit::ModelStep = 0.0;
-        orbit::propagate(orbit::Full, rec_);
-        return orbit::SatState.elevation;
+        screen::ModelTime = t;
+        screen::ModelStep = 0.0;
+        orbit::propagate(screen::DefaultModel, orbit::Full, rec_);
+        return screen::SatState.elevation;
     }
 
 private:
@@ -118,12 +119,12 @@ private:
 
 // Elevation at t with the elements prepared at another instant.
 double elevation_prepared_at(const data::SatRecord& rec, double t, double prepared) {
-    orbit::ModelTime = prepared;
-    orbit::prepare_elements(rec);
-    orbit::ModelTime = t;
-    orbit::ModelStep = 0.0;
-    orbit::propagate(orbit::Full, rec);
-    return orbit::SatState.elevation;
+    screen::ModelTime = prepared;
+    orbit::prepare_elements(screen::DefaultModel, rec);
+    screen::ModelTime = t;
+    screen::ModelStep = 0.0;
+    orbit::propagate(screen::DefaultModel, orbit::Full, rec);
+    return screen::SatState.elevation;
 }
 
 // Every pass between t0 and t1 at one-second resolution. The scan may take
@@ -135,9 +136,9 @@ double elevation_prepared_at(const data::SatRecord& rec, double t, double prepar
 // near the horizon the scan is the plain 1-second scan. This is equivalent
 // to a 1-second scan everywhere and 10 to 100 times faster.
 std::vector<ScannedPass> scan_passes(const data::SatRecord& rec, double t0, double t1) {
-    orbit::ModelTime = t0;
-    orbit::prepare_elements(rec);
-    const double a = orbit::PreparedElements.semi_major_axis;
+    screen::ModelTime = t0;
+    orbit::prepare_elements(screen::DefaultModel, rec);
+    const double a = screen::PreparedElements.semi_major_axis;
     const double e = rec.eccentricity;
     constexpr double mu = 398600.8;  // km^3/s^2, a little above the model's own
     const double v_perigee = std::sqrt(mu * (2.0 / (a * (1.0 - e)) - 1.0 / a));
@@ -150,7 +151,7 @@ std::vector<ScannedPass> scan_passes(const data::SatRecord& rec, double t0, doub
     bool up = el > 0.0;
     ScannedPass current{up ? t0 : 0.0, 0.0, el};
     while (t < t1) {
-        const double range = orbit::SatState.range;
+        const double range = screen::SatState.range;
         double step = std::fabs(el) * 0.017453292519943295 * range / (2.0 * v);
         step = std::clamp(std::floor(step), 1.0, 120.0);
         t = t + step * Second;
@@ -207,11 +208,11 @@ bool within_crossing_band(const data::SatRecord& rec, double t, double reference
 // The longest step the search takes below the horizon near t (coarse
 // factor 15): a pass shorter than it can fall between two steps.
 double coarse_step(const data::SatRecord& rec, double t) {
-    orbit::ModelTime = t;
-    orbit::ModelStep = 0.0;
-    orbit::prepare_elements(rec);
-    orbit::propagate(orbit::Fast, rec);
-    return orbit::SatState.radius * orbit::PreparedElements.search_step_scale * 15.0;
+    screen::ModelTime = t;
+    screen::ModelStep = 0.0;
+    orbit::prepare_elements(screen::DefaultModel, rec);
+    orbit::propagate(screen::DefaultModel, orbit::Fast, rec);
+    return screen::SatState.radius * screen::PreparedElements.search_step_scale * 15.0;
 }
 
 // Drives next_pass as the status panel does: the next search starts when
@@ -244,8 +245,8 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
         const int status = screen::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
-        const double own_los_elevation = orbit::SatState.elevation;
-        if (status != orbit::PassFound || now_out != now || orbit::ModelTime != now) {
+        const double own_los_elevation = screen::SatState.elevation;
+        if (status != orbit::PassFound || now_out != now || screen::ModelTime != now) {
             std::snprintf(text, sizeof text, "status %d at %.6f", status, now);
             c.errors.push_back(text);
             break;
@@ -315,7 +316,7 @@ TEST_P(NextPassAgainstScan, FindsTheSamePassesAsASecondBySecondScan) {
     const data::SatRecord rec = satellite(tc.satellite);
     use_observer(tc.observer);
     for (const bool slow : {false, true}) {
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         use_observer(tc.observer);
         screen::SlowMode = slow;
         const Comparison c = compare_with_scan(rec, 7.0);
@@ -370,14 +371,14 @@ TEST_P(NoPass, EndsWithItsReason) {
     const NoPassCase& tc = GetParam();
     const data::SatRecord rec = satellite(tc.satellite);
     for (const bool slow : {false, true}) {
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         screen::SlowMode = slow;
         double longitude = tc.longitude;
         if (!std::isnan(tc.longitude_offset)) {
             use_observer({"here", tc.latitude, 0.0, 0.0});
             place(rec, Now);
-            orbit::satellite_subpoint();
-            longitude = orbit::SatState.subsat_longitude + tc.longitude_offset;
+            orbit::satellite_subpoint(screen::DefaultModel);
+            longitude = screen::SatState.subsat_longitude + tc.longitude_offset;
         }
         use_observer({"here", tc.latitude, longitude, 0.0});
         place(rec, Now);
@@ -387,8 +388,8 @@ TEST_P(NoPass, EndsWithItsReason) {
         const int status = screen::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(now, Now);
-        EXPECT_EQ(orbit::ModelTime, Now);
-        EXPECT_EQ(orbit::ModelStep, 0.0);
+        EXPECT_EQ(screen::ModelTime, Now);
+        EXPECT_EQ(screen::ModelStep, 0.0);
         if (tc.status == orbit::PassNeverRises) {
             EXPECT_EQ(pass.aos, orbit::NoPassTime);
             EXPECT_EQ(pass.los, orbit::NoPassTime);
@@ -425,7 +426,7 @@ TEST_F(PassSearch, RisePossibleForVisibleOrbits) {
         const data::SatRecord rec = satellite(c.satellite);
         use_observer(c.observer);
         place(rec, Now);
-        EXPECT_TRUE(orbit::rise_possible(rec)) << c.satellite << " from " << c.observer.name;
+        EXPECT_TRUE(orbit::rise_possible(screen::DefaultModel, rec)) << c.satellite << " from " << c.observer.name;
     }
 }
 
@@ -454,7 +455,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
     const KeyCase& tc = GetParam();
     const data::SatRecord rec = satellite("ISS (ZARYA)");
     for (const bool slow : {false, true}) {
-        orbit::reset_orbit_state();
+        screen::reset_default_model();
         screen::reset_run_state();
         screen::MenuCode = 5;
         screen::SlowMode = slow;
@@ -472,7 +473,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(!platform::key_queue_empty(), tc.key_left);
         EXPECT_GE(HookCalls, tc.hook_calls);
-        EXPECT_EQ(orbit::ModelTime, Now);
+        EXPECT_EQ(screen::ModelTime, Now);
         if (tc.status == orbit::PassSearchStopped) {
             EXPECT_EQ(pass.aos, orbit::PassSearchFromNow);
             EXPECT_EQ(aos_clock, 7);
@@ -507,28 +508,28 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     // 2458139.532: inside the pass that begins at 2458139.5284.
     const double start = tc.direction > 0 ? Now : 2458139.532;
     place(rec, start);
-    orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
-    orbit::SearchStart = start;
-    orbit::ModelStep = 0.0123;
+    screen::SearchDirection = static_cast<std::int16_t>(tc.direction);
+    screen::SearchStart = start;
+    screen::ModelStep = 0.0123;
     EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
-    if (orbit::ModelTime < start) {
+    if (screen::ModelTime < start) {
         // The predictor may place a rise search on the rise of the
         // revolution in progress, before the start; callers then search
         // again from the start by steps.
-        orbit::ModelTime = start;
-        orbit::SearchResumed = 1;
-        orbit::ModelStep = 0.0;
-        orbit::prepare_elements(rec);
-        orbit::propagate(orbit::Full, rec);
-        orbit::ModelStep = 0.0123;
+        screen::ModelTime = start;
+        screen::SearchResumed = 1;
+        screen::ModelStep = 0.0;
+        orbit::prepare_elements(screen::DefaultModel, rec);
+        orbit::propagate(screen::DefaultModel, orbit::Full, rec);
+        screen::ModelStep = 0.0123;
         EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
     }
-    EXPECT_EQ(orbit::ModelStep, 0.0123);
-    EXPECT_EQ(orbit::SearchResumed, 0);
-    EXPECT_GE(orbit::SatState.elevation, 0.0);
-    EXPECT_LE(orbit::SatState.elevation, orbit::CrossingElevation);
-    EXPECT_GT(orbit::ModelTime, start);
-    EXPECT_LT(orbit::ModelTime, start + 0.05);
+    EXPECT_EQ(screen::ModelStep, 0.0123);
+    EXPECT_EQ(screen::SearchResumed, 0);
+    EXPECT_GE(screen::SatState.elevation, 0.0);
+    EXPECT_LE(screen::SatState.elevation, orbit::CrossingElevation);
+    EXPECT_GT(screen::ModelTime, start);
+    EXPECT_LT(screen::ModelTime, start + 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindCrossing,
@@ -546,15 +547,15 @@ TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
         const data::SatRecord rec = satellite(name);
         for (const double t : {Now, Now + 0.3, Now + 2.7}) {
             place(rec, t);
-            const orbit::PreparedElementsRecord& p = orbit::PreparedElements;
+            const orbit::PreparedElementsRecord& p = screen::PreparedElements;
             const double tau = p.mean_motion * 6.28318530718;
-            orbit::PerigeeTime = t - orbit::SatState.mean_anomaly / tau;
+            screen::PerigeeTime = t - screen::SatState.mean_anomaly / tau;
             const orbit::PredictorRevolution rev{
-                rec.eccentricity, orbit::SatState.sidereal_angle - orbit::CurrentObserver.longitude * 0.01745329252,
-                (orbit::PerigeeTime - t) * orbit::PredictorEarthRotation};
-            const orbit::HorizonHeight h = orbit::horizon_height(orbit::SatState.eccentric_anomaly, rev);
-            const orbit::ObserverSite& o = orbit::CurrentObserver;
-            const orbit::Vec3& r = orbit::SatState.position;
+                rec.eccentricity, screen::SatState.sidereal_angle - screen::CurrentObserver.longitude * 0.01745329252,
+                (screen::PerigeeTime - t) * orbit::PredictorEarthRotation};
+            const orbit::HorizonHeight h = orbit::horizon_height(screen::DefaultModel, screen::SatState.eccentric_anomaly, rev);
+            const orbit::ObserverSite& o = screen::CurrentObserver;
+            const orbit::Vec3& r = screen::SatState.position;
             const double up = (r.x * o.cos_longitude + r.y * o.neg_sin_longitude) * o.cos_latitude + r.z * o.sin_latitude;
             EXPECT_NEAR(h.height, up - o.horizon_distance, 0.5) << name << " at " << t;
         }
@@ -565,15 +566,15 @@ TEST_F(PassSearch, SkipRevolutionMovesToTheMiddleOfTheNextRevolution) {
     const data::SatRecord rec = satellite("ISS (ZARYA)");
     use_observer(Amsterdam);
     place(rec, Now);
-    const double n = orbit::PreparedElements.mean_motion;
-    orbit::PerigeeTime = Now - orbit::SatState.mean_anomaly / (n * 6.28318530718);
-    const double whole = orbit::SatState.whole_orbits;
-    orbit::skip_revolution(rec);
-    EXPECT_NEAR(orbit::ModelTime, orbit::PerigeeTime + 1.5 / n, 1e-9);
-    EXPECT_EQ(orbit::SatState.whole_orbits, whole + 1.0);
-    EXPECT_NEAR(orbit::SatState.mean_anomaly, 3.14159, 0.01);
-    EXPECT_NEAR(orbit::SatState.sidereal_angle,
-                orbit::sidereal_angle_at(orbit::ModelTime, orbit::YearStartJulianDay, orbit::YearStartSiderealAngle),
+    const double n = screen::PreparedElements.mean_motion;
+    screen::PerigeeTime = Now - screen::SatState.mean_anomaly / (n * 6.28318530718);
+    const double whole = screen::SatState.whole_orbits;
+    orbit::skip_revolution(screen::DefaultModel, rec);
+    EXPECT_NEAR(screen::ModelTime, screen::PerigeeTime + 1.5 / n, 1e-9);
+    EXPECT_EQ(screen::SatState.whole_orbits, whole + 1.0);
+    EXPECT_NEAR(screen::SatState.mean_anomaly, 3.14159, 0.01);
+    EXPECT_NEAR(screen::SatState.sidereal_angle,
+                orbit::sidereal_angle_at(screen::ModelTime, screen::YearStartJulianDay, screen::YearStartSiderealAngle),
                 1e-12);
 }
 
@@ -593,18 +594,18 @@ TEST_P(StartOnThePlane, IsTheCrossing) {
     screen::SlowMode = tc.slow;
     use_observer(Amsterdam);
     place(rec, Now);
-    orbit::SatState.horizon_product = 0.0;
-    orbit::SearchDirection = static_cast<std::int16_t>(tc.direction);
-    orbit::SearchStart = Now;
-    orbit::SearchResumed = 0;
-    orbit::ModelStep = 0.0123;
-    orbit::SearchPropagations = 0;
+    screen::SatState.horizon_product = 0.0;
+    screen::SearchDirection = static_cast<std::int16_t>(tc.direction);
+    screen::SearchStart = Now;
+    screen::SearchResumed = 0;
+    screen::ModelStep = 0.0123;
+    screen::SearchPropagations = 0;
     EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
-    EXPECT_EQ(orbit::ModelTime, Now);
-    EXPECT_EQ(orbit::SearchPropagations, 1u) << "only the look angles of the start";
-    EXPECT_EQ(orbit::ModelStep, 0.0123);
-    EXPECT_EQ(orbit::SearchResumed, 0);
-    EXPECT_GE(orbit::SatState.elevation, 0.0);
+    EXPECT_EQ(screen::ModelTime, Now);
+    EXPECT_EQ(screen::SearchPropagations, 1u) << "only the look angles of the start";
+    EXPECT_EQ(screen::ModelStep, 0.0123);
+    EXPECT_EQ(screen::SearchResumed, 0);
+    EXPECT_GE(screen::SatState.elevation, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartOnThePlane,

@@ -199,36 +199,38 @@ double revolution_difference(double a, double b) {
 }
 
 TEST(YearStartJulianDay, Gives0JanuaryAndTheTrueSiderealAngle) {
-    orbit::reset_orbit_state();
-    EXPECT_EQ(orbit::year_start_julian_day(1988.0), 2447160.5);
-    EXPECT_EQ(orbit::YearStartJulianDay, 2447160.5);
-    EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.2746937, 5e-8);  // not the classic 0.2768336
+    orbit::Model m{orbit::Station{}};
+    EXPECT_EQ(orbit::year_start_julian_day(m, 1988.0), 2447160.5);
+    EXPECT_EQ(m.year_start, 2447160.5);
+    EXPECT_NEAR(m.year_start_angle, 0.2746937, 5e-8);  // not the classic 0.2768336
     for (const SiderealCase& c : YearStarts) {
         char text[32];
         std::int16_t status = 1;
         timecal::julian_to_text(c.jd + 1.0, text, status, 1);  // 1 January
         const double year = std::atof(text + 5);
-        EXPECT_EQ(orbit::year_start_julian_day(year), c.jd);
-        EXPECT_NEAR(revolution_difference(orbit::YearStartSiderealAngle, c.gmst), 0.0, SiderealTolerance) << year;
+        EXPECT_EQ(orbit::year_start_julian_day(m, year), c.jd);
+        EXPECT_NEAR(revolution_difference(m.year_start_angle, c.gmst), 0.0, SiderealTolerance) << year;
     }
 }
 
 TEST(YearStartJulianDay, SiderealAngleOfAnyInstantAgreesWithSkyfield) {
+    orbit::Model m{orbit::Station{}};
     for (const SiderealCase& c : Instants) {
         char text[32];
         std::int16_t status = 1;
         timecal::julian_to_text(c.jd, text, status, 1);
-        orbit::year_start_julian_day(std::atof(text + 5));
-        const double theta = orbit::sidereal_angle_at(c.jd, orbit::YearStartJulianDay, orbit::YearStartSiderealAngle);
+        orbit::year_start_julian_day(m, std::atof(text + 5));
+        const double theta = orbit::sidereal_angle_at(c.jd, m.year_start, m.year_start_angle);
         EXPECT_NEAR(revolution_difference(theta / 6.28318530718, c.gmst), 0.0, SiderealTolerance) << text;
     }
 }
 
 TEST(YearStartJulianDay, AYearOutsideTheFormKeepsTheReference) {
-    orbit::year_start_julian_day(1988.0);
+    orbit::Model m{orbit::Station{}};
+    orbit::year_start_julian_day(m, 1988.0);
     for (double year : {std::nan(""), 1e30, -1e30}) {
-        EXPECT_EQ(orbit::year_start_julian_day(year), 2447160.5) << year;
-        EXPECT_NEAR(orbit::YearStartSiderealAngle, 0.2746937, 5e-8);
+        EXPECT_EQ(orbit::year_start_julian_day(m, year), 2447160.5) << year;
+        EXPECT_NEAR(m.year_start_angle, 0.2746937, 5e-8);
     }
 }
 
