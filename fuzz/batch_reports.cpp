@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fclose(f);
         }
     }
-    std::string note, error;
-    screen::start_engine(sgp4 ? orbit::Engine::Sgp4 : orbit::Engine::Classic, note, error);
+    std::string engine_note, engine_error;
+    screen::start_engine(sgp4 ? orbit::Engine::Sgp4 : orbit::Engine::Classic, engine_note, engine_error);
     screen::reset_default_model();
 
     if (kind >= 3) {
