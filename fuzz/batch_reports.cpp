@@ -1,14 +1,20 @@
 // The batch reports on element records whatever they hold: a sound record
 // with the input written over its bytes (the first input byte picks the
-// report and where the rest goes). Every report of kormelin-report is covered:
+// report, the engine and where the rest goes; with SGP4 the last eight bytes
+// are the companion set's B*). Every report of kormelin-report is covered:
 // schedule, track, visual, mutual window, equator crossing and the two
 // grids. Every run must end within the fuzzer's timeout, with lines or a
 // message.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "data/omm.h"
 #include "data/records.h"
 #include "data/tables.h"
 #include "orbit/state.h"
@@ -34,6 +40,14 @@ data::SatRecord sound_record() {
     r.stabType = 1;
     data::set_field(r.groups, "A");
     return r;
+}
+
+// A satellite file name in a directory of this run's own: the SGP4 engine
+// reads its companion file beside it.
+std::string scratch_kepfile() {
+    char pattern[] = "/tmp/kormelin-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(pattern);
+    return std::string(dir != nullptr ? dir : "/tmp") + "/kepfile";
 }
 
 constexpr int Reports = 7;  // schedule, track, visual; mutual, eqx, grid, groupgrid
@@ -80,11 +94,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     paris.height = 35.0;
     data::SatGroup = 'A';
     data::build_group_lists();
-    // The classic engine only: the SGP4 engine stays out until its searches
-    // have a bound on their work that suits it (a hostile B* can still keep
-    // one searching for seconds within the million-propagation bound).
-    std::string note, error;
-    screen::start_engine(orbit::Engine::Classic, note, error);
+    // The SGP4 engine with a companion set of the record's number and epoch,
+    // written where the run's engine reads it (beside the satellite file).
+    const bool sgp4 = size > 0 && (data[0] & 0x40);
+    if (sgp4) {
+        static const std::string kepfile = scratch_kepfile();
+        std::snprintf(data::SatFileName, sizeof data::SatFileName, "%s", kepfile.c_str());
+        data::OmmRecord row;
+        row.objectName = "FUZZ";
+        row.noradCatId = 99999;
+        row.epoch = data::SatTable[0].epoch;
+        row.epochText = data::julian_to_iso_epoch(row.epoch);
+        row.meanMotion = 14.82974769;
+        row.inclination = 97.6694;
+        if (size >= 9) std::memcpy(&row.bstar, data + size - 8, 8);
+        const std::string csv = data::write_omm_csv({row});
+        if (std::FILE* f = std::fopen(data::companion_path(kepfile).c_str(), "w")) {
+            std::fwrite(csv.data(), 1, csv.size(), f);
+            std::fclose(f);
+        }
+    }
+    std::string engine_note, engine_error;
+    screen::start_engine(sgp4 ? orbit::Engine::Sgp4 : orbit::Engine::Classic, engine_note, engine_error);
     screen::reset_default_model();
 
     if (kind >= 3) {

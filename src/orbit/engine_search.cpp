@@ -28,6 +28,18 @@ constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a m
 constexpr double CrossingHeight = 1e-3;                // km: or to a metre of height
 constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
 constexpr int RefineLimit = 60;
+// Within the millisecond a crossing is refined to, a real satellite moves
+// metres: a crossing still kilometres from the horizon plane is none (the
+// positions of a set near decay jump about), and the search ends there as at
+// its bound rather than hand back an instant that is no rise or set.
+constexpr double PinnedHeight = 1.0;  // km
+// How far a step's end may leave the path the acceleration bound allows
+// (times the bound) before the positions count as no orbit: a set whose
+// drag wrecks it (B* in the tens) gets positions from SGP4 that jump by
+// thousands of kilometres between steps, and a march over them proves
+// nothing. A real orbit keeps within the bound (the margin covers the rates
+// the engine's velocity leaves out).
+constexpr double MotionCheck = 4.0;
 
 // Height above the observer's horizon plane (km) and its rate (km/s).
 struct Sample {
@@ -48,12 +60,26 @@ Sample read_sample(const Model& m) {
     return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2]};
 }
 
-Sample sample_at(Model& m, const data::SatRecord& rec, double t) {
+// The march and the crossing's refinement read only the range vector and
+// the velocities: a Fast propagation, without the look angles.
+Sample sample_at(Model& m, const data::SatRecord& rec, double t, int mode = Full) {
     m.step = 0.0;
     m.time = t;
     ++m.search.propagations;
-    propagate(m, Full, rec);
+    propagate(m, mode, rec);
     return read_sample(m);
+}
+
+Sample fast_sample_at(Model& m, const data::SatRecord& rec, double t) { return sample_at(m, rec, t, Fast); }
+
+// The whole state (look angles) where the search left the model after Fast
+// samples, as a Full propagation there gives it; the engine's position at
+// that instant is kept from the sample, and so is the orbit count before it.
+void complete_state(Model& m, const data::SatRecord& rec) {
+    const double previous = m.state.previous_orbit_count;
+    m.step = 0.0;
+    propagate(m, Full, rec);
+    m.state.previous_orbit_count = previous;
 }
 
 // Acceleration bound (km/s^2) of the height above the plane, and the step
@@ -82,6 +108,7 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
 
 using search::beyond_limit;
 using search::clock_at;
+using search::engine_lost;
 using search::key_interrupts;
 using search::return_to;
 using search::search_limit;
@@ -101,14 +128,14 @@ Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b,
         double t = near.hd != 0.0 ? near.t - near.h / (near.hd * SecondsPerDay) : lo - 1.0;
         if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
         if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
-        const Sample s = sample_at(m, rec, t);
+        const Sample s = fast_sample_at(m, rec, t);
         if (s.h * side > 0.0)
             a = s;
         else
             b = s;
         best = s;
     }
-    if (m.time != best.t) best = sample_at(m, rec, best.t);
+    if (m.time != best.t) best = fast_sample_at(m, rec, best.t);
     return best;
 }
 
@@ -121,7 +148,7 @@ Sample turning_point(Model& m, const data::SatRecord& rec, Sample a, Sample b) {
     for (int i = 0; i < RefineLimit && std::fabs(b.t - a.t) > TurningTime; ++i) {
         double t = (a.t * fb - b.t * fa) / (fb - fa);
         if (!(t > std::min(a.t, b.t) && t < std::max(a.t, b.t))) t = (a.t + b.t) / 2.0;
-        s = sample_at(m, rec, t);
+        s = fast_sample_at(m, rec, t);
         if ((s.hd < 0.0) == (a.hd < 0.0)) {
             a = s;
             fa = s.hd;
@@ -136,6 +163,10 @@ Sample turning_point(Model& m, const data::SatRecord& rec, Sample a, Sample b) {
         if (s.hd == 0.0) break;
     }
     return s;
+}
+
+int pinned(const Sample& crossing) {
+    return std::fabs(crossing.h) <= PinnedHeight ? CrossingFound : SearchLimitReached;
 }
 
 // From a sample on one side of the plane (side +1 above, -1 below, whatever
@@ -155,20 +186,21 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double step = std::max(safe, b.shortest_step);
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
-        const Sample next = sample_at(m, rec, t);
-        // A fault of the engine keeps the last position: the height would
-        // never change again, and the march would only grind to its bound.
-        if (!std::isfinite(next.h) || (m.engine == Engine::Sgp4 && m.sgp4.status != sgp4::Ok)) return SearchLimitReached;
+        const Sample next = fast_sample_at(m, rec, t);
+        if (!std::isfinite(next.h) || engine_lost(m)) return SearchLimitReached;
+        const double dt = (next.t - a.t) * SecondsPerDay;
+        if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
+            return SearchLimitReached;
         if (next.h * side <= 0.0) {
             crossing = refine_crossing(m, rec, a, next, side);
-            return CrossingFound;
+            return pinned(crossing);
         }
         if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {
             // The height turned back within the step: did it reach the plane?
             const Sample turn = turning_point(m, rec, a, next);
             if (turn.h * side <= 0.0) {
                 crossing = refine_crossing(m, rec, a, turn, side);
-                return CrossingFound;
+                return pinned(crossing);
             }
         }
         a = next;
@@ -206,6 +238,7 @@ int find_crossing_refined(Model& m, const data::SatRecord& rec, const SearchCont
     Sample crossing{};
     const int r = march(m, rec, ctl, now, side, dir, crossing);
     if (r == SearchLimitReached) return end_at_limit(m, rec, saved_step, dir);
+    complete_state(m, rec);
     if (r != CrossingFound) return r;
     if (m.state.elevation < 0.0) m.state.elevation = -m.state.elevation;
     m.step = saved_step;
@@ -220,12 +253,13 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     if (pass.aos != PassSearchFromNow) start = start + 0.01 / m.elements.mean_motion;
     m.search.start = start;
     m.search.first_propagation = m.search.propagations;
-    const Sample first = sample_at(m, rec, start);
+    const Sample first = fast_sample_at(m, rec, start);
     const bool in_pass = first.h > 0.0;
 
     Sample aos{};
     int r = march(m, rec, ctl, first, in_pass ? 1 : -1, in_pass ? -1 : 1, aos);
     if (r == SearchStopped || r == SearchInterrupted) {
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassSearchStopped;
     }
@@ -234,6 +268,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
         pass = {bound, bound};
         aos_clock = clock_at(bound, now, clock_now);
         los_clock = aos_clock;
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassBeyondLimit;
     }
@@ -243,6 +278,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     Sample los{};
     r = march(m, rec, ctl, in_pass ? first : aos, 1, 1, los);
     if (r == SearchStopped || r == SearchInterrupted) {
+        complete_state(m, rec);
         return_to(m, now, rec);
         return PassSearchStopped;
     }
@@ -250,6 +286,7 @@ int next_pass_refined(Model& m, const data::SatRecord& rec, timecal::JulianDay& 
     pass = {aos.t, los_time};
     aos_clock = clock_at(aos.t, now, clock_now);
     los_clock = clock_at(los_time, now, clock_now);
+    complete_state(m, rec);
     return_to(m, now, rec);
     return r == SearchLimitReached ? PassBeyondLimit : PassFound;
 }

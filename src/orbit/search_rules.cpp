@@ -30,9 +30,15 @@ double search_limit(const Model& m) {
     return SearchLimitDays;
 }
 
+std::uint64_t work_limit(const Model& m) {
+    return m.engine == Engine::Classic ? SearchPropagationLimit : RefinedSearchPropagationLimit;
+}
+
+bool engine_lost(const Model& m) { return m.engine == Engine::Sgp4 && m.sgp4.status != sgp4::Ok; }
+
 bool beyond_limit(const Model& m, timecal::JulianDay t) {
     return !(std::fabs(t - m.search.start) <= search_limit(m)) ||
-           m.search.propagations - m.search.first_propagation > SearchPropagationLimit;
+           m.search.propagations - m.search.first_propagation > work_limit(m);
 }
 
 std::int64_t clock_at(timecal::JulianDay t, timecal::JulianDay now, std::int64_t clock_now) {

@@ -26,14 +26,30 @@ bool same_elements(const sgp4::MeanElements& a, const sgp4::MeanElements& b) {
 // and such positions mean nothing to a search or a screen.
 constexpr double FarthestRadiusKm = 1.0e7;
 
+// SGP4's drag shrinks the mean semi-major axis by the square of a
+// polynomial in time that falls from 1. Where it reaches 0 the orbit has
+// shrunk to a point; past it the square grows again and the engine gives
+// the positions of an orbit reborn, which jump about (a B* in the tens does
+// this within a day). The set has decayed by then.
+bool drag_spent(const sgp4::Satellite& s, double minutes) {
+    double tempa = 1.0 - s.cc1 * minutes;
+    if (!s.simple) {
+        const double t2 = minutes * minutes;
+        tempa -= s.d2 * t2 + s.d3 * t2 * minutes + s.d4 * t2 * t2;
+    }
+    return !(tempa > 0.0);
+}
+
 // The engine at julian_day. prepare_elements and the propagation that
 // nearly always follows it ask for the same instant: that is computed once.
 int propagate_at(Sgp4Slot& slot, double julian_day) {
     if (slot.init_status != sgp4::Ok) return slot.init_status;
     if (julian_day == slot.propagated_at) return slot.status;
     slot.propagated_at = julian_day;
+    const double minutes = (julian_day - slot.elements.epoch) * MinutesPerDay;
+    if (drag_spent(slot.satellite, minutes)) return sgp4::Decayed;
     sgp4::TemeState s;
-    int status = sgp4::propagate(slot.satellite, (julian_day - slot.elements.epoch) * MinutesPerDay, s);
+    int status = sgp4::propagate(slot.satellite, minutes, s);
     if (status == sgp4::Ok && !(std::hypot(s.r[0], s.r[1], s.r[2]) < FarthestRadiusKm)) status = sgp4::InputFault;
     if (status == sgp4::Ok || status == sgp4::Decayed) slot.teme = s;
     return status;

@@ -10,6 +10,7 @@
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "screen/default_model.h"
@@ -137,12 +138,15 @@ int search_pass_by_steps(ReportRun& run, WindowSearchState& s, const data::SatRe
         if (ctl.key_waiting && ctl.key_waiting() && ctl.handle_key) ctl.handle_key();
         return run.stopped();
     };
+    // Where the engine has lost the satellite (decayed) there is no pass to step to.
+    const auto lost = [&] { return orbit::search::engine_lost(s.m); };
     timecal::JulianDay t = t0;
     if (above >= 0.0) {
         // In a pass: back to its rise.
         while (elevation_at(s, rec, t - h) >= 0.0) {
             t -= h;
             if (interrupted()) return orbit::SearchStopped;
+            if (lost()) return orbit::SearchLimitReached;
             if (!(t0 - t <= limit)) return orbit::SearchLimitReached;
         }
         s.aos[s.k] = horizon_between(s, rec, t - h, t);
@@ -150,14 +154,21 @@ int search_pass_by_steps(ReportRun& run, WindowSearchState& s, const data::SatRe
         while (elevation_at(s, rec, t + h) < 0.0) {
             t += h;
             if (interrupted()) return orbit::SearchStopped;
+            if (lost()) return orbit::SearchLimitReached;
             if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
         }
         s.aos[s.k] = horizon_between(s, rec, t, t + h);
     }
-    t = s.aos[s.k];
+    // The set from t0 when the pass is in progress there: the steps from
+    // the rise fall between the ones that went back, and an elevation that
+    // dips below the horizon between them (positions of a set near decay)
+    // would give a pass that ended before t0, and the window search would
+    // stand still.
+    t = std::max(s.aos[s.k], t0);
     while (elevation_at(s, rec, t + h) >= 0.0) {
         t += h;
         if (interrupted()) return orbit::SearchStopped;
+        if (lost()) return orbit::SearchLimitReached;
         if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
     }
     // The last instant above: the set.

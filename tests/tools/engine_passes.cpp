@@ -3,6 +3,11 @@
 // for the comparison with an independent program.
 //
 //   engine_passes FILE LATITUDE EAST_LONGITUDE HEIGHT_M START_JD DAYS ENGINE
+//
+// On the error output, the work of the pass searches (propagations per pass
+// found, and the most one search took), for the benchmark.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +73,8 @@ int main(int argc, char** argv) {
     const double height = std::atof(argv[4]);
     const double start = std::atof(argv[5]);
     const double end = start + std::atof(argv[6]);
+
+    std::uint64_t passes = 0, propagations = 0, most = 0;
     for (const data::SatRecord& rec : sets) {
         orbit::Model m(orbit::Station{latitude, west_longitude}, {engine, &companion});
         orbit::set_observer(m, latitude, west_longitude, height, 2018.0);
@@ -88,8 +95,12 @@ int main(int argc, char** argv) {
             timecal::JulianDay now = 0.0;
             orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
             std::int64_t aos_clock = 0, los_clock = 0;
+            const std::uint64_t before = m.search.propagations;
             const int status = orbit::next_pass(m, rec, now, pass, aos_clock, los_clock, 0, orbit::SearchControl{});
+            propagations += m.search.propagations - before;
+            most = std::max(most, m.search.propagations - before);
             if (status != orbit::PassFound || pass.aos >= end) break;
+            ++passes;
             const double culmination = orbit::culmination(m, rec, pass.aos, pass.los);
             std::printf("%lld %.10f %.10f %.10f\n", static_cast<long long>(data::catalog_number(rec)), pass.aos,
                         culmination, pass.los);
@@ -98,5 +109,9 @@ int main(int argc, char** argv) {
             t = pass.los > t ? pass.los + 0.5 / 86400.0 : t + 60.0 / 86400.0;
         }
     }
+    std::fprintf(stderr, "passes %llu search propagations %llu per pass %.1f most in one search %llu\n",
+                 static_cast<unsigned long long>(passes), static_cast<unsigned long long>(propagations),
+                 passes > 0 ? static_cast<double>(propagations) / static_cast<double>(passes) : 0.0,
+                 static_cast<unsigned long long>(most));
     return 0;
 }

@@ -9,15 +9,18 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/date_text.h"
 #include "data/group_sites.h"
+#include "data/omm.h"
 #include "orbit/constants.h"
 #include "orbit/element_check.h"
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/look_angles.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
 #include "orbit_test_support.h"
 #include "time/julian.h"
 
@@ -227,4 +230,103 @@ TEST(HostileSearch, AMeanMotionNearZeroEndsAtTheWorkBound) {
     EXPECT_TRUE(status == orbit::SearchLimitReached || status == orbit::CrossingFound) << status;
     // The bound, plus the propagations of the last step and of the ending.
     EXPECT_LE(m.search.propagations, orbit::SearchPropagationLimit + 10);
+}
+
+// The SGP4 engine's searches on sets no real satellite has end within their
+// own work bound (far below the classic one): a B* that takes the orbit
+// through the earth within hours (its positions then come and go), one that
+// blows it up, and orbits so slow that ten revolutions are out of reach.
+struct HostileSgp4Case {
+    const char* name;
+    double bstar;
+    double mean_motion;
+    double eccentricity;
+};
+
+class HostileSgp4Search : public ::testing::TestWithParam<HostileSgp4Case> {};
+
+TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
+    const HostileSgp4Case& c = GetParam();
+    data::SatRecord rec = orbit_test::make_record(Elements{});
+    data::set_field(rec.satId, "99999 El.#  999");
+    rec.meanMotion = c.mean_motion;
+    rec.eccentricity = c.eccentricity;
+    std::vector<data::OmmRecord> companion(1);
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = rec.epoch;
+    companion[0].bstar = c.bstar;
+    // The refinement after the last step of a march (a crossing and a
+    // turning point, at most 60 propagations each) and the ending.
+    constexpr std::uint64_t Refinement = 2 * 60 + 10;
+    for (int direction : {1, -1}) {
+        SCOPED_TRACE(direction);
+        orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+        orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+        m.time = 2458140.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        m.search.direction = direction;
+        m.search.start = m.time;
+        const int status = orbit::find_crossing(m, rec, orbit::SearchControl{});
+        EXPECT_TRUE(status == orbit::CrossingFound || status == orbit::SearchLimitReached ||
+                    status == orbit::NeverRises)
+            << status;
+        EXPECT_LE(m.search.propagations, orbit::search::RefinedSearchPropagationLimit + Refinement);
+    }
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    m.time = 2458140.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    timecal::JulianDay now = 0.0;
+    orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+    std::int64_t aos = 0, los = 0;
+    const int status = orbit::next_pass(m, rec, now, pass, aos, los, 1516536000, orbit::SearchControl{});
+    EXPECT_TRUE(status == orbit::PassFound || status == orbit::PassBeyondLimit || status == orbit::PassNeverRises)
+        << status;
+    // The rise's march and the set's march.
+    EXPECT_LE(m.search.propagations, 2 * (orbit::search::RefinedSearchPropagationLimit + Refinement));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileSgp4Search,
+    ::testing::Values(
+        // The batch reports' fuzzer's set: through the earth within the day.
+        HostileSgp4Case{"HugeBstar", 31.63357648001147, 14.82974769, 0.0008022},
+        HostileSgp4Case{"HugeNegativeBstar", -31.63357648001147, 14.82974769, 0.0008022},
+        HostileSgp4Case{"DecaysWithinDays", 0.05, 14.82974769, 0.0008022},
+        HostileSgp4Case{"HundredDayOrbit", 0.0, 0.01, 0.1},
+        HostileSgp4Case{"ThousandDayOrbit", 0.0, 0.001, 0.0},
+        HostileSgp4Case{"NearlyParabolic", 1e-4, 1.0, 0.999}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Once SGP4's drag has taken a set down it stays down. Its perigee goes
+// through the earth first (decayed there, positions still at the apogee for
+// a few minutes); past the instant where the drag polynomial shrinks the
+// orbit to a point, its square grows again and the engine gave positions of
+// an orbit reborn, over 600 minutes of them on the next day (B* 18.9, from
+// the batch reports' fuzzer). From the next day on, none.
+TEST(HostileSgp4Decay, ASetThatDecayedStaysDecayed) {
+    data::SatRecord rec = orbit_test::make_record(Elements{});
+    data::set_field(rec.satId, "99999 El.#  999");
+    std::vector<data::OmmRecord> companion(1);
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = rec.epoch;
+    companion[0].bstar = 18.88431168638253;
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    bool decayed_on_the_first_day = false;
+    for (int minute = 0; minute <= 30 * 1440; ++minute) {
+        m.time = rec.epoch + minute / 1440.0;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+        orbit::propagate(m, orbit::Full, rec);
+        if (minute < 1440) {
+            decayed_on_the_first_day = decayed_on_the_first_day || orbit::is_decayed(m);
+        } else {
+            ASSERT_NE(m.sgp4.status, orbit::sgp4::Ok) << "back at minute " << minute;
+            ASSERT_TRUE(orbit::is_decayed(m)) << minute;
+        }
+    }
+    EXPECT_TRUE(decayed_on_the_first_day);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/omm.h"
 #include "data/records.h"
 #include "data/tables.h"
 
@@ -263,6 +264,89 @@ TEST(HostileBatchDrag, MeanMotionFallingToZeroEndsTheRun) {
         EXPECT_FALSE(r.err.empty());
     }
 }
+
+// The SGP4 engine on sets whose B* (from the companion file) no real
+// satellite has: every report ends with lines or a message. A set near
+// decay gives positions that come and go (the orbit shrinks through the
+// earth and the engine's periodic terms bring it out again): the mutual
+// window's step search took a pass that ended before its start and stood
+// still for ever (found by fuzzing the batch reports; B* 31.6 and the
+// damaged node, eccentricity and perigee as the fuzzer left them).
+// A set near decay gives positions that jump about between steps: the
+// track and visual reports took refined crossings that were none and went
+// back and forth in time for ever, first on crossings the refinement could
+// not pin to the horizon, then on steps that jumped over whole passes
+// (found the same way; B* 19, 18 and 18.9: the last one's orbit is past
+// the instant its drag shrank it to a point, and came back).
+struct BstarCase {
+    const char* name;
+    double bstar;
+    int fuzzed_record;  // 0: the sound set; 1 to 4: as the fuzzer left it
+};
+
+class HostileBatchSgp4 : public ::testing::TestWithParam<BstarCase> {};
+
+TEST_P(HostileBatchSgp4, EveryReportEnds) {
+    Scratch scratch;
+    scratch.write_station(station());
+    write_city(scratch);
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    if (GetParam().fuzzed_record == 1) {
+        rec.raan = -1601998.2576;
+        rec.eccentricity = 1.4294279809722856e-224;
+        rec.argPerigee = 31.63358024902344;
+    } else if (GetParam().fuzzed_record == 2) {
+        rec.eccentricity = 2.0955377297437534e-303;
+        rec.argPerigee = 4.671813504181e-310;
+        rec.meanAnomaly = 162.70589999901276;
+    } else if (GetParam().fuzzed_record == 3) {
+        rec.eccentricity = 1.515574943690705e-309;
+        rec.argPerigee = 7.437132091568024e-68;
+        rec.meanAnomaly = 162.70589999999538;
+    } else if (GetParam().fuzzed_record == 4) {
+        rec.raan = -1.068834014455939e-143;
+        rec.eccentricity = 8.811085941381e-310;
+        rec.argPerigee = 2.082361006815264e-94;
+        rec.meanAnomaly = 162.69533676353058;
+    }
+    scratch.write_satellite(rec);
+    data::OmmRecord row;
+    row.objectName = "TEST";
+    row.objectId = "2018-001A";
+    row.epoch = rec.epoch;
+    row.epochText = data::julian_to_iso_epoch(rec.epoch);
+    row.meanMotion = rec.meanMotion;
+    row.eccentricity = rec.eccentricity;
+    row.inclination = rec.inclination;
+    row.raOfAscNode = rec.raan;
+    row.argOfPericenter = rec.argPerigee;
+    row.meanAnomaly = rec.meanAnomaly;
+    row.noradCatId = 99999;
+    row.bstar = GetParam().bstar;
+    const std::string csv = data::write_omm_csv({row});
+    scratch.write("kepfile.omm.csv", csv.data(), csv.size());
+    for (const char* report : Subcommands) {
+        SCOPED_TRACE(report);
+        const ToolRun r = scratch.report(std::string(report) + " --engine sgp4 --epoch '21JAN2018 120000' --days 2");
+        ASSERT_NE(r.status, TimedOut) << "the run did not end";
+        EXPECT_LE(r.out.size(), OutputLimit);
+        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.err.empty())) << r.status << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, HostileBatchSgp4,
+    ::testing::Values(BstarCase{"FuzzedNearDecayMutualWindow", 31.63357648001147, 1},
+                      BstarCase{"FuzzedNearDecayTrack", 19.000005126029702, 2},
+                      BstarCase{"FuzzedWreckedOrbitTrack", 18.000157713920384, 3},
+                      BstarCase{"FuzzedOrbitRebornTrack", 18.88431168638253, 4}, BstarCase{"HugeBstar", 31.63, 0},
+                      BstarCase{"HugeNegativeBstar", -31.63, 0},
+                      // Decays within the run: the orbit shrinks through the earth in days.
+                      BstarCase{"DecaysWithinTheRun", 0.05, 0}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The last second of the model years: lines up to the end of 2099 and a
 // message, never a line of the next year ("01JAN00").
