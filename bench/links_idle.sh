@@ -27,7 +27,10 @@ free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("12
 
 # run_d ROTOR_ADDRESS: D on ISS in a pass, a and T on.
 run_d() {
+  # A server of its own for each run: a client that reaches the previous
+  # one while it goes down fails with "server exited unexpectedly".
   tmux -S "$SOCK" kill-server 2>/dev/null
+  RUNS=$((${RUNS:-0} + 1)); SOCK="$WORK/tmux.$RUNS.sock"
   tmux -S "$SOCK" new-session -d -s k -x 80 -y 25 \
     "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T19:04:00Z KORMELIN_ROTOR=$1 KORMELIN_RIG=127.0.0.1:$RIG_PORT exec '$BUILD/kormelin'"
   sleep 1

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/frontends/x11_errors.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
 
@@ -95,6 +96,7 @@ bool SdlWindow::open(const char* title, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    if (used == "x11") tolerate_late_window_messages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's surface goes straight to the display (shared memory on
     // X11), changed parts alone; by default SDL backs it with an OpenGL
