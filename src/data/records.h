@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace data {
 
@@ -105,6 +106,20 @@ std::size_t field_length(const char (&field)[N]) {
     std::size_t n = 0;
     while (n < N && field[n] != 0) ++n;
     return n;
+}
+
+// A text field as a string (never read past its array) ...
+template <std::size_t N>
+std::string field_string(const char (&field)[N]) {
+    return std::string(field, field_length(field));
+}
+
+// ... and without the blanks that pad it.
+template <std::size_t N>
+std::string trimmed_field_string(const char (&field)[N]) {
+    std::size_t n = field_length(field);
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field, n);
 }
 
 // Copy text into a field, cut to fit, always NUL-terminated; the bytes after

@@ -8,13 +8,6 @@
 namespace data {
 namespace {
 
-std::string field_text(const char* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && field[n] != 0) ++n;
-    while (n > 0 && field[n - 1] == ' ') --n;
-    return std::string(field, n);
-}
-
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -62,14 +55,14 @@ int find_slot(const std::string& text, int slots, NameOf names, const char* what
 int find_satellite(const std::string& text, std::string& error) {
     return find_slot(
         text, SatSlots,
-        [](int i) { return field_text(SatTable[static_cast<std::size_t>(i)].name, 16); }, "satellite",
+        [](int i) { return trimmed_field_string(SatTable[static_cast<std::size_t>(i)].name); }, "satellite",
         error);
 }
 
 int find_city(const std::string& text, std::string& error) {
     return find_slot(
         text, CitySlots,
-        [](int i) { return field_text(CityTable[static_cast<std::size_t>(i)].name, 16); }, "city", error);
+        [](int i) { return trimmed_field_string(CityTable[static_cast<std::size_t>(i)].name); }, "city", error);
 }
 
 }  // namespace data

@@ -49,17 +49,9 @@ void log_link(std::int64_t clock_ms, const char* peer, const std::string& comman
 
 // ---------------------------------------------------------------- rotor
 
-bool RotorChannel::post(std::function<Result()> job) {
-    return worker_.post([outbox = outbox_, job = std::move(job)] {
-        Result r = job();
-        std::lock_guard<std::mutex> lock(outbox->mutex);
-        outbox->results.push_back(std::move(r));
-    });
-}
-
 void RotorChannel::start(std::int64_t clock_ms) {
     on_ = true;
-    post([clock_ms] {
+    jobs_.post([clock_ms] {
         Result r;
         r.start = true;
         platform::RotorLink& link = platform::rotor_link();
@@ -74,8 +66,8 @@ void RotorChannel::start(std::int64_t clock_ms) {
 }
 
 bool RotorChannel::point(int azimuth, int elevation, std::int64_t clock_ms) {
-    if (!on_ || worker_.busy()) return false;
-    return post([azimuth, elevation, clock_ms] {
+    if (!on_ || jobs_.busy()) return false;
+    return jobs_.post([azimuth, elevation, clock_ms] {
         Result r;
         r.status = platform::rotor_link().point(azimuth, elevation, r.error);
         log_link(clock_ms, "rotor", "P " + std::to_string(azimuth) + " " + std::to_string(elevation), r.status,
@@ -85,11 +77,11 @@ bool RotorChannel::point(int azimuth, int elevation, std::int64_t clock_ms) {
 }
 
 bool RotorChannel::park(const LinkSettings& settings, std::int64_t clock_ms) {
-    if (!on_ || worker_.busy()) return false;
+    if (!on_ || jobs_.busy()) return false;
     if (!settings.park_home)
         return point(static_cast<int>(settings.park_at.azimuth), static_cast<int>(settings.park_at.elevation),
                      clock_ms);
-    return post([clock_ms] {
+    return jobs_.post([clock_ms] {
         Result r;
         r.status = platform::rotor_link().park(r.error);
         log_link(clock_ms, "rotor", "K", r.status, r.error);
@@ -98,12 +90,7 @@ bool RotorChannel::park(const LinkSettings& settings, std::int64_t clock_ms) {
 }
 
 void RotorChannel::poll(LinkNews& news) {
-    std::vector<Result> results;
-    {
-        std::lock_guard<std::mutex> lock(outbox_->mutex);
-        results.swap(outbox_->results);
-    }
-    for (const Result& r : results) {
+    for (const Result& r : jobs_.take()) {
         if (!on_) continue;
         if (r.status < 0) {
             // The message the classic display gives for a driver that is
@@ -120,14 +107,6 @@ void RotorChannel::poll(LinkNews& news) {
 
 // ---------------------------------------------------------------- rig
 
-bool RigChannel::post(std::function<Result()> job) {
-    return worker_.post([outbox = outbox_, job = std::move(job)] {
-        Result r = job();
-        std::lock_guard<std::mutex> lock(outbox->mutex);
-        outbox->results.push_back(std::move(r));
-    });
-}
-
 void RigChannel::start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms) {
     on_ = true;
     // The set-up's commands count for the least interval too.
@@ -138,7 +117,7 @@ void RigChannel::start(const LinkSettings& settings, const Transponder& transpon
     if (transponder.uplink_mhz > 0.0) commands.push_back("S 1 " + settings.up_vfo);
     commands.push_back("M " + settings.mode + " 0");
     if (transponder.uplink_mhz > 0.0) commands.push_back("X " + uplink_mode(settings.mode, transponder.inverting) + " 0");
-    post([commands, clock_ms] {
+    jobs_.post([commands, clock_ms] {
         Result r;
         platform::RigLink& link = platform::rig_link();
         if (link.connect(r.error) != 0) {
@@ -161,13 +140,13 @@ void RigChannel::start(const LinkSettings& settings, const Transponder& transpon
 }
 
 void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double range_rate) {
-    if (!on_ || worker_.busy()) return;
+    if (!on_ || jobs_.busy()) return;
     if (any_job_ && clock_ms - last_job_ms_ < interval_ms_) return;
     const double sent_before = tuning.last_sent().downlink_hz;
     const TuningCommand c = tuning.update(clock_ms, range_rate);
     any_job_ = true;
     last_job_ms_ = clock_ms;
-    post([c, sent_before, range_rate, clock_ms] {
+    jobs_.post([c, sent_before, range_rate, clock_ms] {
         Result r;
         platform::RigLink& link = platform::rig_link();
         if (sent_before > 0.0) {
@@ -200,12 +179,7 @@ void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double ran
 }
 
 void RigChannel::poll(LinkNews& news, DopplerTuning& tuning) {
-    std::vector<Result> results;
-    {
-        std::lock_guard<std::mutex> lock(outbox_->mutex);
-        results.swap(outbox_->results);
-    }
-    for (const Result& r : results) {
+    for (const Result& r : jobs_.take()) {
         if (!on_) continue;
         if (r.read) tuning.dial_read(r.read_hz, r.sent_hz, r.range_rate);
         if (r.status < 0) {

@@ -23,6 +23,35 @@
 
 namespace radio {
 
+// A link's worker and the results its jobs leave for the next poll. The
+// results outlive the worker's jobs, which may end after their channel.
+template <typename Result>
+class LinkJobs {
+public:
+    bool post(std::function<Result()> job) {
+        return worker_.post([outbox = outbox_, job = std::move(job)] {
+            Result r = job();
+            std::lock_guard<std::mutex> lock(outbox->mutex);
+            outbox->results.push_back(std::move(r));
+        });
+    }
+    std::vector<Result> take() {
+        std::vector<Result> results;
+        std::lock_guard<std::mutex> lock(outbox_->mutex);
+        results.swap(outbox_->results);
+        return results;
+    }
+    bool busy() const { return worker_.busy(); }
+
+private:
+    struct Outbox {
+        std::mutex mutex;
+        std::vector<Result> results;
+    };
+    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
+    platform::LinkWorker worker_{2};
+};
+
 // What a poll brings for the screen.
 struct LinkNews {
     std::string message;         // a new problem to show on the message row
@@ -43,7 +72,7 @@ public:
     void start(std::int64_t clock_ms);
     void stop() { on_ = false; }
     bool on() const { return on_; }
-    bool busy() const { return worker_.busy(); }
+    bool busy() const { return jobs_.busy(); }
     // Sends a position (or parks); false when the link is still busy with
     // the last one (the caller sends the newest later).
     bool point(int azimuth, int elevation, std::int64_t clock_ms);
@@ -56,15 +85,9 @@ private:
         int status = 0;  // the link call's: 0, 1 refused or garbage, -1 lost
         std::string error;
     };
-    struct Outbox {
-        std::mutex mutex;
-        std::vector<Result> results;
-    };
-    bool post(std::function<Result()> job);
-    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
     bool on_ = false;
     std::string shown_;
-    platform::LinkWorker worker_{2};
+    LinkJobs<Result> jobs_;
 };
 
 class RigChannel {
@@ -73,7 +96,7 @@ public:
     void start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms);
     void stop() { on_ = false; }
     bool on() const { return on_; }
-    bool busy() const { return worker_.busy(); }
+    bool busy() const { return jobs_.busy(); }
     // One update: reads the dial back, then sends what the tuning decided.
     // Nothing while the link is busy or within the least interval.
     void update(DopplerTuning& tuning, std::int64_t clock_ms, double range_rate);
@@ -87,18 +110,12 @@ private:
         bool read = false;
         double read_hz = 0.0, sent_hz = 0.0, range_rate = 0.0;
     };
-    struct Outbox {
-        std::mutex mutex;
-        std::vector<Result> results;
-    };
-    bool post(std::function<Result()> job);
-    std::shared_ptr<Outbox> outbox_ = std::make_shared<Outbox>();
     bool on_ = false;
     std::int64_t last_job_ms_ = 0;
     bool any_job_ = false;
     std::int64_t interval_ms_ = 200;
     std::string shown_;
-    platform::LinkWorker worker_{2};
+    LinkJobs<Result> jobs_;
 };
 
 }  // namespace radio

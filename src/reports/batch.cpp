@@ -29,13 +29,6 @@
 namespace reports {
 namespace {
 
-std::string field_text(const char* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && field[n] != 0) ++n;
-    while (n > 0 && field[n - 1] == ' ') --n;
-    return std::string(field, n);
-}
-
 // What one satellite's block holds: its lines, and why it has none (or
 // fewer), one reason a line.
 struct Block {
@@ -72,19 +65,7 @@ int report_code_of(BatchReport report) {
 
 // The refusals before a run starts; true with the record when it can run.
 bool usable_request(const BatchRequest& request, data::SatRecord& rec, std::string& error) {
-    if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
-        error = "no satellite chosen";
-        return false;
-    }
-    rec = data::SatTable[static_cast<std::size_t>(request.sat_index)];
-    if (rec.name[0] == 0) {
-        error = "the satellite slot is empty";
-        return false;
-    }
-    if (request.report == BatchReport::Schedule && in_geostationary_band(rec)) {
-        error = MeanMotionInvalid;
-        return false;
-    }
+    if (!usable_satellite_slot(request.sat_index, request.report == BatchReport::Schedule, rec, error)) return false;
     if (request.city_index >= 0) {
         if (request.city_index >= data::CitySlots ||
             data::CityTable[static_cast<std::size_t>(request.city_index)].name[0] == 0) {
@@ -154,7 +135,7 @@ Block report_block(const BatchRequest& request, int sat_index) {
 // Writes one satellite's block: its heading line, its lines, and its
 // problems on the error output. True when it has none.
 bool write_block(int slot, const Block& block, std::FILE* out) {
-    const std::string name = field_text(data::SatTable[static_cast<std::size_t>(slot)].name, 16);
+    const std::string name = data::trimmed_field_string(data::SatTable[static_cast<std::size_t>(slot)].name);
     std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
     std::fputs(block.lines.c_str(), out);
     if (block.problems.empty()) return true;
@@ -171,6 +152,23 @@ bool write_block(int slot, const Block& block, std::FILE* out) {
 }
 
 }  // namespace
+
+bool usable_satellite_slot(int sat_index, bool refuse_geostationary, data::SatRecord& rec, std::string& error) {
+    if (sat_index < 0 || sat_index >= data::SatSlots) {
+        error = "no satellite chosen";
+        return false;
+    }
+    rec = data::SatTable[static_cast<std::size_t>(sat_index)];
+    if (rec.name[0] == 0) {
+        error = "the satellite slot is empty";
+        return false;
+    }
+    if (refuse_geostationary && in_geostationary_band(rec)) {
+        error = MeanMotionInvalid;
+        return false;
+    }
+    return true;
+}
 
 int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out) {
     int rc = 0;

@@ -32,6 +32,11 @@ void start_batch_run(ReportRun& run, int report_code, std::FILE* out, double epo
 // True when the run failed; its reasons went to the run's problems.
 bool finish_batch_run(ReportRun& run, int rc, double days);
 
+// The satellite of a batch run: its record, or why it cannot run (no
+// slot, an empty slot, or a geostationary mean motion where the report
+// refuses one).
+bool usable_satellite_slot(int sat_index, bool refuse_geostationary, data::SatRecord& rec, std::string& error);
+
 struct BatchRequest {
     BatchReport report = BatchReport::Schedule;
     int sat_index = -1;        // slot 0-199

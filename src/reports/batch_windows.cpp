@@ -40,20 +40,7 @@ bool city_usable(int index) {
 
 // The satellite's record, or the reason it cannot be used.
 bool usable_satellite(const WindowRequest& request, data::SatRecord& rec, std::string& error) {
-    if (request.sat_index < 0 || request.sat_index >= data::SatSlots) {
-        error = "no satellite chosen";
-        return false;
-    }
-    rec = data::SatTable[static_cast<std::size_t>(request.sat_index)];
-    if (rec.name[0] == 0) {
-        error = "the satellite slot is empty";
-        return false;
-    }
-    if (request.report == WindowReport::Mutual && in_geostationary_band(rec)) {
-        error = MeanMotionInvalid;
-        return false;
-    }
-    return true;
+    return usable_satellite_slot(request.sat_index, request.report == WindowReport::Mutual, rec, error);
 }
 
 bool is_grid(const WindowRequest& request) {

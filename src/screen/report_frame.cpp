@@ -97,18 +97,11 @@ const ReportTitles* titles_of(int menu_code) {
     return t != nullptr && t->dump_file != nullptr ? t : nullptr;
 }
 
-// A 16-byte name field as a terminated text.
-std::string field_text(const char* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n < size && field[n] != 0) ++n;
-    return std::string(field, n);
-}
-
 template <typename Sink>
 void write_titles(const ReportRun& run, const ReportTitles& t, const char* line_end, Sink sink) {
     const std::string sat = title_satellite_name();
-    const std::string observer = field_text(run.observer.name, sizeof run.observer.name);
-    const std::string partner = field_text(run.partner.name, sizeof run.partner.name);
+    const std::string observer = data::field_string(run.observer.name);
+    const std::string partner = data::field_string(run.partner.name);
     char line[256];
     std::snprintf(line, sizeof line, t.title, sat.c_str(), observer.c_str(), partner.c_str());
     sink(line);
@@ -124,8 +117,8 @@ void put_name(const char* name) {
 }
 
 void write_header_row1(const ReportRun& run, const ReportTitles& t, const char* sat_name, const char* epoch_text) {
-    const std::string observer = field_text(run.observer.name, sizeof run.observer.name);
-    const std::string partner = field_text(run.partner.name, sizeof run.partner.name);
+    const std::string observer = data::field_string(run.observer.name);
+    const std::string partner = data::field_string(run.partner.name);
     platform::set_cursor(1, 1);
     std::string text;
     for (const char* c = t.screen_title; *c != 0; ++c) {
@@ -646,7 +639,7 @@ void show_city_window(const ReportRun& run) {
     for (int i = 0; i < CityWindowSlots; ++i) {
         const int city = data::CityGroupList[static_cast<std::size_t>(i)];
         if (city < 0 || city >= data::CitySlots) continue;
-        const std::string name = field_text(data::CityTable[static_cast<std::size_t>(city)].name, 16);
+        const std::string name = data::field_string(data::CityTable[static_cast<std::size_t>(city)].name);
         char line[64];  // the precisions bound every field: a window text holds at most 9 characters
         std::snprintf(line, sizeof line, "%-15.16s %-7.9s  %6.9s", name.c_str(), run.windows.aow[i], run.windows.low[i]);
         platform::put_text_at(row++, 41, line);
