@@ -79,6 +79,16 @@ private:
     std::string dir_;
 };
 
+// A run that ended within the time and output bounds, without a
+// sanitizer's report.
+::testing::AssertionResult ended_within_bounds(const ToolRun& r) {
+    if (r.status == TimedOut) return ::testing::AssertionFailure() << "the run did not end";
+    if (r.out.size() > OutputLimit) return ::testing::AssertionFailure() << "output of " << r.out.size() << " bytes";
+    for (const char* report : {"runtime error", "Sanitizer"})
+        if (r.err.find(report) != std::string::npos) return ::testing::AssertionFailure() << r.err;
+    return ::testing::AssertionSuccess();
+}
+
 data::QthRecord station() {
     data::QthRecord q{};
     data::set_field(q.call, "G0KRM");
@@ -222,10 +232,7 @@ TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 2");
-        ASSERT_NE(r.status, TimedOut) << "the run did not end";
-        EXPECT_LE(r.out.size(), OutputLimit);
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        ASSERT_TRUE(ended_within_bounds(r));
         if (GetParam().sound) {
             EXPECT_EQ(r.status, 0) << r.err;
             if (std::string(report).rfind("visual", 0) != 0) {
@@ -329,10 +336,7 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --engine sgp4 --epoch '21JAN2018 120000' --days 2");
-        ASSERT_NE(r.status, TimedOut) << "the run did not end";
-        EXPECT_LE(r.out.size(), OutputLimit);
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        ASSERT_TRUE(ended_within_bounds(r));
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.err.empty())) << r.status << r.err;
     }
 }
@@ -371,10 +375,7 @@ TEST(HostileBatchJumps, ReportsOnAJumpingSatelliteEnd) {
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 2");
-        ASSERT_NE(r.status, TimedOut) << "the run did not end";
-        EXPECT_LE(r.out.size(), OutputLimit);
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        ASSERT_TRUE(ended_within_bounds(r));
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.err.empty())) << r.status << r.err;
     }
 }
