@@ -23,7 +23,15 @@ cd "$1"
 sock="$1/tmux.sock"
 tm() { tmux -S "$sock" "$@"; }
 trap 'tm kill-server 2>/dev/null' EXIT
-fail() { echo "FAIL: $*"; tm capture-pane -p -t k | head -30; exit 1; }
+# On a failure the program is asked to end too: it says at its end why a
+# display gave no window.
+fail() {
+  echo "FAIL: $*"
+  tm capture-pane -p -t k | head -30
+  tm send-keys -t k q; sleep 1; tm send-keys -t k q; sleep 2
+  tm capture-pane -p -t k | grep -A2 -E "^kormelin:"
+  exit 1
+}
 wait_text() {
   for _ in $(seq 1 100); do tm capture-pane -p -t k | grep -qF "$1" && return 0; sleep 0.1; done
   fail "terminal never showed [$1]"
