@@ -6,6 +6,7 @@
 #include "orbit/constants.h"
 #include "orbit/elements.h"
 #include "orbit/propagation.h"
+#include "orbit/rise_bound.h"
 #include "orbit/search_rules.h"
 #include "orbit/sgp4.h"
 
@@ -182,7 +183,10 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         // distance - closing speed * s - acceleration * s^2 / 2 > 0.
         const double distance = std::max(side * a.h, 0.0);
         const double closing = -side * dir * a.hd;
-        const double safe = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
+        const double rising = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
+        // Below the horizon, the orbit plane's geometry often proves much
+        // more: most of a revolution that cannot rise goes in one step.
+        const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir)) : rising;
         const double step = std::max(safe, b.shortest_step);
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
@@ -192,7 +196,19 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
             return SearchLimitReached;
         if (next.h * side <= 0.0) {
-            crossing = refine_crossing(m, rec, a, next, side);
+            // The height turned within the step: a refinement over the whole
+            // step could end on the wrong one of two crossings. Heading back
+            // at the end, the crossing sought lies before the turning point;
+            // heading away at the start (from on the plane), after it.
+            Sample near = a, far = next;
+            if (closing > 0.0 && -side * dir * next.hd < 0.0) {
+                const Sample turn = turning_point(m, rec, a, next);
+                if (turn.h * side <= 0.0) far = turn;
+            } else if (closing < 0.0 && -side * dir * next.hd > 0.0) {
+                const Sample turn = turning_point(m, rec, a, next);
+                if (turn.h * side > 0.0) near = turn;
+            }
+            crossing = refine_crossing(m, rec, near, far, side);
             return pinned(crossing);
         }
         if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {
