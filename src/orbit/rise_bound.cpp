@@ -20,8 +20,6 @@ constexpr double LowestRadius = 0.5 * Re;  // km
 // Precession of a plane the oblateness does not drive (lunar-solar, a
 // degree a day at most for any earth orbit), rad/s.
 constexpr double OtherPrecession = 0.017453292519943295 / 86400.0;
-// The step is found to a second (bisection on a monotone condition).
-constexpr double StepResolution = 1.0;  // s
 
 struct V {
     double x, y, z;
@@ -87,35 +85,44 @@ bool geometry(const Model& m, int dir, const RiseBoundMargins& k, Geometry& g) {
     return std::isfinite(g.cone) && std::isfinite(g.orbit_rate) && std::isfinite(g.ahead);
 }
 
-// Whether the satellite provably stays out of the cone for t seconds: the
-// angle from the vertical at t is at least the angle from the vertical of
-// the start, along the plane of the start, less what the plane's tilt and
-// the vertical's turn took off; the satellite has gone at most
-// orbit_rate * t along the plane, and must not have come within the cone's
-// reach of the vertical's foot on the plane.
-bool stays_out(const Geometry& g, double t) {
-    const double needed = g.cone + g.turn_rate * t;  // angle the plane path must keep
-    if (needed >= Pi) return false;
-    if (g.beta >= needed) return true;
-    const double reach = std::acos(std::min(1.0, std::cos(needed) / std::cos(g.beta)));
-    return g.ahead >= reach && TwoPi - g.ahead >= reach && g.orbit_rate * t <= g.ahead - reach;
+// The satellite provably stays out of the cone for t seconds when the
+// angle from the vertical, along the plane of the start, less what the
+// plane's tilt and the vertical's turn can take off by t ("needed" below),
+// keeps it out: either the observer is that far from the plane, or the
+// satellite, gone at most orbit_rate * t along the plane, has not come
+// within `reach` of the vertical's foot on the plane (nor started within it).
+double needed(const Geometry& g, double t) { return g.cone + g.turn_rate * t; }
+
+double reach(const Geometry& g, double t) {
+    return std::acos(std::min(1.0, std::cos(needed(g, t)) / std::cos(g.beta)));
 }
+
+// Time along the plane to the reach of the foot when the reach is the one
+// at t; it decreases with t, and the longest safe time is its fixed point.
+double along_plane(const Geometry& g, double t) { return (g.ahead - reach(g, t)) / g.orbit_rate; }
 
 }  // namespace
 
 double seconds_below_horizon(const Model& m, int dir, const RiseBoundMargins& margins) {
     Geometry g{};
-    if (!geometry(m, dir, margins, g) || !stays_out(g, 0.0)) return 0.0;
-    double lo = 0.0;
-    double hi = (Pi - g.cone) / g.turn_rate;
-    while (hi - lo > StepResolution) {
-        const double mid = (lo + hi) / 2.0;
-        if (stays_out(g, mid))
-            lo = mid;
-        else
-            hi = mid;
+    if (!geometry(m, dir, margins, g)) return 0.0;
+    // Far enough from the plane, the observer stays out of reach until the
+    // turn and the tilt have closed the gap.
+    const double off_plane = (g.beta - g.cone) / g.turn_rate;
+    // Started outside the reach: the angle from the start point to the
+    // vertical, along the plane.
+    const double start_angle = std::acos(std::clamp(std::cos(g.beta) * std::cos(g.ahead), -1.0, 1.0));
+    const double outside = (start_angle - g.cone) / g.turn_rate;
+    double along = 0.0;
+    if (outside > 0.0 && needed(g, outside) < Pi) {
+        // along_plane(0) is beyond the fixed point, so one more step is
+        // below it: a time that is safe.
+        const double beyond = std::min(std::max(along_plane(g, 0.0), 0.0), outside);
+        along = std::clamp(along_plane(g, beyond), 0.0, outside);
     }
-    return lo;
+    const double t = std::max({off_plane, along, 0.0});
+    return std::isfinite(t) ? t : 0.0;
 }
+
 
 }  // namespace orbit
