@@ -25,8 +25,19 @@ constexpr double AccelerationMargin = 1.25;
 // above the horizon plane (they come half a revolution apart).
 constexpr double ShortestStep = 60.0;            // s
 constexpr double ShortestStepRevolutions = 0.01;
+// Near the plane a step goes to just past the crossing predicted from the
+// last sample, and the refinement starts from a tight bracket. That is
+// sound where the step can hold at most one turning point of the height:
+// on a near-circular orbit they come about half a revolution apart, and
+// within a tenth of one the height rises or falls once at most.
+constexpr double PredictedStepEccentricity = 0.1;
+constexpr double PredictedStepRevolutions = 0.1;
+// Past the predicted crossing by this much (of the step, and seconds), so
+// that the step brackets it rather than stops just short.
+constexpr double PredictedOvershoot = 0.02;
+constexpr double PredictedOvershootSeconds = 1.0;
 constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a millisecond
-constexpr double CrossingHeight = 1e-3;                // km: or to a metre of height
+constexpr double CrossingHeight = 1e-3;                // km: and to a metre of height
 constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
 constexpr int RefineLimit = 60;
 // Within the millisecond a crossing is refined to, a real satellite moves
@@ -88,6 +99,7 @@ void complete_state(Model& m, const data::SatRecord& rec) {
 struct Bounds {
     double acceleration;
     double shortest_step;
+    double longest_predicted_step;  // s; 0: no predicted steps for this orbit
 };
 
 Bounds bounds(const Model& m, const data::SatRecord& rec) {
@@ -104,7 +116,31 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
     const double period = SecondsPerDay / n_rev_day;
     b.shortest_step = std::min(ShortestStep, period * ShortestStepRevolutions);
     if (!(b.shortest_step > 0.0)) b.shortest_step = ShortestStep;
+    b.longest_predicted_step = e < PredictedStepEccentricity ? period * PredictedStepRevolutions : 0.0;
+    if (!(b.longest_predicted_step > 0.0)) b.longest_predicted_step = 0.0;
     return b;
+}
+
+// Seconds to where the height is predicted to reach the plane, from a
+// sample with the model's state at it, going in time direction dir: the
+// parabola of its height, rate and the central gravity's pull on the
+// height (the largest term of its acceleration); 0 where it predicts no
+// crossing. Only a guess: the march checks what it lands on.
+double predicted_crossing(const Model& m, const Sample& a, int dir) {
+    const Vec3& r = m.state.position;
+    const double radius = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    const ObserverSite& o = m.observer;
+    const double up = r.x * o.cos_latitude * o.cos_longitude + r.y * o.cos_latitude * o.neg_sin_longitude +
+                      r.z * o.sin_latitude;
+    const double c = -Mu * up / (radius * radius * radius) / 2.0;  // h(s) = a.h + b s + c s^2
+    const double b = dir * a.hd;
+    const double disc = b * b - 4.0 * c * a.h;
+    if (!(disc >= 0.0) || !(radius > 0.0)) return 0.0;
+    const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
+    double s = 0.0;
+    for (const double root : {q / c, a.h / q})
+        if (root > 0.0 && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
+    return s;
 }
 
 using search::beyond_limit;
@@ -115,6 +151,12 @@ using search::return_to;
 using search::search_limit;
 using search::stopped;
 
+// Within a metre of the plane and, at its rate, a millisecond of it (a
+// slow geostationary rise spends seconds within the metre).
+bool pinned_to_time(const Sample& s) {
+    return std::fabs(s.h) < CrossingHeight && std::fabs(s.h) <= std::fabs(s.hd) * CrossingTime * SecondsPerDay;
+}
+
 // Root of the height between a sample on side (+1 above the plane, -1
 // below; taken as given, whatever rounding left its height at) and one on
 // the other side: Newton from the nearer end, kept inside the bracket
@@ -122,7 +164,7 @@ using search::stopped;
 Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b, int side) {
     Sample best = b;
     for (int i = 0; i < RefineLimit; ++i) {
-        if (std::fabs(best.h) < CrossingHeight || std::fabs(b.t - a.t) < CrossingTime) break;
+        if (pinned_to_time(best) || std::fabs(b.t - a.t) < CrossingTime) break;
         const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
         const bool a_sound = a.h * side > 0.0;
         const Sample& near = a_sound && std::fabs(a.h) < std::fabs(b.h) ? a : b;
@@ -187,7 +229,13 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         // Below the horizon, the orbit plane's geometry often proves much
         // more: most of a revolution that cannot rise goes in one step.
         const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir)) : rising;
-        const double step = std::max(safe, b.shortest_step);
+        double step = std::max(safe, b.shortest_step);
+        if (closing > 0.0 && b.longest_predicted_step > 0.0 && m.time == a.t) {
+            const double predicted = predicted_crossing(m, a, dir);
+            if (predicted > 0.0)
+                step = std::max(step, std::min((1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds,
+                                               b.longest_predicted_step));
+        }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
         const Sample next = fast_sample_at(m, rec, t);
