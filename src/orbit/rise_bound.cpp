@@ -39,6 +39,7 @@ struct Geometry {
     double beta;         // rad, |angle| of the observer's vertical from the orbit plane
     double ahead;        // rad, [0, 2pi): the vertical's argument in the plane, ahead of the satellite
     double orbit_rate;   // rad/s, highest angular rate along the plane
+    double least_rate;   // rad/s, lowest angular rate along the plane
     double turn_rate;    // rad/s, the vertical's turn plus the plane's precession
 };
 
@@ -68,6 +69,7 @@ bool geometry(const Model& m, int dir, const RiseBoundMargins& k, Geometry& g) {
 
     g.cone = std::acos(plane / r_max) + k.plane;
     g.orbit_rate = (1.0 + k.rate) * hh / (r_min * r_min);
+    g.least_rate = std::max(1.0 - k.rate, 0.0) * hh / (r_max * r_max);
     const double p_min = a_min * (1.0 - e_max * e_max);
     const double n_max = std::sqrt(Mu / (a_min * a_min * a_min));
     const double nodal = 2.0 * 1.5 * n_max * J2 * (Re / p_min) * (Re / p_min);
@@ -85,21 +87,24 @@ bool geometry(const Model& m, int dir, const RiseBoundMargins& k, Geometry& g) {
     return std::isfinite(g.cone) && std::isfinite(g.orbit_rate) && std::isfinite(g.ahead);
 }
 
-// The satellite provably stays out of the cone for t seconds when the
-// angle from the vertical, along the plane of the start, less what the
-// plane's tilt and the vertical's turn can take off by t ("needed" below),
-// keeps it out: either the observer is that far from the plane, or the
-// satellite, gone at most orbit_rate * t along the plane, has not come
-// within `reach` of the vertical's foot on the plane (nor started within it).
-double needed(const Geometry& g, double t) { return g.cone + g.turn_rate * t; }
+// The satellite stays out of the cone while its angle from the vertical,
+// along the plane of the start, stays above the cone plus what the plane's
+// tilt and the vertical's turn can take off by then ("needed"). At t that
+// angle is below it only within `reach` of the vertical's foot on the
+// plane (an arc that widens with t); the satellite has gone between
+// least_rate * t and orbit_rate * t along the plane. So it stays out for t
+// when the leading edge of the widest arc is still ahead of the farthest it
+// can have gone, and the trailing edge, which it leaves behind, cannot
+// catch up with the least it has gone.
+double needed(const Geometry& g, double t) { return std::min(g.cone + g.turn_rate * t, Pi); }
 
 double reach(const Geometry& g, double t) {
-    return std::acos(std::min(1.0, std::cos(needed(g, t)) / std::cos(g.beta)));
+    return std::acos(std::clamp(std::cos(needed(g, t)) / std::cos(g.beta), -1.0, 1.0));
 }
 
-// Time along the plane to the reach of the foot when the reach is the one
-// at t; it decreases with t, and the longest safe time is its fixed point.
-double along_plane(const Geometry& g, double t) { return (g.ahead - reach(g, t)) / g.orbit_rate; }
+// Time along the plane to the leading edge of the arc at t; it decreases
+// with t, and the longest time the leading edge allows is its fixed point.
+double to_leading_edge(const Geometry& g, double t) { return (g.ahead - reach(g, t)) / g.orbit_rate; }
 
 }  // namespace
 
@@ -109,20 +114,24 @@ double seconds_below_horizon(const Model& m, int dir, const RiseBoundMargins& ma
     // Far enough from the plane, the observer stays out of reach until the
     // turn and the tilt have closed the gap.
     const double off_plane = (g.beta - g.cone) / g.turn_rate;
-    // Started outside the reach: the angle from the start point to the
-    // vertical, along the plane.
+    // The start point itself stays out of the arc until `outside`.
     const double start_angle = std::acos(std::clamp(std::cos(g.beta) * std::cos(g.ahead), -1.0, 1.0));
     const double outside = (start_angle - g.cone) / g.turn_rate;
     double along = 0.0;
-    if (outside > 0.0 && needed(g, outside) < Pi) {
-        // along_plane(0) is beyond the fixed point, so one more step is
+    if (outside > 0.0) {
+        // to_leading_edge(0) is beyond the fixed point, so one more step is
         // below it: a time that is safe.
-        const double beyond = std::min(std::max(along_plane(g, 0.0), 0.0), outside);
-        along = std::clamp(along_plane(g, beyond), 0.0, outside);
+        const double leading = std::max(to_leading_edge(g, std::max(to_leading_edge(g, 0.0), 0.0)), 0.0);
+        // Until `outside` the arc does not reach back to the start; by then
+        // the satellite has gone least_rate * outside, and the trailing edge
+        // must stay behind that.
+        const double behind = TwoPi - g.ahead + g.least_rate * outside;
+        const double trailing =
+            behind >= Pi ? leading : (std::acos(std::cos(behind) * std::cos(g.beta)) - g.cone) / g.turn_rate;
+        along = std::max(std::min(leading, trailing), 0.0);
     }
     const double t = std::max({off_plane, along, 0.0});
     return std::isfinite(t) ? t : 0.0;
 }
-
 
 }  // namespace orbit
