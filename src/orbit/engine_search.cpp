@@ -58,6 +58,7 @@ struct Sample {
     double t;
     double h;
     double hd;
+    double hdd;  // km/s^2: the central gravity's part of the height's acceleration, an estimate
 };
 
 Sample read_sample(const Model& m) {
@@ -69,7 +70,20 @@ Sample read_sample(const Model& m) {
     const Vec3& v = st.velocity;
     const double w = constants::EarthRotationRate;
     const double vf[3] = {c * v.x + s * v.y + w * st.position.y, -s * v.x + c * v.y - w * st.position.x, v.z};
-    return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2]};
+    const Vec3& p = st.position;
+    const double radius = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    const double pull = -Mu * (p.x * up[0] + p.y * up[1] + p.z * up[2]) / (radius * radius * radius);
+    return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2],
+            std::isfinite(pull) ? pull : 0.0};
+}
+
+// Seconds from a sample to the root of its height's parabola nearest to it
+// (Newton's step where the parabola has none).
+double parabola_step(const Sample& s) {
+    const double disc = s.hd * s.hd - 2.0 * s.hdd * s.h;
+    if (!(disc >= 0.0)) return -s.h / s.hd;
+    const double q = -(s.hd + std::copysign(std::sqrt(disc), s.hd)) / 2.0;
+    return s.h / q;
 }
 
 // The march and the crossing's refinement read only the range vector and
@@ -159,7 +173,7 @@ bool pinned_to_time(const Sample& s) {
 
 // Root of the height between a sample on side (+1 above the plane, -1
 // below; taken as given, whatever rounding left its height at) and one on
-// the other side: Newton from the nearer end, kept inside the bracket
+// the other side: Newton (with the estimated curvature) from the nearer end, kept inside the bracket
 // (secant, then bisection, when it leaves it).
 Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b, int side) {
     Sample best = b;
@@ -168,7 +182,7 @@ Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b,
         const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
         const bool a_sound = a.h * side > 0.0;
         const Sample& near = a_sound && std::fabs(a.h) < std::fabs(b.h) ? a : b;
-        double t = near.hd != 0.0 ? near.t - near.h / (near.hd * SecondsPerDay) : lo - 1.0;
+        double t = near.hd != 0.0 ? near.t + parabola_step(near) / SecondsPerDay : lo - 1.0;
         if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
         if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
         const Sample s = fast_sample_at(m, rec, t);
@@ -230,11 +244,16 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         // more: most of a revolution that cannot rise goes in one step.
         const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir)) : rising;
         double step = std::max(safe, b.shortest_step);
-        if (closing > 0.0 && b.longest_predicted_step > 0.0 && m.time == a.t) {
+        if (b.longest_predicted_step > 0.0 && m.time == a.t) {
+            // Closing: just past the predicted crossing, for a tight
+            // bracket. Receding (from a rise to its set): just short of it,
+            // where the next step predicts again from close by; past it the
+            // step would hold the turning point as well.
             const double predicted = predicted_crossing(m, a, dir);
-            if (predicted > 0.0)
-                step = std::max(step, std::min((1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds,
-                                               b.longest_predicted_step));
+            const double target = closing > 0.0
+                                       ? (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds
+                                       : (1.0 - PredictedOvershoot) * predicted - PredictedOvershootSeconds;
+            if (predicted > 0.0 && target > 0.0) step = std::max(step, std::min(target, b.longest_predicted_step));
         }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
@@ -247,12 +266,13 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
             // The height turned within the step: a refinement over the whole
             // step could end on the wrong one of two crossings. Heading back
             // at the end, the crossing sought lies before the turning point;
-            // heading away at the start (from on the plane), after it.
+            // heading away at the start from on the plane (a crossing
+            // itself), after it.
             Sample near = a, far = next;
             if (closing > 0.0 && -side * dir * next.hd < 0.0) {
                 const Sample turn = turning_point(m, rec, a, next);
                 if (turn.h * side <= 0.0) far = turn;
-            } else if (closing < 0.0 && -side * dir * next.hd > 0.0) {
+            } else if (closing < 0.0 && -side * dir * next.hd > 0.0 && std::fabs(a.h) < CrossingHeight) {
                 const Sample turn = turning_point(m, rec, a, next);
                 if (turn.h * side > 0.0) near = turn;
             }
