@@ -152,8 +152,10 @@ double predicted_crossing(const Model& m, const Sample& a, int dir) {
     if (!(disc >= 0.0) || !(radius > 0.0)) return 0.0;
     const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
     double s = 0.0;
+    // From on the plane (a crossing just refined), the root at the start
+    // itself is not the one sought.
     for (const double root : {q / c, a.h / q})
-        if (root > 0.0 && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
+        if (root > PredictedOvershootSeconds && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
     return s;
 }
 
@@ -242,7 +244,7 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double rising = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
         // Below the horizon, the orbit plane's geometry often proves much
         // more: most of a revolution that cannot rise goes in one step.
-        const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir)) : rising;
+        const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir, rising)) : rising;
         double step = std::max(safe, b.shortest_step);
         if (b.longest_predicted_step > 0.0 && m.time == a.t) {
             // Closing: just past the predicted crossing, for a tight

@@ -108,7 +108,7 @@ double to_leading_edge(const Geometry& g, double t) { return (g.ahead - reach(g,
 
 }  // namespace
 
-double seconds_below_horizon(const Model& m, int dir, const RiseBoundMargins& margins) {
+double seconds_below_horizon(const Model& m, int dir, double proven, const RiseBoundMargins& margins) {
     Geometry g{};
     if (!geometry(m, dir, margins, g)) return 0.0;
     // Far enough from the plane, the observer stays out of reach until the
@@ -117,15 +117,17 @@ double seconds_below_horizon(const Model& m, int dir, const RiseBoundMargins& ma
     // The start point itself stays out of the arc until `outside`.
     const double start_angle = std::acos(std::clamp(std::cos(g.beta) * std::cos(g.ahead), -1.0, 1.0));
     const double outside = (start_angle - g.cone) / g.turn_rate;
+    // Until `before` the start is out of the arc or the satellite is known
+    // to be below by other means.
+    const double before = std::max(outside, proven);
     double along = 0.0;
-    if (outside > 0.0) {
+    if (before > 0.0) {
         // to_leading_edge(0) is beyond the fixed point, so one more step is
         // below it: a time that is safe.
         const double leading = std::max(to_leading_edge(g, std::max(to_leading_edge(g, 0.0), 0.0)), 0.0);
-        // Until `outside` the arc does not reach back to the start; by then
-        // the satellite has gone least_rate * outside, and the trailing edge
-        // must stay behind that.
-        const double behind = TwoPi - g.ahead + g.least_rate * outside;
+        // By `before` the satellite has gone least_rate * before, and the
+        // trailing edge must stay behind that.
+        const double behind = TwoPi - g.ahead + g.least_rate * before;
         const double trailing =
             behind >= Pi ? leading : (std::acos(std::cos(behind) * std::cos(g.beta)) - g.cone) / g.turn_rate;
         along = std::max(std::min(leading, trailing), 0.0);

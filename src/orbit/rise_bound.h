@@ -22,7 +22,9 @@ struct RiseBoundMargins {
 // Seconds from the model's state (a propagation at m.time, the satellite
 // below the observer's horizon plane) in time direction dir (+1, -1) during
 // which the satellite cannot reach that plane; 0 where the state gives no
-// bound (no elliptic orbit, or already close to the visible cone).
+// bound (no elliptic orbit, or already close to the visible cone). `proven`:
+// seconds from the same state for which it is known by other means to stay
+// below (a satellite that has just set leaves the cone behind meanwhile).
 //
 // The satellite can be above the plane only within the cone of half-angle
 // acos(d / r_max) about the observer's vertical (d: the plane's distance from
@@ -32,6 +34,6 @@ struct RiseBoundMargins {
 // precession, and the vertical turns with the earth: the angle between them
 // cannot close before the satellite has gone round its plane to the cone's
 // edge, or the earth has turned the observer into its reach.
-double seconds_below_horizon(const Model& m, int dir, const RiseBoundMargins& margins = {});
+double seconds_below_horizon(const Model& m, int dir, double proven = 0.0, const RiseBoundMargins& margins = {});
 
 }  // namespace orbit
