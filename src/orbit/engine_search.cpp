@@ -36,6 +36,10 @@ constexpr double PredictedStepRevolutions = 0.1;
 // that the step brackets it rather than stops just short.
 constexpr double PredictedOvershoot = 0.02;
 constexpr double PredictedOvershootSeconds = 1.0;
+// Predictions further than this go by the orbit's circle, not the parabola.
+constexpr double CircleFrom = 120.0;      // s
+constexpr int CircleIterations = 6;
+constexpr double CircleSettled = 0.2;     // s
 constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a millisecond
 constexpr double CrossingHeight = 1e-3;                // km: and to a metre of height
 constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
@@ -135,6 +139,52 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
     return b;
 }
 
+// The crossing on the circle the satellite is moving along (its radius
+// changing at its present rate) as the earth turns the observer, by Newton
+// steps from a guess (s ahead in time direction dir); the guess where they
+// do not settle. Far from the plane the parabola's guess is minutes off.
+double circle_crossing(const Model& m, int dir, double guess) {
+    const SatStateRecord& st = m.state;
+    const ObserverSite& o = m.observer;
+    const double c = st.cos_sidereal, sn = st.sin_sidereal;
+    const double uf[3] = {o.cos_latitude * o.cos_longitude, o.cos_latitude * o.neg_sin_longitude, o.sin_latitude};
+    const double plane = o.location[0] * uf[0] + o.location[1] * uf[1] + o.location[2] * uf[2];
+    const Vec3& pf = st.position;
+    const double r[3] = {c * pf.x - sn * pf.y, sn * pf.x + c * pf.y, pf.z};
+    const double p[3] = {c * uf[0] - sn * uf[1], sn * uf[0] + c * uf[1], uf[2]};
+    const double v[3] = {st.velocity.x, st.velocity.y, st.velocity.z};
+    const double radius = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+    const double hh = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    if (!(radius > 0.0) || !(hh > 0.0)) return guess;
+    const double e1[3] = {r[0] / radius, r[1] / radius, r[2] / radius};
+    const double e2[3] = {(h[1] * e1[2] - h[2] * e1[1]) / hh, (h[2] * e1[0] - h[0] * e1[2]) / hh,
+                          (h[0] * e1[1] - h[1] * e1[0]) / hh};
+    const double rate = dir * hh / (radius * radius);
+    const double radial = dir * (r[0] * v[0] + r[1] * v[1] + r[2] * v[2]) / radius;
+    const double w = dir * constants::EarthRotationRate;
+    // e . Rz(w s) p = A cos(w s) + B sin(w s) + C
+    const double a1 = e1[0] * p[0] + e1[1] * p[1], b1 = e1[1] * p[0] - e1[0] * p[1], c1 = e1[2] * p[2];
+    const double a2 = e2[0] * p[0] + e2[1] * p[1], b2 = e2[1] * p[0] - e2[0] * p[1], c2 = e2[2] * p[2];
+    double t = guess;
+    for (int i = 0; i < CircleIterations; ++i) {
+        const double cw = std::cos(w * t), sw = std::sin(w * t), cr = std::cos(rate * t), sr = std::sin(rate * t);
+        const double x1 = a1 * cw + b1 * sw + c1, x2 = a2 * cw + b2 * sw + c2;
+        const double dx1 = w * (b1 * cw - a1 * sw), dx2 = w * (b2 * cw - a2 * sw);
+        const double along = cr * x1 + sr * x2;
+        const double d_along = cr * dx1 + sr * dx2 + rate * (cr * x2 - sr * x1);
+        const double rt = radius + radial * t;
+        const double f = rt * along - plane;
+        const double df = radial * along + rt * d_along;
+        const double next = t - f / df;
+        if (!std::isfinite(next) || !(next > 0.0) || next > 2.0 * guess) return guess;
+        const bool settled = std::fabs(next - t) < CircleSettled;
+        t = next;
+        if (settled) return t;
+    }
+    return guess;
+}
+
 // Seconds to where the height is predicted to reach the plane, from a
 // sample with the model's state at it, going in time direction dir: the
 // parabola of its height, rate and the central gravity's pull on the
@@ -156,7 +206,7 @@ double predicted_crossing(const Model& m, const Sample& a, int dir) {
     // itself is not the one sought.
     for (const double root : {q / c, a.h / q})
         if (root > PredictedOvershootSeconds && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
-    return s;
+    return s > CircleFrom ? circle_crossing(m, dir, s) : s;
 }
 
 using search::beyond_limit;
