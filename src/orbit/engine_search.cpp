@@ -28,9 +28,13 @@ constexpr double ShortestStepRevolutions = 0.01;
 // Near the plane a step goes to just past the crossing predicted from the
 // last sample, and the refinement starts from a tight bracket. That is
 // sound where the step can hold at most one turning point of the height:
-// on a near-circular orbit they come about half a revolution apart, and
-// within a tenth of one the height rises or falls once at most.
+// on a near-circular orbit that goes round several times a day (the
+// earth's turn a small part of the motion) they come about half a
+// revolution apart, and within a tenth of one the height rises or falls
+// once at most. Higher orbits keep the safe steps: there the observer's
+// turn shapes the height as much as the orbit does.
 constexpr double PredictedStepEccentricity = 0.1;
+constexpr double PredictedStepMeanMotion = 6.0;  // rev/day
 constexpr double PredictedStepRevolutions = 0.1;
 // Past the predicted crossing by this much (of the step, and seconds), so
 // that the step brackets it rather than stops just short.
@@ -134,7 +138,9 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
     const double period = SecondsPerDay / n_rev_day;
     b.shortest_step = std::min(ShortestStep, period * ShortestStepRevolutions);
     if (!(b.shortest_step > 0.0)) b.shortest_step = ShortestStep;
-    b.longest_predicted_step = e < PredictedStepEccentricity ? period * PredictedStepRevolutions : 0.0;
+    b.longest_predicted_step = e < PredictedStepEccentricity && n_rev_day > PredictedStepMeanMotion
+                                   ? period * PredictedStepRevolutions
+                                   : 0.0;
     if (!(b.longest_predicted_step > 0.0)) b.longest_predicted_step = 0.0;
     return b;
 }
