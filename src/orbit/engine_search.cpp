@@ -66,7 +66,7 @@ struct Sample {
     double t;
     double h;
     double hd;
-    double hdd;  // km/s^2: the central gravity's part of the height's acceleration, an estimate
+    double hdd;  // km/s^2: the height's acceleration, an estimate
 };
 
 Sample read_sample(const Model& m) {
@@ -78,9 +78,13 @@ Sample read_sample(const Model& m) {
     const Vec3& v = st.velocity;
     const double w = constants::EarthRotationRate;
     const double vf[3] = {c * v.x + s * v.y + w * st.position.y, -s * v.x + c * v.y - w * st.position.x, v.z};
+    // The height's acceleration in the earth-fixed frame: central gravity,
+    // Coriolis and centrifugal terms (what the oblateness adds is a part in
+    // a thousand).
     const Vec3& p = st.position;
     const double radius = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-    const double pull = -Mu * (p.x * up[0] + p.y * up[1] + p.z * up[2]) / (radius * radius * radius);
+    const double pull = -Mu * (p.x * up[0] + p.y * up[1] + p.z * up[2]) / (radius * radius * radius) +
+                        2.0 * w * (vf[1] * up[0] - vf[0] * up[1]) + w * w * (p.x * up[0] + p.y * up[1]);
     return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2],
             std::isfinite(pull) ? pull : 0.0};
 }
@@ -193,19 +197,13 @@ double circle_crossing(const Model& m, int dir, double guess) {
 
 // Seconds to where the height is predicted to reach the plane, from a
 // sample with the model's state at it, going in time direction dir: the
-// parabola of its height, rate and the central gravity's pull on the
-// height (the largest term of its acceleration); 0 where it predicts no
-// crossing. Only a guess: the march checks what it lands on.
+// parabola of its height, rate and estimated acceleration; 0 where it
+// predicts no crossing. Only a guess: the march checks what it lands on.
 double predicted_crossing(const Model& m, const Sample& a, int dir) {
-    const Vec3& r = m.state.position;
-    const double radius = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
-    const ObserverSite& o = m.observer;
-    const double up = r.x * o.cos_latitude * o.cos_longitude + r.y * o.cos_latitude * o.neg_sin_longitude +
-                      r.z * o.sin_latitude;
-    const double c = -Mu * up / (radius * radius * radius) / 2.0;  // h(s) = a.h + b s + c s^2
+    const double c = a.hdd / 2.0;  // h(s) = a.h + b s + c s^2
     const double b = dir * a.hd;
     const double disc = b * b - 4.0 * c * a.h;
-    if (!(disc >= 0.0) || !(radius > 0.0)) return 0.0;
+    if (!(disc >= 0.0)) return 0.0;
     const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
     double s = 0.0;
     // From on the plane (a crossing just refined), the root at the start
@@ -302,7 +300,7 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         // more: most of a revolution that cannot rise goes in one step.
         const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir, rising)) : rising;
         double step = std::max(safe, b.shortest_step);
-        if (b.longest_predicted_step > 0.0 && m.time == a.t) {
+        if (b.longest_predicted_step > 0.0 && m.time == a.t && closing != 0.0) {
             // Closing: just past the predicted crossing, for a tight
             // bracket. Receding (from a rise to its set): just short of it,
             // where the next step predicts again from close by; past it the
@@ -311,7 +309,7 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
             const double target = closing > 0.0
                                        ? (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds
                                        : (1.0 - PredictedOvershoot) * predicted - PredictedOvershootSeconds;
-            if (predicted > 0.0 && target > 0.0) step = std::max(step, std::min(target, b.longest_predicted_step));
+            if (predicted > 0.0 && target > 0.0) step = std::max(safe, std::min(target, b.longest_predicted_step));
         }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
