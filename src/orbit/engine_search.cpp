@@ -296,20 +296,25 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double distance = std::max(side * a.h, 0.0);
         const double closing = -side * dir * a.hd;
         const double rising = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
+        const bool predicting = b.longest_predicted_step > 0.0 && m.time == a.t && closing != 0.0;
+        const double predicted = predicting ? predicted_crossing(m, a, dir) : 0.0;
         // Below the horizon, the orbit plane's geometry often proves much
-        // more: most of a revolution that cannot rise goes in one step.
-        const double safe = side < 0 && m.time == a.t ? std::max(rising, seconds_below_horizon(m, dir, rising)) : rising;
+        // more: most of a revolution that cannot rise goes in one step. Not
+        // worth its cost where a predicted crossing is within a step.
+        const bool near_crossing = closing > 0.0 && predicted > 0.0 && predicted < b.longest_predicted_step;
+        const double safe = side < 0 && m.time == a.t && !near_crossing
+                                ? std::max(rising, seconds_below_horizon(m, dir, rising))
+                                : rising;
         double step = std::max(safe, b.shortest_step);
-        if (b.longest_predicted_step > 0.0 && m.time == a.t && closing != 0.0) {
+        if (predicted > 0.0) {
             // Closing: just past the predicted crossing, for a tight
             // bracket. Receding (from a rise to its set): just short of it,
             // where the next step predicts again from close by; past it the
             // step would hold the turning point as well.
-            const double predicted = predicted_crossing(m, a, dir);
             const double target = closing > 0.0
                                        ? (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds
                                        : (1.0 - PredictedOvershoot) * predicted - PredictedOvershootSeconds;
-            if (predicted > 0.0 && target > 0.0) step = std::max(safe, std::min(target, b.longest_predicted_step));
+            if (target > 0.0) step = std::max(safe, std::min(target, b.longest_predicted_step));
         }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
