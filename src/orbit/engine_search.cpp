@@ -236,7 +236,9 @@ Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b,
     for (int i = 0; i < RefineLimit; ++i) {
         if (pinned_to_time(best) || std::fabs(b.t - a.t) < CrossingTime) break;
         const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
-        const bool a_sound = a.h * side > 0.0;
+        // An end on the plane itself (a crossing the march started from)
+        // only bounds the bracket: steps from it would end on it.
+        const bool a_sound = a.h * side > 0.0 && std::fabs(a.h) >= CrossingHeight;
         const Sample& near = a_sound && std::fabs(a.h) < std::fabs(b.h) ? a : b;
         double t = near.hd != 0.0 ? near.t + parabola_step(near) / SecondsPerDay : lo - 1.0;
         if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
@@ -307,14 +309,9 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
                                 : rising;
         double step = std::max(safe, b.shortest_step);
         if (predicted > 0.0) {
-            // Closing: just past the predicted crossing, for a tight
-            // bracket. Receding (from a rise to its set): just short of it,
-            // where the next step predicts again from close by; past it the
-            // step would hold the turning point as well.
-            const double target = closing > 0.0
-                                       ? (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds
-                                       : (1.0 - PredictedOvershoot) * predicted - PredictedOvershootSeconds;
-            if (target > 0.0) step = std::max(safe, std::min(target, b.longest_predicted_step));
+            // Just past the predicted crossing, for a tight bracket.
+            const double target = (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds;
+            step = std::max(safe, std::min(target, b.longest_predicted_step));
         }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
@@ -324,18 +321,13 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
             return SearchLimitReached;
         if (next.h * side <= 0.0) {
-            // The height turned within the step: a refinement over the whole
-            // step could end on the wrong one of two crossings. Heading back
-            // at the end, the crossing sought lies before the turning point;
-            // heading away at the start from on the plane (a crossing
-            // itself), after it.
+            // The height turned within the step: heading back at the end,
+            // the crossing sought lies before the turning point (a
+            // refinement over the whole step could end on the one after).
             Sample near = a, far = next;
             if (closing > 0.0 && -side * dir * next.hd < 0.0) {
                 const Sample turn = turning_point(m, rec, a, next);
                 if (turn.h * side <= 0.0) far = turn;
-            } else if (closing < 0.0 && -side * dir * next.hd > 0.0 && std::fabs(a.h) < CrossingHeight) {
-                const Sample turn = turning_point(m, rec, a, next);
-                if (turn.h * side > 0.0) near = turn;
             }
             crossing = refine_crossing(m, rec, near, far, side);
             return pinned(crossing);
