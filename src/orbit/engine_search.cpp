@@ -30,12 +30,12 @@ constexpr double ShortestStepRevolutions = 0.01;
 // sound where the step can hold at most one turning point of the height:
 // on a near-circular orbit that goes round several times a day (the
 // earth's turn a small part of the motion) they come about half a
-// revolution apart, and within a tenth of one the height rises or falls
+// revolution apart, and within 0.15 of one the height rises or falls
 // once at most. Higher orbits keep the safe steps: there the observer's
 // turn shapes the height as much as the orbit does.
 constexpr double PredictedStepEccentricity = 0.1;
 constexpr double PredictedStepMeanMotion = 6.0;  // rev/day
-constexpr double PredictedStepRevolutions = 0.1;
+constexpr double PredictedStepRevolutions = 0.15;
 // Past the predicted crossing by this much (of the step, and seconds), so
 // that the step brackets it rather than stops just short.
 constexpr double PredictedOvershoot = 0.02;
