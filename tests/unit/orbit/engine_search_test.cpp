@@ -177,8 +177,10 @@ TEST_P(EngineSearchAgainstScan, EveryScannedPassIsFoundAndNothingElse) {
     std::printf("[ search  ] %-28s %3zu passes scanned, %3zu found\n", c.name, matched, found.size());
 }
 
-// From instants below the horizon every five minutes, in both directions:
-// the span the bound skips ends before the scan's nearest crossing.
+// From instants below the horizon, in both directions, the span the bound
+// skips ends before the scan's nearest crossing: every five minutes, and
+// every ten seconds in the half hour before each rise and after each set,
+// where the bound is tightest.
 TEST_P(EngineSearchAgainstScan, BelowHorizonBoundStopsShortOfTheNearestCrossing) {
     const SearchCase& c = GetParam();
     const data::SatRecord rec = record_of(c);
@@ -187,9 +189,19 @@ TEST_P(EngineSearchAgainstScan, BelowHorizonBoundStopsShortOfTheNearestCrossing)
     const std::size_t last = truth.up.size() - 1;
     constexpr std::size_t Every = 300;  // s
 
+    constexpr std::size_t Near = 1800, NearEvery = 10;  // s
+    std::vector<std::size_t> instants;
+    for (std::size_t k = Every; k + Every <= last; k += Every) instants.push_back(k);
+    for (std::size_t k = 1; k <= last; ++k) {
+        if (truth.up[k] == truth.up[k - 1]) continue;
+        for (std::size_t d = NearEvery; d <= Near; d += NearEvery) {
+            if (truth.up[k] && k >= d) instants.push_back(k - d);          // before a rise
+            if (!truth.up[k] && k + d <= last) instants.push_back(k + d);  // after a set
+        }
+    }
     double skipped = 0.0;
     int samples = 0;
-    for (std::size_t k = Every; k + Every <= last; k += Every) {
+    for (const std::size_t k : instants) {
         if (truth.up[k]) continue;
         place(m, rec, truth.at(k));
         if (m.state.elevation >= 0.0) continue;
