@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/element_readers.h"
+#include "data/omm.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
@@ -227,6 +229,42 @@ TEST_P(EngineSearchAgainstScan, BelowHorizonBoundStopsShortOfTheNearestCrossing)
     if (samples == 0) return;
     std::printf("[ bound   ] %-28s %4d instants below, on average %6.0f s ahead proven below\n", c.name, samples,
                 skipped / samples);
+}
+
+// A 46-second pass of a rocket body that only just clears the horizon: a
+// search from five minutes before it steps over its top and lands within a
+// metre above the plane just after its set.
+TEST(EngineSearchGrazing, AStepOverTheTopOfAShortPassFindsItsRiseAndItsSet) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fputs("SL-14 R/B\n"
+               "1 14820U 84027B   18020.84673351  .00000078  00000-0  64765-5 0  9992\n"
+               "2 14820  82.5443 142.0074 0020131  64.8990 295.4311 14.83585747807141\n",
+               f);
+    std::rewind(f);
+    data::SatRecord rec{};
+    ASSERT_EQ(data::read_nasa_set(f, rec), data::SetRead);
+    std::fclose(f);
+    data::OmmRecord omm;
+    omm.noradCatId = 14820;
+    omm.epoch = rec.epoch;
+    omm.bstar = 0.64765e-5;
+    const std::vector<data::OmmRecord> companion{omm};
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+
+    constexpr double From = 2458140.705;
+    const std::vector<Pass> scanned = scanned_passes(scan(m, rec, From, 0.01));
+    ASSERT_EQ(scanned.size(), 1u);
+    place(m, rec, From);
+    double now = 0.0;
+    orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
+    std::int64_t aos_clock = 0, los_clock = 0;
+    ASSERT_EQ(orbit::next_pass(m, rec, now, pass, aos_clock, los_clock, 0, orbit::SearchControl{}), orbit::PassFound);
+    EXPECT_GT(pass.aos, scanned[0].aos - Second - Pinned);
+    EXPECT_LT(pass.aos, scanned[0].aos + Pinned);
+    EXPECT_GT(pass.los, scanned[0].los - Second - Pinned);
+    EXPECT_LT(pass.los, scanned[0].los + Pinned);
 }
 
 orbit_test::Elements low_inclination() {
