@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "data/group_sites.h"
 #include "orbit/elements.h"
@@ -53,9 +54,27 @@ void print_page_title(ReportRun& run, const data::SatRecord& rec, int visual) {
     run.printer.line_count = 3;
 }
 
+// Where a run stands among the passes. Elements no orbit has (a mean
+// anomaly so large that the phase keeps only steps of a hundredth of a
+// revolution) make the satellite jump along its orbit: the set search can
+// then answer with a set long before the rise of the pass it ends, and the
+// rise search from there finds that rise again, for ever. A batch run stops
+// there with a message instead.
+struct PassProgress {
+    timecal::JulianDay rise;  // the pass's AOS, or the report's start
+    timecal::JulianDay previous_rise = -std::numeric_limits<double>::infinity();
+};
+
+// Further back than this before its pass's rise (in revolutions), a set is
+// none of that pass: a real set search lands within the crossing's
+// tolerance of the true set, which a grazing pass can put a little before
+// the rise found.
+constexpr double SetBeforeRiseLimit = 0.1;
+
 // Pass change below the horizon: the next AOS after a pass, or the LOS just
 // passed. False when the report cannot go on.
-bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int& pass_state, bool& first_search) {
+bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int& pass_state, bool& first_search,
+                 PassProgress& progress) {
     orbit::SearchState& search = m.search;
     const orbit::SearchControl control = search_control(run);
     if (search.direction == 1) {
@@ -70,7 +89,8 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
             orbit::propagate(m, orbit::Full, rec);
             status = orbit::find_crossing(m, rec, control);
         }
-        if (!crossing_usable(run, status)) return false;
+        if (!crossing_usable(run, status) || !batch_advanced(run, progress.previous_rise, m.time)) return false;
+        progress.previous_rise = progress.rise = m.time;
         pass_state = AosLine;
         search.direction = -1;
         reset_city_windows(run.windows, "NIV");
@@ -80,6 +100,8 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
         orbit::prepare_elements(m, rec);
         orbit::propagate(m, orbit::Full, rec);
         if (!crossing_usable(run, orbit::find_crossing(m, rec, control))) return false;
+        const double set_limit = progress.rise - SetBeforeRiseLimit / m.elements.mean_motion;
+        if (!batch_advanced(run, set_limit, m.time)) return false;
         search.direction = 1;
         pass_state = LosLine;
     }
@@ -247,13 +269,14 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
     int pass_state = AosLine;
     bool first_search = false;
     bool visible_line = false;
+    PassProgress progress{m.time};
     reset_city_windows(run.windows, "NIV ");
 
     while (!run.stopped()) {
         if (run.screen.on && platform::key_waiting()) read_report_key(run);
         if (run.screen.line == 1) new_screen_page(run, name, m.time);
 
-        if (st.elevation < 0.0 && !run.stopped() && !change_pass(run, m, rec, pass_state, first_search)) break;
+        if (st.elevation < 0.0 && !run.stopped() && !change_pass(run, m, rec, pass_state, first_search, progress)) break;
         // Every step, not only the written lines: a satellite that is never
         // visible must still end a visual run.
         if (run.stopped() || !report_goes_on(run, m, rec, m.time)) break;

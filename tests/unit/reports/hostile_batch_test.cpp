@@ -79,6 +79,16 @@ private:
     std::string dir_;
 };
 
+// A run that ended within the time and output bounds, without a
+// sanitizer's report.
+::testing::AssertionResult ended_within_bounds(const ToolRun& r) {
+    if (r.status == TimedOut) return ::testing::AssertionFailure() << "the run did not end";
+    if (r.out.size() > OutputLimit) return ::testing::AssertionFailure() << "output of " << r.out.size() << " bytes";
+    for (const char* report : {"runtime error", "Sanitizer"})
+        if (r.err.find(report) != std::string::npos) return ::testing::AssertionFailure() << r.err;
+    return ::testing::AssertionSuccess();
+}
+
 data::QthRecord station() {
     data::QthRecord q{};
     data::set_field(q.call, "G0KRM");
@@ -222,10 +232,7 @@ TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 2");
-        ASSERT_NE(r.status, TimedOut) << "the run did not end";
-        EXPECT_LE(r.out.size(), OutputLimit);
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        ASSERT_TRUE(ended_within_bounds(r));
         if (GetParam().sound) {
             EXPECT_EQ(r.status, 0) << r.err;
             if (std::string(report).rfind("visual", 0) != 0) {
@@ -329,10 +336,7 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --engine sgp4 --epoch '21JAN2018 120000' --days 2");
-        ASSERT_NE(r.status, TimedOut) << "the run did not end";
-        EXPECT_LE(r.out.size(), OutputLimit);
-        EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+        ASSERT_TRUE(ended_within_bounds(r));
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.err.empty())) << r.status << r.err;
     }
 }
@@ -347,6 +351,34 @@ INSTANTIATE_TEST_SUITE_P(
                       // Decays within the run: the orbit shrinks through the earth in days.
                       BstarCase{"DecaysWithinTheRun", 0.05, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A mean anomaly of 1.8e16 degrees: the phase in revolutions keeps only
+// steps of a hundredth of a revolution, so the satellite jumps along its
+// orbit and the elevation is no continuous curve. The track and visual
+// reports' set search answered with a set before the pass it was to end,
+// and the report went back and forth between one rise and that set for
+// ever (found by fuzzing the batch reports; the node, inclination and
+// perigee as the fuzzer left them).
+TEST(HostileBatchJumps, ReportsOnAJumpingSatelliteEnd) {
+    Scratch scratch;
+    scratch.write_station(station());
+    write_city(scratch);
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    rec.inclination = -6.677018456228177e+153;
+    rec.raan = 7.421448541977699e+97;
+    rec.eccentricity = 1.7067188763673029e-251;
+    rec.argPerigee = 3.8530803651825584e+107;
+    rec.meanAnomaly = 1.7627966320706238e+16;
+    rec.meanMotion = 2.0019531253455263;
+    scratch.write_satellite(rec);
+    for (const char* report : Subcommands) {
+        SCOPED_TRACE(report);
+        const ToolRun r = scratch.report(std::string(report) + " --epoch '21JAN2018 120000' --days 2");
+        ASSERT_TRUE(ended_within_bounds(r));
+        EXPECT_TRUE(r.status == 0 || (r.status == 1 && !r.err.empty())) << r.status << r.err;
+    }
+}
 
 // The last second of the model years: lines up to the end of 2099 and a
 // message, never a line of the next year ("01JAN00").
