@@ -199,7 +199,7 @@ double circle_crossing(const Model& m, int dir, double guess) {
 // sample with the model's state at it, going in time direction dir: the
 // parabola of its height, rate and estimated acceleration; 0 where it
 // predicts no crossing. Only a guess: the march checks what it lands on.
-double predicted_crossing(const Model& m, const Sample& a, int dir) {
+double predicted_crossing(const Model& m, const Sample& a, int dir, double longest) {
     const double c = a.hdd / 2.0;  // h(s) = a.h + b s + c s^2
     const double b = dir * a.hd;
     const double disc = b * b - 4.0 * c * a.h;
@@ -210,7 +210,8 @@ double predicted_crossing(const Model& m, const Sample& a, int dir) {
     // itself is not the one sought.
     for (const double root : {q / c, a.h / q})
         if (root > PredictedOvershootSeconds && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
-    return s > CircleFrom ? circle_crossing(m, dir, s) : s;
+    // Beyond twice the longest predicted step the guess is not used.
+    return s > CircleFrom && s < 2.0 * longest ? circle_crossing(m, dir, s) : s;
 }
 
 using search::beyond_limit;
@@ -299,7 +300,7 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         const double closing = -side * dir * a.hd;
         const double rising = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
         const bool predicting = b.longest_predicted_step > 0.0 && m.time == a.t && closing != 0.0;
-        const double predicted = predicting ? predicted_crossing(m, a, dir) : 0.0;
+        const double predicted = predicting ? predicted_crossing(m, a, dir, b.longest_predicted_step) : 0.0;
         // Below the horizon, the orbit plane's geometry often proves much
         // more: most of a revolution that cannot rise goes in one step. Not
         // worth its cost where a predicted crossing is within a step.
