@@ -230,8 +230,9 @@ bool pinned_to_time(const Sample& s) {
 
 // Root of the height between a sample on side (+1 above the plane, -1
 // below; taken as given, whatever rounding left its height at) and one on
-// the other side: Newton (with the estimated curvature) from the nearer end, kept inside the bracket
-// (secant, then bisection, when it leaves it).
+// the other side: Newton steps (on the height's parabola, with its
+// estimated acceleration) from the nearer end, kept inside the bracket
+// (secant, then bisection, when they leave it).
 Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b, int side) {
     Sample best = b;
     for (int i = 0; i < RefineLimit; ++i) {
@@ -325,12 +326,12 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
             // The height turned within the step: heading back at the end,
             // the crossing sought lies before the turning point (a
             // refinement over the whole step could end on the one after).
-            Sample near = a, far = next;
+            Sample far = next;
             if (closing > 0.0 && -side * dir * next.hd < 0.0) {
                 const Sample turn = turning_point(m, rec, a, next);
                 if (turn.h * side <= 0.0) far = turn;
             }
-            crossing = refine_crossing(m, rec, near, far, side);
+            crossing = refine_crossing(m, rec, a, far, side);
             return pinned(crossing);
         }
         if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {
