@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/frontends/x11_errors.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
 
 #ifdef KORMELIN_HAVE_SDL
 #include <SDL.h>
+#include <poll.h>
+#ifdef KORMELIN_HAVE_X11
+#include <SDL_syswm.h>
+#endif
 #endif
 
 namespace platform {
@@ -27,6 +30,19 @@ unsigned char cp437_from_unicode(char32_t c) {
 #ifdef KORMELIN_HAVE_SDL
 
 namespace {
+
+// The X connection's descriptor, or -1 where the window is not on X11.
+int x_connection(SDL_Window* w) {
+#ifdef KORMELIN_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        return ConnectionNumber(info.info.x11.display);
+#else
+    (void)w;
+#endif
+    return -1;
+}
 
 constexpr int DefaultWidth = 960, DefaultHeight = 720;  // 4:3
 
@@ -96,7 +112,6 @@ bool SdlWindow::open(const char* title, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    if (used == "x11") tolerate_late_window_messages();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // The window's surface goes straight to the display (shared memory on
     // X11), changed parts alone; by default SDL backs it with an OpenGL
@@ -119,6 +134,7 @@ bool SdlWindow::open(const char* title, std::string& error) {
     }
     window_ = w;
     renderer_ = r;
+    x_connection_ = x_connection(w);
     SDL_StartTextInput();
     return true;
 }
@@ -129,6 +145,7 @@ void SdlWindow::close() {
     SDL_DestroyRenderer(as_renderer(renderer_));
     SDL_DestroyWindow(as_window(window_));
     texture_ = renderer_ = window_ = nullptr;
+    x_connection_ = -1;
     texture_w_ = texture_h_ = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -200,7 +217,8 @@ void SdlWindow::redraw() {
 bool SdlWindow::pump(int milliseconds) {
     if (!window_) return true;
     SDL_Event e;
-    bool have = milliseconds > 0 ? SDL_WaitEventTimeout(&e, milliseconds) != 0 : SDL_PollEvent(&e) != 0;
+    bool have = SDL_PollEvent(&e) != 0;
+    if (!have && milliseconds > 0) have = wait_event(&e, milliseconds);
     bool open_still = true;
     while (have) {
         switch (e.type) {
@@ -216,6 +234,19 @@ bool SdlWindow::pump(int milliseconds) {
         have = SDL_PollEvent(&e) != 0;
     }
     return open_still;
+}
+
+// On X11 the wait is on the connection itself: SDL's own wait wakes itself
+// by sending its window a message over a second connection for every event
+// it takes in while waiting, and the last of them can reach the server after
+// the window is gone; the BadWindow that follows comes to light as SDL
+// closes that connection, with Xlib's fatal handler back in place.
+bool SdlWindow::wait_event(void* event, int milliseconds) {
+    SDL_Event* e = static_cast<SDL_Event*>(event);
+    if (x_connection_ < 0) return SDL_WaitEventTimeout(e, milliseconds) != 0;
+    pollfd x{x_connection_, POLLIN, 0};
+    ::poll(&x, 1, milliseconds);
+    return SDL_PollEvent(e) != 0;
 }
 
 void SdlWindow::handle_key(const void* event) {

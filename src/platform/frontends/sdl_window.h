@@ -46,6 +46,7 @@ public:
 private:
     void draw();
     void redraw();
+    bool wait_event(void* event, int milliseconds);
     void handle_key(const void* event);
     void handle_text(const char* utf8);
 
@@ -53,6 +54,7 @@ private:
     void* renderer_ = nullptr;  // SDL_Renderer
     void* texture_ = nullptr;   // SDL_Texture
     int texture_w_ = 0, texture_h_ = 0;
+    int x_connection_ = -1;  // the X connection's descriptor, on X11
 };
 
 // Code page 437 byte of a Unicode character typed into a window, 0 if none.
