@@ -6,6 +6,7 @@
 #include "orbit/constants.h"
 #include "orbit/elements.h"
 #include "orbit/propagation.h"
+#include "orbit/rise_bound.h"
 #include "orbit/search_rules.h"
 #include "orbit/sgp4.h"
 
@@ -24,8 +25,27 @@ constexpr double AccelerationMargin = 1.25;
 // above the horizon plane (they come half a revolution apart).
 constexpr double ShortestStep = 60.0;            // s
 constexpr double ShortestStepRevolutions = 0.01;
+// Near the plane a step goes to just past the crossing predicted from the
+// last sample, and the refinement starts from a tight bracket. That is
+// sound where the step can hold at most one turning point of the height:
+// on a near-circular orbit that goes round several times a day (the
+// earth's turn a small part of the motion) they come about half a
+// revolution apart, and within 0.15 of one the height rises or falls
+// once at most. Higher orbits keep the safe steps: there the observer's
+// turn shapes the height as much as the orbit does.
+constexpr double PredictedStepEccentricity = 0.1;
+constexpr double PredictedStepMeanMotion = 6.0;  // rev/day
+constexpr double PredictedStepRevolutions = 0.15;
+// Past the predicted crossing by this much (of the step, and seconds), so
+// that the step brackets it rather than stops just short.
+constexpr double PredictedOvershoot = 0.02;
+constexpr double PredictedOvershootSeconds = 1.0;
+// Predictions further than this go by the orbit's circle, not the parabola.
+constexpr double CircleFrom = 120.0;      // s
+constexpr int CircleIterations = 6;
+constexpr double CircleSettled = 0.2;     // s
 constexpr double CrossingTime = 1e-3 / SecondsPerDay;  // days: crossings to a millisecond
-constexpr double CrossingHeight = 1e-3;                // km: or to a metre of height
+constexpr double CrossingHeight = 1e-3;                // km: and to a metre of height
 constexpr double TurningTime = 0.2 / SecondsPerDay;    // days: turning points to 0.2 s
 constexpr int RefineLimit = 60;
 // Within the millisecond a crossing is refined to, a real satellite moves
@@ -46,6 +66,7 @@ struct Sample {
     double t;
     double h;
     double hd;
+    double hdd;  // km/s^2: the height's acceleration, an estimate
 };
 
 Sample read_sample(const Model& m) {
@@ -57,7 +78,24 @@ Sample read_sample(const Model& m) {
     const Vec3& v = st.velocity;
     const double w = constants::EarthRotationRate;
     const double vf[3] = {c * v.x + s * v.y + w * st.position.y, -s * v.x + c * v.y - w * st.position.x, v.z};
-    return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2]};
+    // The height's acceleration in the earth-fixed frame: central gravity,
+    // Coriolis and centrifugal terms (what the oblateness adds is a part in
+    // a thousand).
+    const Vec3& p = st.position;
+    const double radius = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    const double pull = -Mu * (p.x * up[0] + p.y * up[1] + p.z * up[2]) / (radius * radius * radius) +
+                        2.0 * w * (vf[1] * up[0] - vf[0] * up[1]) + w * w * (p.x * up[0] + p.y * up[1]);
+    return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2],
+            std::isfinite(pull) ? pull : 0.0};
+}
+
+// Seconds from a sample to the root of its height's parabola nearest to it
+// (Newton's step where the parabola has none).
+double parabola_step(const Sample& s) {
+    const double disc = s.hd * s.hd - 2.0 * s.hdd * s.h;
+    if (!(disc >= 0.0)) return -s.h / s.hd;
+    const double q = -(s.hd + std::copysign(std::sqrt(disc), s.hd)) / 2.0;
+    return s.h / q;
 }
 
 // The march and the crossing's refinement read only the range vector and
@@ -87,6 +125,7 @@ void complete_state(Model& m, const data::SatRecord& rec) {
 struct Bounds {
     double acceleration;
     double shortest_step;
+    double longest_predicted_step;  // s; 0: no predicted steps for this orbit
 };
 
 Bounds bounds(const Model& m, const data::SatRecord& rec) {
@@ -103,7 +142,76 @@ Bounds bounds(const Model& m, const data::SatRecord& rec) {
     const double period = SecondsPerDay / n_rev_day;
     b.shortest_step = std::min(ShortestStep, period * ShortestStepRevolutions);
     if (!(b.shortest_step > 0.0)) b.shortest_step = ShortestStep;
+    b.longest_predicted_step = e < PredictedStepEccentricity && n_rev_day > PredictedStepMeanMotion
+                                   ? period * PredictedStepRevolutions
+                                   : 0.0;
+    if (!(b.longest_predicted_step > 0.0)) b.longest_predicted_step = 0.0;
     return b;
+}
+
+// The crossing on the circle the satellite is moving along (its radius
+// changing at its present rate) as the earth turns the observer, by Newton
+// steps from a guess (s ahead in time direction dir); the guess where they
+// do not settle. Far from the plane the parabola's guess is minutes off.
+double circle_crossing(const Model& m, int dir, double guess) {
+    const SatStateRecord& st = m.state;
+    const ObserverSite& o = m.observer;
+    const double c = st.cos_sidereal, sn = st.sin_sidereal;
+    const double uf[3] = {o.cos_latitude * o.cos_longitude, o.cos_latitude * o.neg_sin_longitude, o.sin_latitude};
+    const double plane = o.location[0] * uf[0] + o.location[1] * uf[1] + o.location[2] * uf[2];
+    const Vec3& pf = st.position;
+    const double r[3] = {c * pf.x - sn * pf.y, sn * pf.x + c * pf.y, pf.z};
+    const double p[3] = {c * uf[0] - sn * uf[1], sn * uf[0] + c * uf[1], uf[2]};
+    const double v[3] = {st.velocity.x, st.velocity.y, st.velocity.z};
+    const double radius = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+    const double hh = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    if (!(radius > 0.0) || !(hh > 0.0)) return guess;
+    const double e1[3] = {r[0] / radius, r[1] / radius, r[2] / radius};
+    const double e2[3] = {(h[1] * e1[2] - h[2] * e1[1]) / hh, (h[2] * e1[0] - h[0] * e1[2]) / hh,
+                          (h[0] * e1[1] - h[1] * e1[0]) / hh};
+    const double rate = dir * hh / (radius * radius);
+    const double radial = dir * (r[0] * v[0] + r[1] * v[1] + r[2] * v[2]) / radius;
+    const double w = dir * constants::EarthRotationRate;
+    // e . Rz(w s) p = A cos(w s) + B sin(w s) + C
+    const double a1 = e1[0] * p[0] + e1[1] * p[1], b1 = e1[1] * p[0] - e1[0] * p[1], c1 = e1[2] * p[2];
+    const double a2 = e2[0] * p[0] + e2[1] * p[1], b2 = e2[1] * p[0] - e2[0] * p[1], c2 = e2[2] * p[2];
+    double t = guess;
+    for (int i = 0; i < CircleIterations; ++i) {
+        const double cw = std::cos(w * t), sw = std::sin(w * t), cr = std::cos(rate * t), sr = std::sin(rate * t);
+        const double x1 = a1 * cw + b1 * sw + c1, x2 = a2 * cw + b2 * sw + c2;
+        const double dx1 = w * (b1 * cw - a1 * sw), dx2 = w * (b2 * cw - a2 * sw);
+        const double along = cr * x1 + sr * x2;
+        const double d_along = cr * dx1 + sr * dx2 + rate * (cr * x2 - sr * x1);
+        const double rt = radius + radial * t;
+        const double f = rt * along - plane;
+        const double df = radial * along + rt * d_along;
+        const double next = t - f / df;
+        if (!std::isfinite(next) || !(next > 0.0) || next > 2.0 * guess) return guess;
+        const bool settled = std::fabs(next - t) < CircleSettled;
+        t = next;
+        if (settled) return t;
+    }
+    return guess;
+}
+
+// Seconds to where the height is predicted to reach the plane, from a
+// sample with the model's state at it, going in time direction dir: the
+// parabola of its height, rate and estimated acceleration; 0 where it
+// predicts no crossing. Only a guess: the march checks what it lands on.
+double predicted_crossing(const Model& m, const Sample& a, int dir, double longest) {
+    const double c = a.hdd / 2.0;  // h(s) = a.h + b s + c s^2
+    const double b = dir * a.hd;
+    const double disc = b * b - 4.0 * c * a.h;
+    if (!(disc >= 0.0)) return 0.0;
+    const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
+    double s = 0.0;
+    // From on the plane (a crossing just refined), the root at the start
+    // itself is not the one sought.
+    for (const double root : {q / c, a.h / q})
+        if (root > PredictedOvershootSeconds && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
+    // Beyond twice the longest predicted step the guess is not used.
+    return s > CircleFrom && s < 2.0 * longest ? circle_crossing(m, dir, s) : s;
 }
 
 using search::beyond_limit;
@@ -114,18 +222,27 @@ using search::return_to;
 using search::search_limit;
 using search::stopped;
 
+// Within a metre of the plane and, at its rate, a millisecond of it (a
+// slow geostationary rise spends seconds within the metre).
+bool pinned_to_time(const Sample& s) {
+    return std::fabs(s.h) < CrossingHeight && std::fabs(s.h) <= std::fabs(s.hd) * CrossingTime * SecondsPerDay;
+}
+
 // Root of the height between a sample on side (+1 above the plane, -1
 // below; taken as given, whatever rounding left its height at) and one on
-// the other side: Newton from the nearer end, kept inside the bracket
-// (secant, then bisection, when it leaves it).
+// the other side: Newton steps (on the height's parabola, with its
+// estimated acceleration) from the nearer end, kept inside the bracket
+// (secant, then bisection, when they leave it).
 Sample refine_crossing(Model& m, const data::SatRecord& rec, Sample a, Sample b, int side) {
     Sample best = b;
     for (int i = 0; i < RefineLimit; ++i) {
-        if (std::fabs(best.h) < CrossingHeight || std::fabs(b.t - a.t) < CrossingTime) break;
+        if (pinned_to_time(best) || std::fabs(b.t - a.t) < CrossingTime) break;
         const double lo = std::min(a.t, b.t), hi = std::max(a.t, b.t);
-        const bool a_sound = a.h * side > 0.0;
+        // An end on the plane itself (a crossing the march started from)
+        // only bounds the bracket: steps from it would end on it.
+        const bool a_sound = a.h * side > 0.0 && std::fabs(a.h) >= CrossingHeight;
         const Sample& near = a_sound && std::fabs(a.h) < std::fabs(b.h) ? a : b;
-        double t = near.hd != 0.0 ? near.t - near.h / (near.hd * SecondsPerDay) : lo - 1.0;
+        double t = near.hd != 0.0 ? near.t + parabola_step(near) / SecondsPerDay : lo - 1.0;
         if (!(t > lo && t < hi) && a_sound) t = a.t - a.h * (b.t - a.t) / (b.h - a.h);
         if (!(t > lo && t < hi)) t = (lo + hi) / 2.0;
         const Sample s = fast_sample_at(m, rec, t);
@@ -182,8 +299,22 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         // distance - closing speed * s - acceleration * s^2 / 2 > 0.
         const double distance = std::max(side * a.h, 0.0);
         const double closing = -side * dir * a.hd;
-        const double safe = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
-        const double step = std::max(safe, b.shortest_step);
+        const double rising = (-closing + std::sqrt(closing * closing + 2.0 * b.acceleration * distance)) / b.acceleration;
+        const bool predicting = b.longest_predicted_step > 0.0 && m.time == a.t && closing != 0.0;
+        const double predicted = predicting ? predicted_crossing(m, a, dir, b.longest_predicted_step) : 0.0;
+        // Below the horizon, the orbit plane's geometry often proves much
+        // more: most of a revolution that cannot rise goes in one step. Not
+        // worth its cost where a predicted crossing is within a step.
+        const bool near_crossing = closing > 0.0 && predicted > 0.0 && predicted < b.longest_predicted_step;
+        const double safe = side < 0 && m.time == a.t && !near_crossing
+                                ? std::max(rising, seconds_below_horizon(m, dir, rising))
+                                : rising;
+        double step = std::max(safe, b.shortest_step);
+        if (predicted > 0.0) {
+            // Just past the predicted crossing, for a tight bracket.
+            const double target = (1.0 + PredictedOvershoot) * predicted + PredictedOvershootSeconds;
+            step = std::max(safe, std::min(target, b.longest_predicted_step));
+        }
         const double t = a.t + dir * step / SecondsPerDay;
         if (beyond_limit(m, t)) return SearchLimitReached;
         const Sample next = fast_sample_at(m, rec, t);
@@ -192,7 +323,15 @@ int march(Model& m, const data::SatRecord& rec, const SearchControl& ctl, Sample
         if (std::fabs(next.h - (a.h + a.hd * dt)) > MotionCheck * b.acceleration * dt * dt / 2.0)
             return SearchLimitReached;
         if (next.h * side <= 0.0) {
-            crossing = refine_crossing(m, rec, a, next, side);
+            // The height turned within the step: heading back at the end,
+            // the crossing sought lies before the turning point (a
+            // refinement over the whole step could end on the one after).
+            Sample far = next;
+            if (closing > 0.0 && -side * dir * next.hd < 0.0) {
+                const Sample turn = turning_point(m, rec, a, next);
+                if (turn.h * side <= 0.0) far = turn;
+            }
+            crossing = refine_crossing(m, rec, a, far, side);
             return pinned(crossing);
         }
         if (step > safe && closing > 0.0 && -side * dir * next.hd < 0.0) {

@@ -1,7 +1,9 @@
 // The pass search on an engine that is not bound to the classic step
 // sequence (SGP4): steps that provably cannot pass over a horizon crossing,
-// sized from the height above the observer's horizon plane, its rate and a
-// bound on its acceleration from the mean elements; then safeguarded
+// sized below the horizon from the orbit plane's geometry (orbit/rise_bound)
+// and near it from the height above the observer's horizon plane, its rate
+// and a bound on its acceleration from the mean elements; on near-circular
+// low orbits a step to just past the predicted crossing; then safeguarded
 // Newton steps on the engine's positions to the crossing.
 #pragma once
 
