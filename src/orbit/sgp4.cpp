@@ -66,6 +66,9 @@ Basics basics(Satellite& s) {
     b.posq = po * po;
     b.rp = b.ao * (1.0 - s.ecco);
     s.gsto = greenwich_angle(s.epoch + EpochOriginJulianDay);
+    s.sinio = b.sinio;
+    s.cosio = b.cosio;
+    s.ao = b.ao;
     return b;
 }
 
@@ -217,7 +220,8 @@ int propagate(Satellite& s, double t, TemeState& out) {
         mm = de.mean_anomaly;
     }
     if (!(nm > 0.0)) return MeanMotionFault;
-    const double am = std::pow(Xke / nm, TwoThirds) * tempa * tempa;
+    // Near the earth nm is still the Brouwer mean motion init took ao from.
+    const double am = (s.deep_space ? std::pow(Xke / nm, TwoThirds) : s.ao) * tempa * tempa;
     nm = Xke / std::pow(am, 1.5);
     em = em - tempe;
     if (!(em < 1.0 && em >= -0.001)) return MeanEccentricityFault;
@@ -231,8 +235,10 @@ int propagate(Satellite& s, double t, TemeState& out) {
 
     // Lunar-solar periodics.
     DeepElements p{em, inclm, nodem, argpm, mm};
-    double sinip = std::sin(inclm);
-    double cosip = std::cos(inclm);
+    // Near the earth the inclination is the set's; deep-space sets take
+    // theirs from the lunar-solar terms below.
+    double sinip = s.sinio;
+    double cosip = s.cosio;
     double aycof = s.aycof, xlcof = s.xlcof, con41 = s.con41, x1mth2 = s.x1mth2, x7thm1 = s.x7thm1;
     if (s.deep_space) {
         deep_periodics(s.deep, t, p);

@@ -75,6 +75,10 @@ struct Satellite {
     double t4cof = 0.0, t5cof = 0.0, x1mth2 = 0.0, x7thm1 = 0.0, mdot = 0.0, nodedot = 0.0;
     double xlcof = 0.0, xmcof = 0.0, nodecf = 0.0;
     double gsto = 0.0;  // rad, Greenwich sidereal angle at epoch
+    // What every near-earth propagation would compute again from the
+    // elements: the sine and cosine of the inclination, and the semi-major
+    // axis (earth radii) of the Brouwer mean motion before drag.
+    double sinio = 0.0, cosio = 0.0, ao = 0.0;
     DeepSpace deep{};
 };
 
