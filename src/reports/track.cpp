@@ -55,7 +55,7 @@ void print_page_title(ReportRun& run, const data::SatRecord& rec, int visual) {
 }
 
 // Where a run stands among the passes. Elements no orbit has (a mean
-// anomaly so large that the phase keeps only steps of a hundredth of a
+// anomaly so large that the phase keeps only steps of 1/128 of a
 // revolution) make the satellite jump along its orbit: the set search can
 // then answer with a set long before the rise of the pass it ends, and the
 // rise search from there finds that rise again, for ever. A batch run stops

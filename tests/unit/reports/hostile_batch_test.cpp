@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A mean anomaly of 1.8e16 degrees: the phase in revolutions keeps only
-// steps of a hundredth of a revolution, so the satellite jumps along its
+// steps of 1/128 of a revolution, so the satellite jumps along its
 // orbit and the elevation is no continuous curve. The track and visual
 // reports' set search answered with a set before the pass it was to end,
 // and the report went back and forth between one rise and that set for
