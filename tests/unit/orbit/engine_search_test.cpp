@@ -54,17 +54,10 @@ data::SatRecord record_of(const SearchCase& c) {
 }
 
 orbit::Model sgp4_model(const Site& site) {
-    orbit::Model m(orbit::Station{site.latitude, site.longitude}, {orbit::Engine::Sgp4, nullptr});
-    orbit::set_observer(m, site.latitude, site.longitude, site.height, 2018.0);
-    return m;
+    return orbit_test::model_at(site.latitude, site.longitude, site.height, {orbit::Engine::Sgp4, nullptr});
 }
 
-void place(orbit::Model& m, const data::SatRecord& rec, double t) {
-    m.time = t;
-    m.step = 0.0;
-    orbit::prepare_elements(m, rec);
-    orbit::propagate(m, orbit::Full, rec);
-}
+using orbit_test::place;
 
 // The elevation at every whole second from t0: the independent truth. A
 // crossing lies within the second before the first one on its far side.

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <numbers>
 
+#include "orbit/elements.h"
 #include "orbit/observer.h"
+#include "orbit/propagation.h"
 #include "orbit/state.h"
 #include "data/records.h"
 
@@ -61,6 +63,22 @@ inline double angle_difference(double a, double b) {
     if (d > 180.0) d -= 360.0;
     if (d < -180.0) d += 360.0;
     return d;
+}
+
+// A model of a site (its home station and its observer) on an engine.
+inline orbit::Model model_at(double latitude, double west_longitude, double height, orbit::EngineChoice engine = {}) {
+    orbit::Model m(orbit::Station{latitude, west_longitude}, engine);
+    orbit::set_observer(m, latitude, west_longitude, height, 2018.0);
+    return m;
+}
+
+// The model at t as a caller leaves it before a search: elements prepared
+// there, a full propagation without step.
+inline void place(orbit::Model& m, const data::SatRecord& rec, double t) {
+    m.time = t;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
 }
 
 }  // namespace orbit_test

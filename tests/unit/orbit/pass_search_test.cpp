@@ -22,6 +22,7 @@
 #include "orbit/propagation.h"
 #include "orbit/state.h"
 #include "../../support/fixture_sets.h"
+#include "orbit_test_support.h"
 
 namespace {
 
@@ -52,19 +53,10 @@ data::SatRecord satellite(const char* name) {
 
 // A model of the site (its home station and its observer).
 orbit::Model model_at(const Site& site, orbit::EngineChoice engine = {}) {
-    orbit::Model m(orbit::Station{site.latitude, site.longitude}, engine);
-    orbit::set_observer(m, site.latitude, site.longitude, site.height, 2018.0);
-    return m;
+    return orbit_test::model_at(site.latitude, site.longitude, site.height, engine);
 }
 
-// The model at t as a caller leaves it before a search: elements prepared
-// there, a full propagation without step.
-void place(orbit::Model& m, const data::SatRecord& rec, double t) {
-    m.time = t;
-    m.step = 0.0;
-    orbit::prepare_elements(m, rec);
-    orbit::propagate(m, orbit::Full, rec);
-}
+using orbit_test::place;
 
 // Elevation at t with the elements prepared at another instant, on a copy.
 double elevation_prepared_at(orbit::Model m, const data::SatRecord& rec, double t, double prepared) {
