@@ -82,20 +82,30 @@ Sample read_sample(const Model& m) {
     // Coriolis and centrifugal terms (what the oblateness adds is a part in
     // a thousand).
     const Vec3& p = st.position;
-    const double radius = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    const double radius = st.radius;
     const double pull = -Mu * (p.x * up[0] + p.y * up[1] + p.z * up[2]) / (radius * radius * radius) +
                         2.0 * w * (vf[1] * up[0] - vf[0] * up[1]) + w * w * (p.x * up[0] + p.y * up[1]);
     return {m.time, r.x * up[0] + r.y * up[1] + r.z * up[2], vf[0] * up[0] + vf[1] * up[1] + vf[2] * up[2],
             std::isfinite(pull) ? pull : 0.0};
 }
 
+// The roots of h + b s + c s^2, in the form that loses no digits to
+// cancellation: `near` = h / q is the one nearer s = 0, `far` = q / c the
+// other (not finite where c is 0). False where there are none.
+bool parabola_roots(double h, double b, double c, double& near, double& far) {
+    const double disc = b * b - 4.0 * c * h;
+    if (!(disc >= 0.0)) return false;
+    const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
+    near = h / q;
+    far = q / c;
+    return true;
+}
+
 // Seconds from a sample to the root of its height's parabola nearest to it
 // (Newton's step where the parabola has none).
 double parabola_step(const Sample& s) {
-    const double disc = s.hd * s.hd - 2.0 * s.hdd * s.h;
-    if (!(disc >= 0.0)) return -s.h / s.hd;
-    const double q = -(s.hd + std::copysign(std::sqrt(disc), s.hd)) / 2.0;
-    return s.h / q;
+    double near = 0.0, far = 0.0;
+    return parabola_roots(s.h, s.hd, s.hdd / 2.0, near, far) ? near : -s.h / s.hd;
 }
 
 // The march and the crossing's refinement read only the range vector and
@@ -200,15 +210,12 @@ double circle_crossing(const Model& m, int dir, double guess) {
 // parabola of its height, rate and estimated acceleration; 0 where it
 // predicts no crossing. Only a guess: the march checks what it lands on.
 double predicted_crossing(const Model& m, const Sample& a, int dir, double longest) {
-    const double c = a.hdd / 2.0;  // h(s) = a.h + b s + c s^2
-    const double b = dir * a.hd;
-    const double disc = b * b - 4.0 * c * a.h;
-    if (!(disc >= 0.0)) return 0.0;
-    const double q = -(b + std::copysign(std::sqrt(disc), b)) / 2.0;
+    double near = 0.0, far = 0.0;
+    if (!parabola_roots(a.h, dir * a.hd, a.hdd / 2.0, near, far)) return 0.0;
     double s = 0.0;
     // From on the plane (a crossing just refined), the root at the start
     // itself is not the one sought.
-    for (const double root : {q / c, a.h / q})
+    for (const double root : {far, near})
         if (root > PredictedOvershootSeconds && std::isfinite(root) && (s == 0.0 || root < s)) s = root;
     // Beyond twice the longest predicted step the guess is not used.
     return s > CircleFrom && s < 2.0 * longest ? circle_crossing(m, dir, s) : s;

@@ -10,8 +10,8 @@ namespace orbit {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2.0 * Pi;
+using sgp4::Pi;
+using sgp4::TwoPi;
 constexpr double Mu = sgp4::wgs72::Mu;  // km^3/s^2
 constexpr double J2 = sgp4::wgs72::J2;
 constexpr double Re = sgp4::wgs72::EarthRadius;  // km
@@ -21,17 +21,14 @@ constexpr double LowestRadius = 0.5 * Re;  // km
 // degree a day at most for any earth orbit), rad/s.
 constexpr double OtherPrecession = 0.017453292519943295 / 86400.0;
 
-struct V {
-    double x, y, z;
-};
-double dot(const V& a, const V& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V cross(const V& a, const V& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V scaled(const V& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double norm(const V& a) { return std::sqrt(dot(a, a)); }
+double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 scaled(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+double norm(const Vec3& a) { return std::sqrt(dot(a, a)); }
 
 // Earth-fixed to inertial (the inverse of the model's rotation by the
 // sidereal angle).
-V inertial(double x, double y, double z, double c, double s) { return {c * x - s * y, s * x + c * y, z}; }
+Vec3 inertial(double x, double y, double z, double c, double s) { return {c * x - s * y, s * x + c * y, z}; }
 
 // The geometry the bound needs, from one state.
 struct Geometry {
@@ -47,20 +44,21 @@ bool geometry(const Model& m, int dir, const RiseBoundMargins& k, Geometry& g) {
     const SatStateRecord& st = m.state;
     const ObserverSite& o = m.observer;
     const double c = st.cos_sidereal, s = st.sin_sidereal;
-    const V r = inertial(st.position.x, st.position.y, st.position.z, c, s);
-    const V v{st.velocity.x, st.velocity.y, st.velocity.z};
-    const V up = inertial(o.cos_latitude * o.cos_longitude, o.cos_latitude * o.neg_sin_longitude, o.sin_latitude, c, s);
+    const Vec3 r = inertial(st.position.x, st.position.y, st.position.z, c, s);
+    const Vec3& v = st.velocity;
+    const Vec3 up = inertial(o.cos_latitude * o.cos_longitude, o.cos_latitude * o.neg_sin_longitude, o.sin_latitude, c, s);
     const double plane = o.location[0] * o.cos_latitude * o.cos_longitude +
                          o.location[1] * o.cos_latitude * o.neg_sin_longitude + o.location[2] * o.sin_latitude;
 
     const double rr = norm(r);
     const double a = 1.0 / (2.0 / rr - dot(v, v) / Mu);
-    const V h = cross(r, v);
+    const Vec3 h = cross(r, v);
     const double hh = norm(h);
     if (!(a > 0.0) || !(hh > 0.0) || !std::isfinite(a)) return false;
-    const V ev = scaled(V{(dot(v, v) - Mu / rr) * r.x - dot(r, v) * v.x, (dot(v, v) - Mu / rr) * r.y - dot(r, v) * v.y,
-                          (dot(v, v) - Mu / rr) * r.z - dot(r, v) * v.z},
-                        1.0 / Mu);
+    // The eccentricity vector.
+    const double speed_term = dot(v, v) - Mu / rr, rv = dot(r, v);
+    const Vec3 ev = scaled(Vec3{speed_term * r.x - rv * v.x, speed_term * r.y - rv * v.y, speed_term * r.z - rv * v.z},
+                           1.0 / Mu);
     const double e_max = std::min(norm(ev) + k.eccentricity, 0.999);
     const double r_max = (a * (1.0 + k.size) + k.size_km) * (1.0 + e_max);
     const double a_min = a * (1.0 - k.size) - k.size_km;
@@ -76,9 +74,9 @@ bool geometry(const Model& m, int dir, const RiseBoundMargins& k, Geometry& g) {
     g.turn_rate = constants::EarthRotationRate * o.cos_latitude + nodal + OtherPrecession;
 
     // The plane's frame: e1 toward the satellite, e2 along its motion.
-    const V w = scaled(h, 1.0 / hh);
-    const V e1 = scaled(r, 1.0 / rr);
-    const V e2 = cross(w, e1);
+    const Vec3 w = scaled(h, 1.0 / hh);
+    const Vec3 e1 = scaled(r, 1.0 / rr);
+    const Vec3 e2 = cross(w, e1);
     g.beta = std::asin(std::clamp(std::fabs(dot(up, w)), 0.0, 1.0));
     double ahead = std::atan2(dot(up, e2), dot(up, e1));
     if (dir < 0) ahead = -ahead;
