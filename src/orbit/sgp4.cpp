@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orbit/angle_reduction.h"
+
 namespace orbit::sgp4 {
 
 namespace {
@@ -181,6 +183,36 @@ int init(const MeanElements& el, Satellite& s) {
     return propagate(s, 0.0, at_epoch);
 }
 
+namespace {
+
+// Turns up to this (rad) are taken by their series.
+constexpr double SmallTurn = 0.01;
+
+// Turns sin_a and cos_a, those of an angle a, into those of a + d for a
+// small d (|d| below SmallTurn): the series of sin d and cos d leave out
+// terms below 1e-20 there.
+inline void turn_small(double d, double& sin_a, double& cos_a) {
+    const double d2 = d * d;
+    const double sin_d = d * (1.0 + d2 * (-1.0 / 6.0 + d2 * (1.0 / 120.0 - d2 * (1.0 / 5040.0))));
+    const double cos_d = 1.0 + d2 * (-0.5 + d2 * (1.0 / 24.0 + d2 * (-1.0 / 720.0 + d2 * (1.0 / 40320.0))));
+    const double s = sin_a * cos_d + cos_a * sin_d;
+    cos_a = cos_a * cos_d - sin_a * sin_d;
+    sin_a = s;
+}
+
+// sin and cos of `angle`, from those of angle - d in sin_a and cos_a:
+// turned where d is small, computed afresh where it is not.
+inline void turn_to(double angle, double d, double& sin_a, double& cos_a) {
+    if (std::fabs(d) < SmallTurn) {
+        turn_small(d, sin_a, cos_a);
+        return;
+    }
+    sin_a = std::sin(angle);
+    cos_a = std::cos(angle);
+}
+
+}  // namespace
+
 int propagate(Satellite& s, double t, TemeState& out) {
     if (!std::isfinite(t)) return InputFault;
     // Secular gravity and drag.
@@ -221,17 +253,22 @@ int propagate(Satellite& s, double t, TemeState& out) {
     }
     if (!(nm > 0.0)) return MeanMotionFault;
     // Near the earth nm is still the Brouwer mean motion init took ao from.
-    const double am = (s.deep_space ? std::pow(Xke / nm, TwoThirds) : s.ao) * tempa * tempa;
-    nm = Xke / std::pow(am, 1.5);
+    double am = s.ao;
+    if (s.deep_space) {
+        const double ratio = Xke / nm;
+        am = std::cbrt(ratio * ratio);
+    }
+    am *= tempa * tempa;
+    nm = Xke / (am * std::sqrt(am));
     em = em - tempe;
     if (!(em < 1.0 && em >= -0.001)) return MeanEccentricityFault;
     if (em < 1.0e-6) em = 1.0e-6;
     mm = mm + s.no_unkozai * templ;
     double xlm = mm + argpm + nodem;
-    nodem = std::fmod(nodem, TwoPi);
-    argpm = std::fmod(argpm, TwoPi);
-    xlm = std::fmod(xlm, TwoPi);
-    mm = std::fmod(xlm - argpm - nodem, TwoPi);
+    nodem = reduce_turns(nodem);
+    argpm = reduce_turns(argpm);
+    xlm = reduce_turns(xlm);
+    mm = reduce_turns(xlm - argpm - nodem);
 
     // Lunar-solar periodics.
     DeepElements p{em, inclm, nodem, argpm, mm};
@@ -265,14 +302,15 @@ int propagate(Satellite& s, double t, TemeState& out) {
     const double aynl = p.ecc * std::sin(p.argp) + temp * aycof;
     const double xl = p.mean_anomaly + p.argp + p.node + temp * xlcof * axnl;
 
-    // Kepler's equation for E + omega.
-    const double u = std::fmod(xl - p.node, TwoPi);
+    // Kepler's equation for E + omega. After the first pass the steps are
+    // small on all but very eccentric orbits: the sine and cosine are
+    // turned by them rather than computed again.
+    const double u = reduce_turns(xl - p.node);
     double eo1 = u;
     double tem5 = 9999.9;
-    double sineo1 = 0.0, coseo1 = 0.0;
+    double sineo1 = std::sin(eo1), coseo1 = std::cos(eo1);
     for (int ktr = 1; std::fabs(tem5) >= 1.0e-12 && ktr <= 10; ++ktr) {
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        if (ktr > 1) turn_to(eo1, tem5, sineo1, coseo1);
         tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
         tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
         if (std::fabs(tem5) >= 0.95) tem5 = tem5 > 0.0 ? 0.95 : -0.95;
@@ -292,7 +330,6 @@ int propagate(Satellite& s, double t, TemeState& out) {
     temp = esine / (1.0 + betal);
     const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
     const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-    double su = std::atan2(sinu, cosu);
     const double sin2u = (cosu + cosu) * sinu;
     const double cos2u = 1.0 - 2.0 * sinu * sinu;
     temp = 1.0 / pl;
@@ -300,16 +337,30 @@ int propagate(Satellite& s, double t, TemeState& out) {
     const double temp2 = temp1 * temp;
 
     const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-    su = su - 0.25 * temp2 * x7thm1 * sin2u;
+    const double dsu = -0.25 * temp2 * x7thm1 * sin2u;
     const double xnode = p.node + 1.5 * temp2 * cosip * sin2u;
-    const double xinc = p.incl + 1.5 * temp2 * cosip * sinip * cos2u;
+    const double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
     const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / Xke;
     const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / Xke;
 
     // Orientation vectors.
-    const double sinsu = std::sin(su), cossu = std::cos(su);
+    // sinu and cosu are those of the argument of latitude (up to Kepler's
+    // tolerance in their size), and sinip and cosip those of the inclination:
+    // both need only turning by their short-period corrections.
+    double sinsu = 0.0, cossu = 0.0;
+    const double size = std::sqrt(sinu * sinu + cosu * cosu);
+    if (size > 0.0 && std::isfinite(size) && std::fabs(dsu) < SmallTurn) {
+        sinsu = sinu / size;
+        cossu = cosu / size;
+        turn_small(dsu, sinsu, cossu);
+    } else {
+        const double su = std::atan2(sinu, cosu) + dsu;
+        sinsu = std::sin(su);
+        cossu = std::cos(su);
+    }
+    double sini = sinip, cosi = cosip;
+    turn_to(p.incl + dinc, dinc, sini, cosi);
     const double snod = std::sin(xnode), cnod = std::cos(xnode);
-    const double sini = std::sin(xinc), cosi = std::cos(xinc);
     const double xmx = -snod * cosi;
     const double xmy = cnod * cosi;
     const double ux = xmx * sinsu + cnod * cossu;

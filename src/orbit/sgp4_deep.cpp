@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orbit/angle_reduction.h"
+
 namespace orbit::sgp4 {
 
 namespace {
@@ -206,7 +208,7 @@ void deep_periodics(const DeepSpace& ds, double t, DeepElements& el) {
     const double dbet = -ph * sinop + pinc * cosip * cosop;
     alfdp += dalf;
     betdp += dbet;
-    el.node = std::fmod(el.node, TwoPi);
+    el.node = reduce_turns(el.node);
     double xls = el.mean_anomaly + el.argp + cosip * el.node;
     const double dls = pl + pgh - pinc * el.node * sinip;
     xls += dls;
@@ -419,7 +421,7 @@ ResonanceRates resonance_rates(const DeepSpace& ds, double argpo, double argpdot
 
 void deep_secular(DeepSpace& ds, double argpo, double argpdot, double t, double gsto, double no,
                   DeepElements& el, double& nm) {
-    const double theta = std::fmod(gsto + t * ResonanceEarthRate, TwoPi);
+    const double theta = reduce_turns(gsto + t * ResonanceEarthRate);
     el.ecc += ds.dedt * t;
     el.incl += ds.didt * t;
     el.argp += ds.domdt * t;

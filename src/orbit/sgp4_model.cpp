@@ -50,7 +50,8 @@ int propagate_at(Sgp4Slot& slot, double julian_day) {
     if (drag_spent(slot.satellite, minutes)) return sgp4::Decayed;
     sgp4::TemeState s;
     int status = sgp4::propagate(slot.satellite, minutes, s);
-    if (status == sgp4::Ok && !(std::hypot(s.r[0], s.r[1], s.r[2]) < FarthestRadiusKm)) status = sgp4::InputFault;
+    const double radius_squared = s.r[0] * s.r[0] + s.r[1] * s.r[1] + s.r[2] * s.r[2];
+    if (status == sgp4::Ok && !(radius_squared < FarthestRadiusKm * FarthestRadiusKm)) status = sgp4::InputFault;
     if (status == sgp4::Ok || status == sgp4::Decayed) slot.teme = s;
     return status;
 }

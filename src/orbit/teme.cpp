@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orbit/angle_reduction.h"
+
 namespace orbit::teme {
 
 namespace {
@@ -14,7 +16,7 @@ double greenwich_mean_sidereal_angle(double julian_day) {
     const double t = (julian_day - J2000) / DaysPerCentury;
     // seconds of time, then 240 s of time per degree
     const double seconds = -6.2e-6 * t * t * t + 0.093104 * t * t + (876600.0 * 3600.0 + 8640184.812866) * t + 67310.54841;
-    double angle = std::fmod(seconds / 240.0 * (TwoPi / 360.0), TwoPi);
+    double angle = reduce_turns(seconds / 240.0 * (TwoPi / 360.0));
     if (angle < 0.0) angle += TwoPi;
     return angle;
 }
