@@ -3,7 +3,8 @@
 # and radio tuning (key T) on: the CPU it uses between updates against real
 # rotctld and rigctld dummies, and how fast keys are answered with them and
 # with a rotor that answers every command after 1.5 s. tmux and a loaded
-# machine add their own delay; compare the two rows of key figures. Prints figures; asserts nothing.
+# machine add their own delay, measured on a terminal's echo beside it;
+# compare the rows of key figures. Prints figures; asserts nothing.
 # Usage: bench/links_idle.sh BUILD_DIR [seconds]
 set -u
 BUILD=$(cd "${1:?build dir}" && pwd)
@@ -52,15 +53,20 @@ t0=$(cpu_ticks "$PID"); sleep "$SECONDS_MEASURED"; t1=$(cpu_ticks "$PID")
 hz=$(getconf CLK_TCK)
 echo "CPU with rotor and rig links on: $(awk -v d=$((t1 - t0)) -v s="$SECONDS_MEASURED" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * d / hz / s }')% of a core over ${SECONDS_MEASURED} s"
 
-# time_keys LABEL: keys (c: the state vector's heading comes and goes) timed
-# from send-keys to the screen.
+# time_keys LABEL [PANE KEY TEXT]: keys (c: the state vector's heading comes
+# and goes) timed from send-keys to the screen.
 time_keys() {
+local pane=${2:-k} key=${3:-c} text=${4:-Rx (km)}
 for i in 1 2 3 4 5 6; do
   start=$(date +%s%N)
-  tmux -S "$SOCK" send-keys -t k c
+  if [ "$key" = echo ]; then  # the baseline: a character and its erasure, in turn
+    [ $((i % 2)) -eq 1 ] && tmux -S "$SOCK" send-keys -t "$pane" "$text" || tmux -S "$SOCK" send-keys -t "$pane" BSpace
+  else
+    tmux -S "$SOCK" send-keys -t "$pane" "$key"
+  fi
   want=$([ $((i % 2)) -eq 1 ] && echo present || echo absent)
   while :; do
-    if tmux -S "$SOCK" capture-pane -p -t k | grep -q 'Rx (km)'; then got=present; else got=absent; fi
+    if tmux -S "$SOCK" capture-pane -p -t "$pane" | grep -q "$text"; then got=present; else got=absent; fi
     [ "$got" = "$want" ] && break
     [ $(( ($(date +%s%N) - start) / 1000000 )) -gt 5000 ] && { echo "key $i: no answer in 5 s"; break; }
   done
@@ -69,6 +75,11 @@ for i in 1 2 3 4 5 6; do
 done
 }
 time_keys "rotctld answering"
+# What tmux and this loop take by themselves: the terminal's own echo of a
+# key in a pane beside it.
+tmux -S "$SOCK" new-session -d -s echo -x 80 -y 25 "exec cat"
+sleep 0.5
+time_keys "tmux and this loop alone: a terminal's echo" echo echo Z
 
 # A rotor that answers every command after 1.5 s.
 /usr/bin/python3 -c '
