@@ -68,7 +68,7 @@ void set_attitude_vector(Model& m, const data::SatRecord& rec) {
 }
 
 bool is_decayed(const Model& m) {
-    if (m.engine == Engine::Sgp4 && m.sgp4.ready && m.sgp4.status == sgp4::Decayed) return true;
+    if (sgp4_decayed(m)) return true;
     return m.elements.mean_motion > DecayedMeanMotion;
 }
 

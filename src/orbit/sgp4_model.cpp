@@ -53,6 +53,10 @@ int propagate_at(Sgp4Slot& slot, double julian_day) {
     const double radius_squared = s.r[0] * s.r[0] + s.r[1] * s.r[1] + s.r[2] * s.r[2];
     if (status == sgp4::Ok && !(radius_squared < FarthestRadiusKm * FarthestRadiusKm)) status = sgp4::InputFault;
     if (status == sgp4::Ok || status == sgp4::Decayed) slot.teme = s;
+    // Drag takes the mean eccentricity below the model's floor before the
+    // orbit's size reaches 0, and the model reports that as an eccentricity
+    // fault; after the epoch with a positive B* it is the set's decay.
+    if (status == sgp4::MeanEccentricityFault && minutes > 0.0 && slot.elements.bstar > 0.0) return sgp4::Decayed;
     return status;
 }
 
@@ -120,6 +124,8 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec) {
     topocentric_range_vector(m);
     if (mode == Full) topocentric_look_angles(m);
 }
+
+bool sgp4_decayed(const Model& m) { return m.engine == Engine::Sgp4 && m.sgp4.ready && m.sgp4.status == sgp4::Decayed; }
 
 int sgp4_fault(const Model& m) {
     if (m.engine != Engine::Sgp4 || !m.sgp4.ready) return ElementsUsable;

@@ -24,4 +24,8 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec);
 constexpr int PerigeeFault = 100;
 int sgp4_fault(const Model& m);
 
+// The SGP4 engine has lost the satellite to decay at the model time (its
+// radius below the earth's, or drag spent); false with the classic engine.
+bool sgp4_decayed(const Model& m);
+
 }  // namespace orbit

@@ -194,7 +194,7 @@ bool search_pass(ReportRun& run, WindowSearchState& s, const data::SatRecord& re
         return false;
     if (status == orbit::CrossingFound && !(s.los[s.k] < s.t0)) return true;
     if (status != orbit::NeverRises) status = search_pass_by_steps(run, s, rec, ctl);
-    return crossing_usable(run, status);
+    return crossing_usable(run, s.m, status);
 }
 
 // The next window into S and E. Two observers that never see the

@@ -59,7 +59,7 @@ int run_schedule(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, co
         if (run.screen.line == 1) new_screen_page(run, name, m.time);
 
         SchedulePass pass;
-        if (!crossing_usable(run, find_schedule_pass(m, rec, search_control(run), pass))) break;
+        if (!crossing_usable(run, m, find_schedule_pass(m, rec, search_control(run), pass))) break;
         if (!report_goes_on(run, m, rec, pass.aos) || !batch_advanced(run, previous_aos, pass.aos)) break;
         previous_aos = pass.aos;
         if (pass.figure > SchedulePrintedThreshold) {

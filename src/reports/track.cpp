@@ -89,7 +89,7 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
             orbit::propagate(m, orbit::Full, rec);
             status = orbit::find_crossing(m, rec, control);
         }
-        if (!crossing_usable(run, status) || !batch_advanced(run, progress.previous_rise, m.time)) return false;
+        if (!crossing_usable(run, m, status) || !batch_advanced(run, progress.previous_rise, m.time)) return false;
         progress.previous_rise = progress.rise = m.time;
         pass_state = AosLine;
         search.direction = -1;
@@ -99,7 +99,7 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
         search.resumed = 1;
         orbit::prepare_elements(m, rec);
         orbit::propagate(m, orbit::Full, rec);
-        if (!crossing_usable(run, orbit::find_crossing(m, rec, control))) return false;
+        if (!crossing_usable(run, m, orbit::find_crossing(m, rec, control))) return false;
         const double set_limit = progress.rise - SetBeforeRiseLimit / m.elements.mean_motion;
         if (!batch_advanced(run, set_limit, m.time)) return false;
         search.direction = 1;

@@ -185,10 +185,12 @@ bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord
     return !refuse_unusable(run, m, rec) && !refuse_decayed(run, m) && batch_allows(run, instant);
 }
 
-bool crossing_usable(ReportRun& run, int status) {
+bool crossing_usable(ReportRun& run, const orbit::Model& m, int status) {
     if (run.stopped()) return false;
     if (status == orbit::CrossingFound) return true;
     if (status == orbit::NeverRises) report_problem(run, "This satellite never rises for this observer");
+    // The SGP4 engine ends a search where the satellite decays.
+    else if (status == orbit::SearchLimitReached && orbit::sgp4_decayed(m)) report_problem(run, SatelliteDecayed);
     else if (status == orbit::SearchLimitReached) report_problem(run, "No horizon crossing found within the search limit");
     else return false;
     run.state = screen::RunStop;

@@ -57,8 +57,8 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec);
 // there (past a batch run's limits or the model years, or elements that
 // drag has taken out of what the model computes with).
 bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec, double instant);
-// After find_crossing: false when the report cannot go on (user stop, or no
-// crossing to be found, which is reported).
-bool crossing_usable(ReportRun& run, int status);
+// After find_crossing with m: false when the report cannot go on (user
+// stop, or no crossing to be found, which is reported).
+bool crossing_usable(ReportRun& run, const orbit::Model& m, int status);
 
 }  // namespace reports

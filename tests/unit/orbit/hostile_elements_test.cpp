@@ -21,6 +21,7 @@
 #include "orbit/look_angles.h"
 #include "orbit/propagation.h"
 #include "orbit/search_rules.h"
+#include "orbit/sgp4_model.h"
 #include "orbit_test_support.h"
 #include "time/julian.h"
 
@@ -329,4 +330,36 @@ TEST(HostileSgp4Decay, ASetThatDecayedStaysDecayed) {
         }
     }
     EXPECT_TRUE(decayed_on_the_first_day);
+}
+
+// On a low eccentric orbit SGP4's drag takes the mean eccentricity below
+// the model's floor before the radius reaches the earth's, and the model
+// gives its eccentricity fault. After the epoch with a positive B*, that is
+// the set's decay: the reports say so instead of an error in the set's
+// eccentricity, which is sound.
+TEST(HostileSgp4Decay, DrainedEccentricityIsDecay) {
+    Elements e{};
+    e.mean_motion = 16.0;
+    e.eccentricity = 0.01;
+    data::SatRecord rec = orbit_test::make_record(e);
+    data::set_field(rec.satId, "99999 El.#  999");
+    std::vector<data::OmmRecord> companion(1);
+    companion[0].noradCatId = 99999;
+    companion[0].epoch = rec.epoch;
+    companion[0].bstar = 0.01;
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    const auto at = [&](double days) {
+        m.time = rec.epoch + days;
+        m.step = 0.0;
+        orbit::prepare_elements(m, rec);
+    };
+    at(1.0);
+    EXPECT_EQ(m.sgp4.status, orbit::sgp4::Ok);
+    EXPECT_FALSE(orbit::is_decayed(m));
+    at(4.0);
+    orbit::sgp4::TemeState s;
+    ASSERT_EQ(orbit::sgp4::propagate(m.sgp4.satellite, 4.0 * 1440.0, s), orbit::sgp4::MeanEccentricityFault);
+    EXPECT_TRUE(orbit::is_decayed(m));
+    EXPECT_EQ(orbit::sgp4_fault(m), orbit::ElementsUsable);
 }

@@ -293,6 +293,25 @@ struct BstarCase {
 
 class HostileBatchSgp4 : public ::testing::TestWithParam<BstarCase> {};
 
+// The companion file with the set's row and the given B*.
+void write_companion(const Scratch& scratch, const data::SatRecord& rec, double bstar) {
+    data::OmmRecord row;
+    row.objectName = "TEST";
+    row.objectId = "2018-001A";
+    row.epoch = rec.epoch;
+    row.epochText = data::julian_to_iso_epoch(rec.epoch);
+    row.meanMotion = rec.meanMotion;
+    row.eccentricity = rec.eccentricity;
+    row.inclination = rec.inclination;
+    row.raOfAscNode = rec.raan;
+    row.argOfPericenter = rec.argPerigee;
+    row.meanAnomaly = rec.meanAnomaly;
+    row.noradCatId = 99999;
+    row.bstar = bstar;
+    const std::string csv = data::write_omm_csv({row});
+    scratch.write("kepfile.omm.csv", csv.data(), csv.size());
+}
+
 TEST_P(HostileBatchSgp4, EveryReportEnds) {
     Scratch scratch;
     scratch.write_station(station());
@@ -318,21 +337,7 @@ TEST_P(HostileBatchSgp4, EveryReportEnds) {
         rec.meanAnomaly = 162.69533676353058;
     }
     scratch.write_satellite(rec);
-    data::OmmRecord row;
-    row.objectName = "TEST";
-    row.objectId = "2018-001A";
-    row.epoch = rec.epoch;
-    row.epochText = data::julian_to_iso_epoch(rec.epoch);
-    row.meanMotion = rec.meanMotion;
-    row.eccentricity = rec.eccentricity;
-    row.inclination = rec.inclination;
-    row.raOfAscNode = rec.raan;
-    row.argOfPericenter = rec.argPerigee;
-    row.meanAnomaly = rec.meanAnomaly;
-    row.noradCatId = 99999;
-    row.bstar = GetParam().bstar;
-    const std::string csv = data::write_omm_csv({row});
-    scratch.write("kepfile.omm.csv", csv.data(), csv.size());
+    write_companion(scratch, rec, GetParam().bstar);
     for (const char* report : Subcommands) {
         SCOPED_TRACE(report);
         const ToolRun r = scratch.report(std::string(report) + " --engine sgp4 --epoch '21JAN2018 120000' --days 2");
@@ -351,6 +356,33 @@ INSTANTIATE_TEST_SUITE_P(
                       // Decays within the run: the orbit shrinks through the earth in days.
                       BstarCase{"DecaysWithinTheRun", 0.05, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A set whose drag brings it down within the run: the SGP4 engine loses
+// it, and the reports say it decayed (not that no crossing was found),
+// after the passes it still made.
+TEST(Sgp4Decay, ReportsSayTheSatelliteDecayed) {
+    Scratch scratch;
+    scratch.write_station(station());
+    write_city(scratch);
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    // Lower (ISS's height), where the model's drag with this B* brings it
+    // down on 26 January at about 10 UTC.
+    rec.meanMotion = 15.5419008;
+    rec.eccentricity = 0.0003646;
+    scratch.write_satellite(rec);
+    write_companion(scratch, rec, 0.05);
+    for (const char* report : {"schedule --sat 1", "track --sat 1", "visual --sat 1", "mutual --sat 1 --partner 1"}) {
+        SCOPED_TRACE(report);
+        const ToolRun r = scratch.report(std::string(report) + " --engine sgp4 --epoch '24JAN2018 000000' --days 3");
+        ASSERT_TRUE(ended_within_bounds(r));
+        EXPECT_EQ(r.err, "Satellite is decayed\n");
+        EXPECT_EQ(r.status, 1);
+    }
+    // The schedule gives the passes before.
+    const ToolRun r = scratch.report("schedule --sat 1 --engine sgp4 --epoch '24JAN2018 000000' --days 3");
+    EXPECT_NE(r.out.find("26JAN18 0909"), std::string::npos) << r.out;
+}
 
 // A mean anomaly of 1.8e16 degrees: the phase in revolutions keeps only
 // steps of 1/128 of a revolution, so the satellite jumps along its
