@@ -27,6 +27,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/report_frame.h"
+#include "screen/report_start.h"
 #include "screen/rotor.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -671,6 +672,7 @@ void single_satellite_map() {
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
     screen::ModelTime = screen::julian_day_of(s.t);
+    if (reports::refuse_lost_satellite(screen::DefaultModel, s.rec, screen::ModelTime)) return;
     if (!open_display(s)) {
         report_map_problem(s.problem);
         return;

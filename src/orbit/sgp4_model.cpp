@@ -77,6 +77,10 @@ void prepare_sgp4(Model& m, const data::SatRecord& rec) {
         slot.elements = el;
         slot.init_status = sgp4::init(el, slot.satellite);
         slot.propagated_at = std::numeric_limits<double>::quiet_NaN();
+        // A fault keeps the last position, which must be this set's: a
+        // model shared by several satellites would otherwise show the one
+        // before at the place of a set the engine cannot compute.
+        slot.teme = {};
         slot.ready = true;
     }
     slot.status = propagate_at(slot, m.time);

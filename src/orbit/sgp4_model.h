@@ -15,7 +15,8 @@ void prepare_sgp4(Model& m, const data::SatRecord& rec);
 // propagate's Full and Fast modes on the SGP4 engine: time advanced by the
 // step, orbit count and mean anomaly of the mean elements, earth-fixed
 // position, inertial (TEME) velocity, sidereal angle, range vector and
-// (Full) look angles. A fault of the engine keeps the last position.
+// (Full) look angles. A fault of the engine keeps the set's last position
+// (the earth's centre when it has none).
 void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec);
 
 // The element fault (orbit/element_check.h) the SGP4 engine found at the

@@ -129,6 +129,7 @@ bool start(ObserverDisplay& d) {
     const data::QthRecord& q = data::Qth;
     d.model.station = screen::home_station();
     orbit::set_observer(d.model, q.latitude, q.longitude, q.height, calendar_year_of(d.t));
+    if (reports::refuse_lost_satellite(d.model, d.rec, julian_day_of(d.t))) return false;
     orbit::set_attitude_vector(d.model, d.rec);
     return true;
 }

@@ -378,6 +378,7 @@ bool start(SingleDisplay& d) {
     d.update_now = true;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
     set_model_time(d);
+    if (reports::refuse_lost_satellite(screen::DefaultModel, d.rec, ModelTime)) return false;
     orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
     return true;

@@ -179,6 +179,14 @@ bool refuse_unusable(ReportRun& run, const orbit::Model& m, const data::SatRecor
     return true;
 }
 
+bool refuse_lost_satellite(orbit::Model& m, const data::SatRecord& rec, double t) {
+    if (m.engine != orbit::Engine::Sgp4) return false;
+    m.time = t;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    return refuse_unusable(ScreenRun, m, rec) || refuse_decayed(ScreenRun, m);
+}
+
 bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec, double instant) {
     // Past the model years a batch run ends as at its other limits.
     if (run.batch.on && !orbit::model_instant(m.time)) return batch_allows(run, m.time);

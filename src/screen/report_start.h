@@ -57,6 +57,11 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec);
 // there (past a batch run's limits or the model years, or elements that
 // drag has taken out of what the model computes with).
 bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec, double instant);
+// Real-time displays on the SGP4 engine: the reports' refusal, on the
+// screen, when the engine cannot compute the satellite at t (decayed, or
+// elements the model does not take); m is left prepared at t. The classic
+// engine's displays show what its model gives, as they always did.
+bool refuse_lost_satellite(orbit::Model& m, const data::SatRecord& rec, double t);
 // After find_crossing with m: false when the report cannot go on (user
 // stop, or no crossing to be found, which is reported).
 bool crossing_usable(ReportRun& run, const orbit::Model& m, int status);

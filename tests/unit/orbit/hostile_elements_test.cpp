@@ -363,3 +363,32 @@ TEST(HostileSgp4Decay, DrainedEccentricityIsDecay) {
     EXPECT_TRUE(orbit::is_decayed(m));
     EXPECT_EQ(orbit::sgp4_fault(m), orbit::ElementsUsable);
 }
+
+// A model shared by several satellites (the status panel's and the real-time
+// displays') shows at the place of a set the engine cannot compute nothing
+// of the satellite propagated before it: that set has no position.
+TEST(HostileSgp4Decay, ALostSetShowsNoOtherSatellitesPosition) {
+    data::SatRecord sound = orbit_test::make_record(Elements{});
+    data::set_field(sound.satId, "99998 El.#  999");
+    data::SatRecord lost = sound;
+    data::set_field(lost.satId, "99999 El.#  999");
+    lost.meanMotion = 16.0;
+    lost.eccentricity = 0.01;
+    std::vector<data::OmmRecord> companion(2);
+    companion[0].noradCatId = 99998;
+    companion[0].epoch = sound.epoch;
+    companion[1].noradCatId = 99999;
+    companion[1].epoch = lost.epoch;
+    companion[1].bstar = 0.01;
+    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
+    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    for (const data::SatRecord* rec : {&sound, &lost}) {
+        m.time = sound.epoch + 4.0;
+        m.step = 0.0;
+        orbit::prepare_elements(m, *rec);
+        orbit::propagate(m, orbit::Full, *rec);
+    }
+    ASSERT_TRUE(orbit::is_decayed(m));
+    EXPECT_LT(m.state.radius, 1.0);
+    EXPECT_LT(m.state.elevation, 0.0);
+}
