@@ -28,6 +28,14 @@ void write_number(MapFieldTexts& old, const FieldPlace& f, double value) {
     cga_write_field(text, old[f.field].data(), f.width, f.row, f.column);
 }
 
+// The CGA block's numbers, in the order show_cga_data_fields gives them.
+constexpr FieldPlace CgaDataPlaces[] = {
+    {AzimuthField, 22, 8, 5, "%5.1lf"},   {ElevationField, 23, 8, 5, "%5.1lf"}, {RangeField, 22, 22, 5, "%5.0lf"},
+    {HeightField, 23, 22, 5, "%5.0lf"},   {LatitudeField, 22, 35, 5, "%5.1lf"}, {LongitudeField, 23, 35, 5, "%5.1lf"},
+    {PhaseField, 24, 8, 5, "%5.1lf"},     {OrbitField, 25, 8, 5, "%5.0lf"},     {SquintField, 24, 22, 5, "%5.0lf"},
+    {SunAngleField, 25, 22, 5, "%5.0lf"}, {DopplerField, 24, 34, 6, "%6.0lf"},
+};
+
 double hours_since(std::int64_t t, std::int64_t clock) {
     return (static_cast<double>(t) - static_cast<double>(clock)) * 0.0002777777778;
 }
@@ -67,12 +75,7 @@ double height_over_surface(const orbit::Model& m) {
 
 void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTexts& old, bool single) {
     const orbit::SatStateRecord& SatState = m.state;
-    const FieldPlace places[] = {
-        {AzimuthField, 22, 8, 5, "%5.1lf"},   {ElevationField, 23, 8, 5, "%5.1lf"}, {RangeField, 22, 22, 5, "%5.0lf"},
-        {HeightField, 23, 22, 5, "%5.0lf"},   {LatitudeField, 22, 35, 5, "%5.1lf"}, {LongitudeField, 23, 35, 5, "%5.1lf"},
-        {PhaseField, 24, 8, 5, "%5.1lf"},     {OrbitField, 25, 8, 5, "%5.0lf"},     {SquintField, 24, 22, 5, "%5.0lf"},
-        {SunAngleField, 25, 22, 5, "%5.0lf"}, {DopplerField, 24, 34, 6, "%6.0lf"},
-    };
+    const auto& places = CgaDataPlaces;
     const double values[] = {
         SatState.azimuth,
         SatState.elevation,
@@ -117,6 +120,19 @@ void show_ega_data_line(const orbit::Model& m, const MapValues& v, bool single) 
     platform::set_graphics_text_position(25, 40);
     platform::output_graphics_text(mode);
     platform::set_graphics_text_color(15);
+}
+
+void show_lost_data(bool decayed, MapFieldTexts& old) {
+    const char* why = decayed ? "--- DECAYED ---" : "--- NO POSITION FROM THESE ELEMENTS ---";
+    if (MapIsEga) {
+        char line[160];
+        std::snprintf(line, sizeof line, " %-76s", why);  // as wide as the data line
+        platform::set_graphics_text_position(25, 1);
+        platform::output_graphics_text(line);
+        return;
+    }
+    for (const FieldPlace& f : CgaDataPlaces) cga_write_field("------", old[f.field].data(), f.width, f.row, f.column);
+    cga_write_field(" ", old[ModeField].data(), 1, 1, 18);
 }
 
 void show_ega_pass_text(const MapValues& v) {

@@ -19,6 +19,7 @@
 #include "orbit/look_angles.h"
 #include "orbit/observer.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -122,12 +123,14 @@ void show_satellite_text(MultiMap& s, const orbit::Model& m, const data::SatReco
     v.has_pass_times = false;
     char name[sizeof rec.name + 1] = {};
     std::memcpy(name, rec.name, sizeof rec.name);
+    const bool lost = orbit::search::engine_lost(m);  // SGP4 has no position for it
     if (MapIsEga) {
         platform::set_graphics_text_position(1, 1);
         platform::output_graphics_text("                ");
         platform::set_graphics_text_position(1, 1);
         platform::output_graphics_text(name);
-        show_ega_data_line(m, v, false);
+        if (lost) show_lost_data(orbit::is_decayed(m), s.old);
+        else show_ega_data_line(m, v, false);
         return;
     }
     char field[32];
@@ -136,7 +139,8 @@ void show_satellite_text(MultiMap& s, const orbit::Model& m, const data::SatReco
     std::memcpy(stars.data(), "**********", 10);
     cga_write_field(field, stars.data(), 10, 1, 2);
     v.warning = 0;
-    show_cga_data_fields(m, v, s.old, false);
+    if (lost) show_lost_data(orbit::is_decayed(m), s.old);
+    else show_cga_data_fields(m, v, s.old, false);
 }
 
 // The visit of group position k; nothing at all for an unused position.

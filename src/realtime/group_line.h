@@ -29,5 +29,8 @@ struct GroupLine {
 GroupLine evaluate_group_line(orbit::Model& m, const data::SatRecord& rec, char& mode_letter);
 // "%-15s%3.0lf/%3.0lf  %3.0lf/%3.0lf  %6.0lf/%3.0lf/%c %4.0lf/%1u/%c    %6.0lf%s  %3.0lf  %3.0lf"
 std::string format_group_line(const GroupLine& line, const char* name, std::size_t name_size);
+// The line of a member the SGP4 engine has no position for: its name and
+// why, as wide as a group line so that it covers the last one.
+std::string format_lost_line(const char* name, std::size_t name_size, bool decayed);
 
 }  // namespace realtime

@@ -10,6 +10,7 @@
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
+#include "orbit/search_rules.h"
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -163,6 +164,13 @@ void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row)
     m.step = 0.0;
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
+    if (orbit::search::engine_lost(m)) {
+        // No position: nothing for the rotor or the radio to follow.
+        platform::set_text_color(line_colour(d, -90.0, row));
+        platform::put_text_at(row, 1, format_lost_line(rec.name, sizeof rec.name, orbit::is_decayed(m)).c_str());
+        search_next_pass(d, k, rec);
+        return;
+    }
     GroupLine line = evaluate_group_line(m, rec, member.mode_letter);
     const double el = m.state.elevation;
     platform::set_text_color(line_colour(d, el, row));

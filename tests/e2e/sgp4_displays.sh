@@ -2,10 +2,10 @@
 # The real-time displays on the SGP4 engine: D follows the satellite, and
 # D, E and H refuse, with the reports' message, a satellite the engine has
 # lost to decay (ISS's elements of January 2018 with a B* of 0.05, which
-# bring it down on 27 January), then the menu is back.
+# bring it down on 27 January), then the menu is back; F shows it as decayed.
 source "$(dirname "$0")/lib/harness.bash"
 use_sample_data
-printf 'name,groups\n' >groups.csv
+printf 'name,groups\nISS (ZARYA),A\n' >groups.csv
 "$KORMELIN_BUILD/tools/kormelin-data" satellites "$KORMELIN_SOURCE/tests/fixtures/decaying_iss.tle" groups.csv \
   kep_decaying >/dev/null 2>err || fail "import: $(cat err)"
 
@@ -26,4 +26,8 @@ for key in d e h; do
   expect_eq "$key key line" "$(snap_row lost 2 | sed 's/ *$//')" "Algorithm will bomb, strike a key to continue"
   expect_eq "$key menu back" "$(snap_text back 9 45 17)" "Engine: SGP4/SDP4"
 done
+
+run_kormelin "{wait Q = Quit}f{wait Edit date}<Enter>{wait NO PASS}{snap f}q{wait Q = Quit}q" -e sgp4 -k kep_decaying
+expect_eq "F status" "$STATUS" 0
+expect_eq "F row" "$(snap_row f 3 | sed 's/ *$//')" "ISS (ZARYA)    --- DECAYED ---"
 finish
