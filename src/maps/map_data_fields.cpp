@@ -122,8 +122,7 @@ void show_ega_data_line(const orbit::Model& m, const MapValues& v, bool single) 
     platform::set_graphics_text_color(15);
 }
 
-void show_lost_data(bool decayed, MapFieldTexts& old) {
-    const char* why = decayed ? "--- DECAYED ---" : "--- NO POSITION FROM THESE ELEMENTS ---";
+void show_lost_data(const char* why, MapFieldTexts& old) {
     if (MapIsEga) {
         char line[160];
         std::snprintf(line, sizeof line, " %-76s", why);  // as wide as the data line

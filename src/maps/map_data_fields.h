@@ -70,7 +70,7 @@ void show_cga_data_fields(const orbit::Model& m, const MapValues& v, MapFieldTex
 void show_ega_data_line(const orbit::Model& m, const MapValues& v, bool single);
 // In place of the numbers, for a satellite the SGP4 engine has no position
 // for: why, on the EGA data line or in every CGA field.
-void show_lost_data(bool decayed, MapFieldTexts& old);
+void show_lost_data(const char* why, MapFieldTexts& old);
 // The AOS/LOS countdown at (1, 40) of the EGA single map.
 void show_ega_pass_text(const MapValues& v);
 

@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/report_frame.h"
+#include "screen/report_start.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
 #include "screen/selection_menu.h"
@@ -129,7 +130,7 @@ void show_satellite_text(MultiMap& s, const orbit::Model& m, const data::SatReco
         platform::output_graphics_text("                ");
         platform::set_graphics_text_position(1, 1);
         platform::output_graphics_text(name);
-        if (lost) show_lost_data(orbit::is_decayed(m), s.old);
+        if (lost) show_lost_data(reports::lost_position_text(m), s.old);
         else show_ega_data_line(m, v, false);
         return;
     }
@@ -139,7 +140,7 @@ void show_satellite_text(MultiMap& s, const orbit::Model& m, const data::SatReco
     std::memcpy(stars.data(), "**********", 10);
     cga_write_field(field, stars.data(), 10, 1, 2);
     v.warning = 0;
-    if (lost) show_lost_data(orbit::is_decayed(m), s.old);
+    if (lost) show_lost_data(reports::lost_position_text(m), s.old);
     else show_cga_data_fields(m, v, s.old, false);
 }
 

@@ -43,11 +43,10 @@ std::string format_group_line(const GroupLine& l, const char* name, std::size_t 
     return text;
 }
 
-std::string format_lost_line(const char* name, std::size_t name_size, bool decayed) {
+std::string format_lost_line(const char* name, std::size_t name_size, const char* why) {
     constexpr int GroupLineWidth = 76;
     char text[160];
-    std::snprintf(text, sizeof text, "%-15.*s%-*s", static_cast<int>(name_size), name, GroupLineWidth - 15,
-                  decayed ? "--- DECAYED ---" : "--- NO POSITION FROM THESE ELEMENTS ---");
+    std::snprintf(text, sizeof text, "%-15.*s%-*s", static_cast<int>(name_size), name, GroupLineWidth - 15, why);
     return text;
 }
 

@@ -31,6 +31,6 @@ GroupLine evaluate_group_line(orbit::Model& m, const data::SatRecord& rec, char&
 std::string format_group_line(const GroupLine& line, const char* name, std::size_t name_size);
 // The line of a member the SGP4 engine has no position for: its name and
 // why, as wide as a group line so that it covers the last one.
-std::string format_lost_line(const char* name, std::size_t name_size, bool decayed);
+std::string format_lost_line(const char* name, std::size_t name_size, const char* why);
 
 }  // namespace realtime

@@ -24,6 +24,7 @@
 #include "realtime/subfunction_keys.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
+#include "screen/report_start.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
@@ -167,7 +168,7 @@ void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row)
     if (orbit::search::engine_lost(m)) {
         // No position: nothing for the rotor or the radio to follow.
         platform::set_text_color(line_colour(d, -90.0, row));
-        platform::put_text_at(row, 1, format_lost_line(rec.name, sizeof rec.name, orbit::is_decayed(m)).c_str());
+        platform::put_text_at(row, 1, format_lost_line(rec.name, sizeof rec.name, reports::lost_position_text(m)).c_str());
         search_next_pass(d, k, rec);
         return;
     }

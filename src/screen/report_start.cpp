@@ -187,6 +187,10 @@ bool refuse_lost_satellite(orbit::Model& m, const data::SatRecord& rec, double t
     return refuse_unusable(ScreenRun, m, rec) || refuse_decayed(ScreenRun, m);
 }
 
+const char* lost_position_text(const orbit::Model& m) {
+    return orbit::is_decayed(m) ? "--- DECAYED ---" : "--- NO POSITION FROM THESE ELEMENTS ---";
+}
+
 bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord& rec, double instant) {
     // Past the model years a batch run ends as at its other limits.
     if (run.batch.on && !orbit::model_instant(m.time)) return batch_allows(run, m.time);

@@ -62,6 +62,9 @@ bool report_goes_on(ReportRun& run, const orbit::Model& m, const data::SatRecord
 // elements the model does not take); m is left prepared at t. The classic
 // engine's displays show what its model gives, as they always did.
 bool refuse_lost_satellite(orbit::Model& m, const data::SatRecord& rec, double t);
+// What F and G show in place of the numbers of a satellite the SGP4 engine
+// has no position for (orbit::search::engine_lost).
+const char* lost_position_text(const orbit::Model& m);
 // After find_crossing with m: false when the report cannot go on (user
 // stop, or no crossing to be found, which is reported).
 bool crossing_usable(ReportRun& run, const orbit::Model& m, int status);
