@@ -107,19 +107,20 @@ void sun_position(Model& m, const data::SatRecord& rec) {
     st.sun_vector = {std::cos(lambda) * dist, std::sin(lambda) * std::cos(eps) * dist,
                      std::sin(lambda) * std::sin(eps) * dist};
     const Vec3& sv = st.sun_vector;
-    const Vec3& pv = m.elements.p_vector;
-    const Vec3& qv = m.elements.q_vector;
-    const double sp = (sv.y * pv.y + sv.z * pv.z + sv.x * pv.x) / dist;
-    const double sq = (qv.z * sv.z + qv.y * sv.y + qv.x * sv.x) / dist;
-
-    const double e = rec.eccentricity;
-    const double nus = 2 * std::atan(std::tan(st.eccentric_anomaly * 0.5) * std::pow((e + 1) / (1 - e), 0.5));
-    st.sun_satellite_cosine = std::sin(nus) * sq + std::cos(nus) * sp;
     if (m.engine == Engine::Sgp4) {
-        // The engine's own position (TEME, inertial like the sun vector).
+        // The engine's own position (TEME, inertial like the sun vector); a
+        // set the engine has no position for makes no angle with the sun.
         const double* r = m.sgp4.teme.r;
         const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-        if (len > 0.0) st.sun_satellite_cosine = (sv.x * r[0] + sv.y * r[1] + sv.z * r[2]) / (dist * len);
+        st.sun_satellite_cosine = len > 0.0 ? (sv.x * r[0] + sv.y * r[1] + sv.z * r[2]) / (dist * len) : 0.0;
+    } else {
+        const Vec3& pv = m.elements.p_vector;
+        const Vec3& qv = m.elements.q_vector;
+        const double sp = (sv.y * pv.y + sv.z * pv.z + sv.x * pv.x) / dist;
+        const double sq = (qv.z * sv.z + qv.y * sv.y + qv.x * sv.x) / dist;
+        const double e = rec.eccentricity;
+        const double nus = 2 * std::atan(std::tan(st.eccentric_anomaly * 0.5) * std::pow((e + 1) / (1 - e), 0.5));
+        st.sun_satellite_cosine = std::sin(nus) * sq + std::cos(nus) * sp;
     }
 
     const double c = st.cos_sidereal;

@@ -97,12 +97,8 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec) {
     st.orbit_count = (rec.drag * dt + rec.meanMotion) * dt + m.elements.epoch_phase;
     st.whole_orbits = std::floor(st.orbit_count);
     st.mean_anomaly = (st.orbit_count - st.whole_orbits) * TwoPi;
-    if (mode == Full) {
-        const KeplerSolution k = solve_kepler(st.mean_anomaly, rec.eccentricity);
-        st.eccentric_anomaly = k.eccentric_anomaly;
-        st.kepler_iterations = k.iterations;
-        st.kepler_capped = k.capped ? 1 : 0;
-    }
+    // No eccentric anomaly of the mean elements: what the classic state
+    // takes from it (the angle to the sun) comes from the engine's position.
 
     Sgp4Slot& slot = m.sgp4;
     slot.status = propagate_at(slot, m.time);
