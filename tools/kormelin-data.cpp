@@ -10,7 +10,8 @@
 //   kormelin-data show qth|cities|sats FILE
 //   kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]
 //       a station file for the user's own position, with the sample cities
-//       and element sets beside it: kormelin starts in DIR at once.
+//       and element sets (and their companion for SGP4) beside it: kormelin
+//       starts in DIR at once.
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -803,7 +804,15 @@ int init(int argc, char** argv) {
     const std::filesystem::path dir(r.dir);
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
         return fail(r.dir + " is not a directory");
-    for (const char* name : InitFiles) {
+    // The sample element sets' B* and full sets for the SGP4 engine come
+    // along where the samples have them (older data directories do not).
+    const std::string companion = data::companion_path("kepfile");
+    bool ok = false;
+    const std::vector<std::uint8_t> companion_bytes = read_all((samples + "/" + companion).c_str(), ok);
+    const bool with_companion = ok;
+    std::vector<std::string> written(std::begin(InitFiles), std::end(InitFiles));
+    if (with_companion) written.push_back(companion);
+    for (const std::string& name : written) {
         if (!r.force && std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
             return fail((dir / name).string() + " exists; give --force to overwrite it");
     }
@@ -815,6 +824,11 @@ int init(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
         const std::string path = (dir / InitFiles[k]).string();
         if (data::write_file_atomically(path.c_str(), files[k].data(), files[k].size(), error) != 0)
+            return fail("cannot write " + path + ": " + error);
+    }
+    if (with_companion) {
+        const std::string path = (dir / companion).string();
+        if (data::write_file_atomically(path.c_str(), companion_bytes.data(), companion_bytes.size(), error) != 0)
             return fail("cannot write " + path + ": " + error);
     }
     auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };

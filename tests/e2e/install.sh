@@ -25,6 +25,7 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<
 ./share/kormelin/cities.csv
 ./share/kormelin/cityfile
 ./share/kormelin/kepfile
+./share/kormelin/kepfile.omm.csv
 ./share/kormelin/landmask.txt
 ./share/kormelin/qthfile
 ./share/kormelin/qz0.map
@@ -61,10 +62,11 @@ expect_eq "first start message" "$(sed -n 1,3p "$WORK/err")" "$(printf '\nqth fi
 expect_eq "first start hint" "$(sed -n 4p "$WORK/err")" "To begin here: kormelin-data init --call CALL --lat 51.48N --lon 0.01W --height 45 (see man kormelin-data), or copy qthfile, cityfile and kepfile from $PREFIX/share/kormelin"
 expect_eq "first start lines" "$(wc -l <"$WORK/err")" 4
 
-# A station directory from the installed samples: three data files, no maps.
+# A station directory from the installed samples: the three data files and
+# the element sets' companion, no maps.
 "$PREFIX/bin/kormelin-data" init "$WORK/station" --call G0ABC --lat 51.48N --lon 0.01W --height 45 >"$WORK/out" 2>"$WORK/err" \
   || fail "kormelin-data init: $(cat "$WORK/err")"
-expect_eq "station files" "$(ls "$WORK/station" | tr '\n' ' ')" "cityfile kepfile qthfile "
+expect_eq "station files" "$(ls "$WORK/station" | tr '\n' ' ')" "cityfile kepfile kepfile.omm.csv qthfile "
 cd "$WORK/station"
 
 # kormelin starts there and shows the main menu.

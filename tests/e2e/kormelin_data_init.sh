@@ -38,7 +38,12 @@ expect_eq "call" "$(echo "$shown" | sed -n 1p)" "call = G0ABC"
 expect_eq "other fields" "$(echo "$shown" | sed -n '5,6p;8,$p')" "$("$tool" show qth "$samples/qthfile" | sed -n '5,6p;8,$p')"
 cmp -s st1/cityfile "$samples/cityfile" || fail "cityfile is not the sample"
 cmp -s st1/kepfile "$samples/kepfile" || fail "kepfile is not the sample"
-expect_eq "files written" "$(ls st1 | tr '\n' ' ')" "cityfile kepfile qthfile "
+# With the sets' B* beside them, the SGP4 engine takes every sample set whole.
+cmp -s st1/kepfile.omm.csv "$samples/kepfile.omm.csv" || fail "kepfile.omm.csv is not the sample"
+(cd st1 && "$KORMELIN_BUILD/tools/kormelin-report" schedule --sat 1 --epoch '21JAN2018 120000' --lines 1 --engine sgp4 \
+  >/dev/null 2>../sgp4_err) || fail "sgp4 schedule on the initialised files: $(cat sgp4_err)"
+expect_eq "sgp4 on the initialised files" "$(cat sgp4_err)" ""
+expect_eq "files written" "$(ls st1 | tr '\n' ' ')" "cityfile kepfile kepfile.omm.csv qthfile "
 "$tool" init st11 --call ABCDEFGHIJK --lat 1N --lon 1W --height 1 >/dev/null || fail "an 11-character call refused"
 expect_eq "11-character call" "$("$tool" show qth st11/qthfile | sed -n 1p)" "call = ABCDEFGHIJK"
 
@@ -87,7 +92,7 @@ expect_eq "forced" "$("$tool" show qth st1/qthfile | sed -n 1p)" "call = M0NEW"
 
 # The current directory by default.
 mkdir here && (cd here && "$tool" init --call G0ABC --lat 1N --lon 1W --height 1 >../out) || fail "init here"
-expect_eq "here" "$(ls here | tr '\n' ' ')" "cityfile kepfile qthfile "
+expect_eq "here" "$(ls here | tr '\n' ' ')" "cityfile kepfile kepfile.omm.csv qthfile "
 expect_eq "here says so" "$(tail -1 out)" "Start kormelin here."
 
 # Without samples (no KORMELIN_DATA_DIR, and the build tree is not an
