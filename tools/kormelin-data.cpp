@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -790,45 +791,44 @@ int init(int argc, char** argv) {
         return fail("no sample qthfile, cityfile and kepfile in " + (looked.empty() ? std::string("any place") : looked) +
                     "; set KORMELIN_DATA_DIR to the directory that holds them");
     }
-    std::vector<std::uint8_t> files[3];
-    for (int k = 0; k < 3; ++k) {
+    // The files written, in order: the station (made from the sample's
+    // below), the cities, the element sets, and the sets' B* and full sets
+    // for the SGP4 engine where the samples have them (older data
+    // directories do not).
+    struct InitFile {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<InitFile> files;
+    for (const char* name : InitFiles) {
         bool ok = false;
-        files[k] = read_all((samples + "/" + InitFiles[k]).c_str(), ok);
-        if (!ok) return fail("cannot read " + samples + "/" + InitFiles[k]);
+        files.push_back({name, read_all((samples + "/" + name).c_str(), ok)});
+        if (!ok) return fail("cannot read " + samples + "/" + name);
     }
-    if (files[0].size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
-    data::QthRecord q = data::decode_qth(files[0].data());
+    const std::string companion = data::companion_path("kepfile");
+    bool with_companion = false;
+    std::vector<std::uint8_t> companion_bytes = read_all((samples + "/" + companion).c_str(), with_companion);
+    if (with_companion) files.push_back({companion, std::move(companion_bytes)});
+    if (files[0].bytes.size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
+    data::QthRecord q = data::decode_qth(files[0].bytes.data());
     if (!fill_station(r, q, error)) return refuse(error);
 
     std::error_code ec;
     const std::filesystem::path dir(r.dir);
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
         return fail(r.dir + " is not a directory");
-    // The sample element sets' B* and full sets for the SGP4 engine come
-    // along where the samples have them (older data directories do not).
-    const std::string companion = data::companion_path("kepfile");
-    bool ok = false;
-    const std::vector<std::uint8_t> companion_bytes = read_all((samples + "/" + companion).c_str(), ok);
-    const bool with_companion = ok;
-    std::vector<std::string> written(std::begin(InitFiles), std::end(InitFiles));
-    if (with_companion) written.push_back(companion);
-    for (const std::string& name : written) {
-        if (!r.force && std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
-            return fail((dir / name).string() + " exists; give --force to overwrite it");
+    for (const InitFile& f : files) {
+        if (!r.force && std::filesystem::exists(std::filesystem::symlink_status(dir / f.name, ec)))
+            return fail((dir / f.name).string() + " exists; give --force to overwrite it");
     }
     std::filesystem::create_directories(dir, ec);
     if (ec) return fail("cannot make " + r.dir + ": " + ec.message());
 
     auto station = data::encode(q);
-    files[0].assign(station.begin(), station.end());
-    for (int k = 0; k < 3; ++k) {
-        const std::string path = (dir / InitFiles[k]).string();
-        if (data::write_file_atomically(path.c_str(), files[k].data(), files[k].size(), error) != 0)
-            return fail("cannot write " + path + ": " + error);
-    }
-    if (with_companion) {
-        const std::string path = (dir / companion).string();
-        if (data::write_file_atomically(path.c_str(), companion_bytes.data(), companion_bytes.size(), error) != 0)
+    files[0].bytes.assign(station.begin(), station.end());
+    for (const InitFile& f : files) {
+        const std::string path = (dir / f.name).string();
+        if (data::write_file_atomically(path.c_str(), f.bytes.data(), f.bytes.size(), error) != 0)
             return fail("cannot write " + path + ": " + error);
     }
     auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };
