@@ -237,6 +237,30 @@ TEST(HostileSearch, AMeanMotionNearZeroEndsAtTheWorkBound) {
 // own work bound (far below the classic one): a B* that takes the orbit
 // through the earth within hours (its positions then come and go), one that
 // blows it up, and orbits so slow that ten revolutions are out of reach.
+namespace {
+
+// The set under catalogue number `number`, and its companion row with B*,
+// as the SGP4 engine takes them.
+data::SatRecord numbered(const Elements& e, int number) {
+    data::SatRecord rec = orbit_test::make_record(e);
+    data::set_field(rec.satId, (std::to_string(number) + " El.#  999").c_str());
+    return rec;
+}
+data::OmmRecord companion_row(const data::SatRecord& rec, int number, double bstar) {
+    data::OmmRecord row;
+    row.noradCatId = number;
+    row.epoch = rec.epoch;
+    row.bstar = bstar;
+    return row;
+}
+
+// SGP4 models at the Greenwich station of these tests.
+orbit::Model sgp4_model(const std::vector<data::OmmRecord>& companion) {
+    return orbit_test::model_at(51.4769, 0.0, 46.0, {orbit::Engine::Sgp4, &companion});
+}
+
+}  // namespace
+
 struct HostileSgp4Case {
     const char* name;
     double bstar;
@@ -248,24 +272,18 @@ class HostileSgp4Search : public ::testing::TestWithParam<HostileSgp4Case> {};
 
 TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
     const HostileSgp4Case& c = GetParam();
-    data::SatRecord rec = orbit_test::make_record(Elements{});
-    data::set_field(rec.satId, "99999 El.#  999");
-    rec.meanMotion = c.mean_motion;
-    rec.eccentricity = c.eccentricity;
-    std::vector<data::OmmRecord> companion(1);
-    companion[0].noradCatId = 99999;
-    companion[0].epoch = rec.epoch;
-    companion[0].bstar = c.bstar;
+    Elements e{};
+    e.mean_motion = c.mean_motion;
+    e.eccentricity = c.eccentricity;
+    const data::SatRecord rec = numbered(e, 99999);
+    const std::vector<data::OmmRecord> companion{companion_row(rec, 99999, c.bstar)};
     // The refinement after the last step of a march (a crossing and a
     // turning point, at most 60 propagations each) and the ending.
     constexpr std::uint64_t Refinement = 2 * 60 + 10;
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
-        orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
-        orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
-        m.time = 2458140.0;
-        orbit::prepare_elements(m, rec);
-        orbit::propagate(m, orbit::Full, rec);
+        orbit::Model m = sgp4_model(companion);
+        orbit_test::place(m, rec, 2458140.0);
         m.search.direction = direction;
         m.search.start = m.time;
         const int status = orbit::find_crossing(m, rec, orbit::SearchControl{});
@@ -274,11 +292,8 @@ TEST_P(HostileSgp4Search, SearchesEndWithinTheirWorkBound) {
             << status;
         EXPECT_LE(m.search.propagations, orbit::search::RefinedSearchPropagationLimit + Refinement);
     }
-    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
-    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
-    m.time = 2458140.0;
-    orbit::prepare_elements(m, rec);
-    orbit::propagate(m, orbit::Full, rec);
+    orbit::Model m = sgp4_model(companion);
+    orbit_test::place(m, rec, 2458140.0);
     timecal::JulianDay now = 0.0;
     orbit::PassPair pass{orbit::PassSearchFromNow, 0.0};
     std::int64_t aos = 0, los = 0;
@@ -308,20 +323,12 @@ INSTANTIATE_TEST_SUITE_P(
 // an orbit reborn, over 600 minutes of them on the next day (B* 18.9, from
 // the batch reports' fuzzer). From the next day on, none.
 TEST(HostileSgp4Decay, ASetThatDecayedStaysDecayed) {
-    data::SatRecord rec = orbit_test::make_record(Elements{});
-    data::set_field(rec.satId, "99999 El.#  999");
-    std::vector<data::OmmRecord> companion(1);
-    companion[0].noradCatId = 99999;
-    companion[0].epoch = rec.epoch;
-    companion[0].bstar = 18.88431168638253;
-    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
-    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    const data::SatRecord rec = numbered(Elements{}, 99999);
+    const std::vector<data::OmmRecord> companion{companion_row(rec, 99999, 18.88431168638253)};
+    orbit::Model m = sgp4_model(companion);
     bool decayed_on_the_first_day = false;
     for (int minute = 0; minute <= 30 * 1440; ++minute) {
-        m.time = rec.epoch + minute / 1440.0;
-        m.step = 0.0;
-        orbit::prepare_elements(m, rec);
-        orbit::propagate(m, orbit::Full, rec);
+        orbit_test::place(m, rec, rec.epoch + minute / 1440.0);
         if (minute < 1440) {
             decayed_on_the_first_day = decayed_on_the_first_day || orbit::is_decayed(m);
         } else {
@@ -341,14 +348,9 @@ TEST(HostileSgp4Decay, DrainedEccentricityIsDecay) {
     Elements e{};
     e.mean_motion = 16.0;
     e.eccentricity = 0.01;
-    data::SatRecord rec = orbit_test::make_record(e);
-    data::set_field(rec.satId, "99999 El.#  999");
-    std::vector<data::OmmRecord> companion(1);
-    companion[0].noradCatId = 99999;
-    companion[0].epoch = rec.epoch;
-    companion[0].bstar = 0.01;
-    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
-    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
+    const data::SatRecord rec = numbered(e, 99999);
+    const std::vector<data::OmmRecord> companion{companion_row(rec, 99999, 0.01)};
+    orbit::Model m = sgp4_model(companion);
     const auto at = [&](double days) {
         m.time = rec.epoch + days;
         m.step = 0.0;
@@ -368,26 +370,14 @@ TEST(HostileSgp4Decay, DrainedEccentricityIsDecay) {
 // displays') shows at the place of a set the engine cannot compute nothing
 // of the satellite propagated before it: that set has no position.
 TEST(HostileSgp4Decay, ALostSetShowsNoOtherSatellitesPosition) {
-    data::SatRecord sound = orbit_test::make_record(Elements{});
-    data::set_field(sound.satId, "99998 El.#  999");
-    data::SatRecord lost = sound;
-    data::set_field(lost.satId, "99999 El.#  999");
-    lost.meanMotion = 16.0;
-    lost.eccentricity = 0.01;
-    std::vector<data::OmmRecord> companion(2);
-    companion[0].noradCatId = 99998;
-    companion[0].epoch = sound.epoch;
-    companion[1].noradCatId = 99999;
-    companion[1].epoch = lost.epoch;
-    companion[1].bstar = 0.01;
-    orbit::Model m(orbit::Station{51.4769, 0.0}, {orbit::Engine::Sgp4, &companion});
-    orbit::set_observer(m, 51.4769, 0.0, 46.0, 2018.0);
-    for (const data::SatRecord* rec : {&sound, &lost}) {
-        m.time = sound.epoch + 4.0;
-        m.step = 0.0;
-        orbit::prepare_elements(m, *rec);
-        orbit::propagate(m, orbit::Full, *rec);
-    }
+    const data::SatRecord sound = numbered(Elements{}, 99998);
+    Elements e{};
+    e.mean_motion = 16.0;
+    e.eccentricity = 0.01;
+    const data::SatRecord lost = numbered(e, 99999);
+    const std::vector<data::OmmRecord> companion{companion_row(sound, 99998, 0.0), companion_row(lost, 99999, 0.01)};
+    orbit::Model m = sgp4_model(companion);
+    for (const data::SatRecord* rec : {&sound, &lost}) orbit_test::place(m, *rec, sound.epoch + 4.0);
     ASSERT_TRUE(orbit::is_decayed(m));
     EXPECT_LT(m.state.radius, 1.0);
     EXPECT_LT(m.state.elevation, 0.0);

@@ -219,14 +219,25 @@ void write_city(const Scratch& scratch) {
     scratch.write("cityfile", b.data(), b.size());
 }
 
+// The station and the one group city every report run here starts from.
+void write_station_and_city(const Scratch& scratch) {
+    scratch.write_station(station());
+    write_city(scratch);
+}
+
+// The sample satellite in group A, as the group reports take it.
+data::SatRecord group_satellite() {
+    data::SatRecord rec = satellite();
+    data::set_field(rec.groups, "A");
+    return rec;
+}
+
 class HostileBatch : public ::testing::TestWithParam<HostileSet> {};
 
 TEST_P(HostileBatch, EveryReportEndsWithLinesOrAMessage) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     GetParam().spoil(rec);
     scratch.write_satellite(rec);
     for (const char* report : Subcommands) {
@@ -255,10 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Sets, HostileBatch, ::testing::ValuesIn(Sets),
 // a slower fall, wrote 51 lines and then searched for over 300 s.
 TEST(HostileBatchDrag, MeanMotionFallingToZeroEndsTheRun) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     rec.drag = -2.5;
     scratch.write_satellite(rec);
     for (const char* report : Subcommands) {
@@ -314,10 +323,8 @@ void write_companion(const Scratch& scratch, const data::SatRecord& rec, double 
 
 TEST_P(HostileBatchSgp4, EveryReportEnds) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     if (GetParam().fuzzed_record == 1) {
         rec.raan = -1601998.2576;
         rec.eccentricity = 1.4294279809722856e-224;
@@ -362,10 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
 // after the passes it still made.
 TEST(Sgp4Decay, ReportsSayTheSatelliteDecayed) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     // Lower (ISS's height), where the model's drag with this B* brings it
     // down on 26 January at about 10 UTC.
     rec.meanMotion = 15.5419008;
@@ -393,10 +398,8 @@ TEST(Sgp4Decay, ReportsSayTheSatelliteDecayed) {
 // perigee as the fuzzer left them).
 TEST(HostileBatchJumps, ReportsOnAJumpingSatelliteEnd) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     rec.inclination = -6.677018456228177e+153;
     rec.raan = 7.421448541977699e+97;
     rec.eccentricity = 1.7067188763673029e-251;
@@ -416,10 +419,8 @@ TEST(HostileBatchJumps, ReportsOnAJumpingSatelliteEnd) {
 // message, never a line of the next year ("01JAN00").
 TEST(HostileBatchEpoch, RunsEndWithTheModelYears) {
     Scratch scratch;
-    scratch.write_station(station());
-    write_city(scratch);
-    data::SatRecord rec = satellite();
-    data::set_field(rec.groups, "A");
+    write_station_and_city(scratch);
+    data::SatRecord rec = group_satellite();
     rec.epoch = 2488068.5;  // 31 Dec 2099
     rec.drag = 0.0;
     scratch.write_satellite(rec);
