@@ -353,6 +353,80 @@ std::vector<std::uint8_t> table_bytes(const data::SatSlotTable& table) {
     return bytes;
 }
 
+// The group list's columns: name and groups, and optionally the transponder
+// mode string and the frequency text ("B435.8500/-145.9500"), named by the
+// header in any order after the name.
+struct GroupColumns {
+    std::vector<std::string> after_name;  // "groups", "mode", "frequency"
+};
+
+struct GroupRow {
+    std::string name;
+    std::vector<std::string> values;  // in the order of after_name
+};
+
+bool read_group_header(const std::string& header, GroupColumns& columns, std::string& error) {
+    std::vector<std::string> names = split_csv(header);
+    if (names.size() < 2 || names[0] != "name") {
+        error = "the header must start with name, then groups and optionally mode and frequency";
+        return false;
+    }
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const std::string& n = names[i];
+        if (n != "groups" && n != "mode" && n != "frequency") {
+            error = "unknown column \"" + n + "\" (name, groups, mode, frequency)";
+            return false;
+        }
+        if (std::find(columns.after_name.begin(), columns.after_name.end(), n) != columns.after_name.end()) {
+            error = "column \"" + n + "\" given twice";
+            return false;
+        }
+        columns.after_name.push_back(n);
+    }
+    return true;
+}
+
+// The fields after the name are taken from the right, so that a name with
+// a comma in it (no quotes) still reads as the files of old did.
+bool read_group_row(const std::string& line, const GroupColumns& columns, GroupRow& row) {
+    std::string rest = line;
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+    row.values.assign(columns.after_name.size(), std::string());
+    for (std::size_t k = columns.after_name.size(); k-- > 0;) {
+        const std::size_t comma = rest.rfind(',');
+        if (comma == std::string::npos) return false;
+        row.values[k] = trim(rest.substr(comma + 1));
+        rest.resize(comma);
+    }
+    row.name = stored_name(rest);
+    return true;
+}
+
+// A mode string of seven letters is a mode per weekday; otherwise entries
+// of a phase and a letter.
+std::int16_t mode_type_of(const std::string& mode) {
+    if (mode.size() != 7) return 0;
+    for (char c : mode)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return 0;
+    return 1;
+}
+
+void apply_group_row(const GroupRow& row, const GroupColumns& columns, data::SatRecord& set) {
+    for (std::size_t k = 0; k < columns.after_name.size(); ++k) {
+        const std::string& column = columns.after_name[k];
+        const std::string& value = row.values[k];
+        if (column == "groups") {
+            data::set_field(set.groups, value.c_str());
+        } else if (column == "mode" && !value.empty()) {
+            data::set_field(set.modeText, value.c_str());
+            set.modeType = mode_type_of(value);
+        } else if (column == "frequency" && !value.empty()) {
+            // 48 characters: the two lines of 24 the editor shows.
+            data::set_field(set.freqText, value.substr(0, 48).c_str());
+        }
+    }
+}
+
 int build_satellites(const char* elements_path, const char* groups_path, const char* out_path) {
     std::string text, error;
     if (!read_text_file(elements_path, text)) return fail(std::string("cannot read ") + elements_path);
@@ -368,21 +442,22 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
     if (!groups) return fail(std::string("cannot read ") + groups_path);
     std::string line;
     std::getline(groups, line);  // header
+    GroupColumns columns;
+    if (!read_group_header(line, columns, error)) return fail(std::string(groups_path) + ": " + error);
     int line_no = 1;
     while (std::getline(groups, line)) {
         ++line_no;
-        auto comma = line.rfind(',');
-        if (comma == std::string::npos) continue;
-        const std::string name = stored_name(line.substr(0, comma)), letters = trim(line.substr(comma + 1));
+        GroupRow row;
+        if (!read_group_row(line, columns, row)) continue;
         bool matched = false;
         for (ImportedSet& one : sets) {
-            if (name != record_name(one.set)) continue;
-            data::set_field(one.set.groups, letters.c_str());
+            if (row.name != record_name(one.set)) continue;
+            apply_group_row(row, columns, one.set);
             matched = true;
         }
         if (!matched)
             std::fprintf(stderr, "kormelin-data: %s: line %d: no satellite named \"%s\"\n", groups_path, line_no,
-                         name.c_str());
+                         row.name.c_str());
     }
     data::SatSlotTable table{};
     for (std::size_t i = 0; i < sets.size(); ++i) table[i] = sets[i].set;

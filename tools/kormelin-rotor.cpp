@@ -337,7 +337,6 @@ int track_main(int argc, char** argv) {
     follower.engine = screen::run_engine();
     radio::RotorChannel rotor;
     radio::RigChannel rig;
-    radio::DopplerTuning tuning;
     auto clock_ms = [] {
         const platform::ClockReading r = platform::clock_now();
         return r.seconds * 1000 + r.hundredths * 10;
@@ -351,7 +350,7 @@ int track_main(int argc, char** argv) {
         if (o.duration > 0.0 && static_cast<double>(now - start) >= o.duration) break;
         radio::LinkNews news;
         rotor.poll(news);
-        rig.poll(news, tuning);
+        rig.poll(news);
         if (!news.message.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", news.message.c_str());
         if (news.rotor_stopped) rc = 1;
         orbit::Model m = radio::station_model(data::Qth, screen::run_engine(), rec, now);
@@ -363,7 +362,6 @@ int track_main(int argc, char** argv) {
             orbit::mode_letter(m, orbit::orbit_phase(m), rec, letter, warning);
             const radio::Transponder t = radio::read_transponder(rec.freqText, letter);
             if (t.downlink_mhz > 0.0) {
-                tuning = radio::DopplerTuning(t, settings.tuning);
                 rig.start(settings, t, clock_ms());
             }
             tuning_started = true;
@@ -383,7 +381,7 @@ int track_main(int argc, char** argv) {
                 std::fflush(stdout);
             }
         }
-        if (rig.on()) rig.update(tuning, clock_ms(), here.range_rate);
+        if (rig.on()) rig.update(clock_ms(), here.range_rate);
         if (follower.ready() && now > follower.pass().los_clock + 2 && o.duration <= 0.0) break;
         if (!rotor.on() && !rig.on() && !tuning_started && rc != 0) break;
         // Nothing to poll but the links and the clock: a short sleep.

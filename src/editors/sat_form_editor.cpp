@@ -29,7 +29,8 @@ constexpr double FirstShownEpoch = 1721058.5;  // 0 January of year 0
 constexpr double EndShownEpoch = 5373484.5;    // 1 January 10000
 bool shown_as_date(double epoch) { return epoch > FirstShownEpoch && epoch < EndShownEpoch; }
 
-// Rows 4 to 6 take every character, the frequency rows also ','; row 7 is
+// Rows 4 to 6 take every character, the frequency rows also , and / (the
+// uplink after the downlink: "B145.9600/-435.8800"); row 7 is
 // reached only through Enter on row 6.
 constexpr const char* Plain = ".-+";
 constexpr FormField Fields[] = {
@@ -44,8 +45,8 @@ constexpr FormField Fields[] = {
     {12, "Mean Anomaly:", FormValueWidth, Plain, false},
     {13, "Mean Motion:", FormValueWidth, Plain, false},
     {14, "Drag (Ndot):", FormValueWidth, Plain, false},
-    {15, "Freq String(1):", FormValueWidth, ".-+,", false},
-    {16, "Freq String(2):", FormValueWidth, ".-+,", false},
+    {15, "Freq String(1):", FormValueWidth, ".-+,/", false},
+    {16, "Freq String(2):", FormValueWidth, ".-+,/", false},
     {17, "Bahn Lat:", FormValueWidth, Plain, false},
     {18, "Bahn Long:", FormValueWidth, Plain, false},
     {19, "Orbit Rev:", FormValueWidth, Plain, false},

@@ -28,6 +28,7 @@ enum MapField : int {
     DopplerField,
     PassField,
     RotorField,
+    TuningField,
     NameField,
     MapFieldCount
 };

@@ -67,6 +67,9 @@ struct SingleMap {
     UndoList undo;
     std::string problem;  // a map file that could not be read ends the display with it
     radio::StationLinks links;  // rotor and radio
+    std::string notice;         // the offset notice shown in place of the heading
+    bool key_acted = false;     // the update acted on a key: redraw at once
+    std::string message;        // what the last key could not do, until the next key
 };
 
 // Start values of the switches and of what was drawn last.
@@ -362,23 +365,57 @@ void stop_rotor_tracking(SingleMap& s) {
     show_rotor_indicator(s);
 }
 
-// Key T: the radio follows the satellite's Doppler shift, or stops.
-void switch_tuning(SingleMap& s) {
-    if (s.links.tuning_on) {
-        radio::stop_tuning(s.links);
-        return;
+void show_legend(SingleMap& s);
+
+// "T" beside the rotor's "A" while the radio is tuned.
+void show_tuning_indicator(SingleMap& s) {
+    const char* text = s.links.tuning_on ? "T" : " ";
+    if (MapIsEga) {
+        platform::set_graphics_text_position(1, 37);
+        platform::output_graphics_text(text);
+    } else {
+        cga_write_field(text, s.old[TuningField].data(), 1, 1, 20);
     }
-    std::string message;
-    radio::start_tuning(s.links, s.rec, s.mode, screen::clock_milliseconds(), message);
 }
 
-// The links at an update: a lost rotor link ends tracking; the rotor and
-// the radio follow the satellite.
+// Key T: the radio follows the satellite's Doppler shift, or stops.
+void switch_tuning(SingleMap& s) {
+    if (s.links.tuning_on) radio::stop_tuning(s.links);
+    else {
+        std::string message;
+        if (!radio::start_tuning(s.links, s.rec, s.mode, screen::clock_milliseconds(), message)) s.message = message;
+    }
+    show_tuning_indicator(s);
+}
+
+// While the rotor or the radio follows a displayed instant away from the
+// clock, the EGA heading row says how far and names the key n; a message
+// of the last key goes first (the CGA screen has no row to spare).
+void show_offset_notice(SingleMap& s) {
+    std::string text = s.rotor || s.links.tuning_on ? screen::offset_notice(s.time_offset) : std::string();
+    if (!s.message.empty()) text = s.message;
+    if (text == s.notice) return;
+    s.notice = text;
+    if (!MapIsEga) return;
+    if (text.empty()) {
+        show_legend(s);
+        return;
+    }
+    char line[81];
+    std::snprintf(line, sizeof line, "%-79.79s", text.c_str());
+    platform::set_graphics_text_position(24, 1);
+    platform::output_graphics_text(line);
+}
+
+// The links at an update: a lost rotor link ends tracking, a lost rig link
+// the tuning; the rotor and the radio follow the satellite.
 void serve_links(SingleMap& s) {
     const radio::LinkNews news = radio::poll_links(s.links);
     if (news.rotor_stopped) stop_rotor_tracking(s);
+    if (news.rig_stopped) show_tuning_indicator(s);
     if (s.rotor) screen::follow_with_rotor(s.links, s.rec, SatState, s.t, SatState.elevation > -0.5);
     radio::tune(s.links, SatState.range_rate, screen::clock_milliseconds());
+    show_offset_notice(s);
 }
 
 MapValues current_values(const SingleMap& s) {
@@ -400,6 +437,8 @@ MapValues current_values(const SingleMap& s) {
 void show_legend(SingleMap& s) {
     show_map_legend(s.old, s.rec);
     if (s.rotor) show_rotor_indicator(s);
+    if (s.links.tuning_on) show_tuning_indicator(s);
+    s.notice.clear();
 }
 
 // Graphics mode and clip region for the display (and the picture on CGA).
@@ -489,6 +528,7 @@ void toggle_trace(SingleMap& s) {
 void act_on_key(SingleMap& s) {
     const int key = reports::SubfunctionKey;
     reports::SubfunctionKey = 0;
+    s.message.clear();
     switch (key) {
         case 'z': toggle_zoom(s); break;
         case 'd': toggle_terminator(s); break;
@@ -502,6 +542,12 @@ void act_on_key(SingleMap& s) {
             s.time_offset = s.saved_offset;
             s.speed_step = 0;
             break;
+        case 'n':
+            // The displayed instant back on the clock, for the rotor and radio.
+            s.last_terminator = -250;
+            s.time_offset = 0;
+            s.speed_step = 0;
+            break;
         case 'f':
             stop_rotor_tracking(s);
             s.speed_step = faster_speed_step(s.speed_step);
@@ -509,6 +555,7 @@ void act_on_key(SingleMap& s) {
         case 's': s.speed_step = slower_speed_step(s.speed_step); break;
         case 'a':
             if (s.rotor) stop_rotor_tracking(s);
+            else if (!reports::station_has_rotor(data::Qth)) s.message = screen::NoRotorMessage;
             else if (start_rotor_tracking(s.links)) {
                 s.rotor = true;
                 show_rotor_indicator(s);
@@ -565,9 +612,10 @@ orbit::SearchControl search_control() {
     return c;
 }
 
-// One update; false when the display ends.
-bool update(SingleMap& s) {
-    s.time_offset += s.speed_step;
+// One update; false when the display ends. `advance`: a new step of the
+// clock (not the redraw after a key).
+bool update(SingleMap& s, bool advance) {
+    if (advance) s.time_offset += s.speed_step;
     s.t = screen::displayed_instant(s.time_offset);
     screen::ModelTime = screen::julian_day_of(s.t);
     show_time_text(s.t, s.old);
@@ -606,6 +654,7 @@ bool update(SingleMap& s) {
     if (reports::SubfunctionKey != 0) {
         if (reports::SubfunctionKey != ' ' && reports::SubfunctionKey != QuitCode) s.pass.window.los = 0.0;
         act_on_key(s);
+        s.key_acted = true;
     }
     if (screen::RunState == screen::RunOtherSatellite || screen::RunState == screen::RunSelectSatellite) {
         if (!change_satellite(s)) {
@@ -679,10 +728,14 @@ void single_satellite_map() {
     }
     reports::SubfunctionKey = 0;
     screen::RunState = screen::RunGoing;
+    bool advance = true;
     while (true) {
         const platform::ClockReading began = platform::clock_now();
-        if (!update(s)) break;
-        wait_next_update(s, began);
+        if (!update(s, advance)) break;
+        // What a key changed is drawn at once, not at the next step.
+        advance = !s.key_acted;
+        s.key_acted = false;
+        if (advance) wait_next_update(s, began);
     }
     if (!MapIsEga) undo_image(CgaWorldImage, s.undo);
     close_zoom_files();

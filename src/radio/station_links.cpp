@@ -109,6 +109,8 @@ void RotorChannel::poll(LinkNews& news) {
 
 void RigChannel::start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms) {
     on_ = true;
+    pass_ = std::make_shared<Pass>();
+    pass_->tuning = DopplerTuning(transponder, settings.tuning);
     // The set-up's commands count for the least interval too.
     any_job_ = true;
     last_job_ms_ = clock_ms;
@@ -139,17 +141,20 @@ void RigChannel::start(const LinkSettings& settings, const Transponder& transpon
     });
 }
 
-void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double range_rate) {
+void RigChannel::update(std::int64_t clock_ms, double range_rate) {
     if (!on_ || jobs_.busy()) return;
     if (any_job_ && clock_ms - last_job_ms_ < interval_ms_) return;
-    const double sent_before = tuning.last_sent().downlink_hz;
-    const TuningCommand c = tuning.update(clock_ms, range_rate);
     any_job_ = true;
     last_job_ms_ = clock_ms;
-    jobs_.post([c, sent_before, range_rate, clock_ms] {
+    jobs_.post([pass = pass_, range_rate, clock_ms] {
         Result r;
         platform::RigLink& link = platform::rig_link();
-        if (sent_before > 0.0) {
+        double told = 0.0;
+        {
+            std::lock_guard<std::mutex> lock(pass->mutex);
+            told = pass->radio_hz;
+        }
+        if (told > 0.0) {
             double hz = 0.0;
             const int rc = link.get_frequency("f", hz, r.error);
             log_link(clock_ms, "rig", "f", rc, rc == 0 ? hz_text(hz) : r.error);
@@ -157,10 +162,13 @@ void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double ran
                 r.status = rc;
                 return r;
             }
-            r.read = true;
-            r.read_hz = hz;
-            r.sent_hz = sent_before;
-            r.range_rate = range_rate;
+            std::lock_guard<std::mutex> lock(pass->mutex);
+            if (pass->tuning.dial_read(hz, told, range_rate)) pass->radio_hz = hz;
+        }
+        TuningCommand c;
+        {
+            std::lock_guard<std::mutex> lock(pass->mutex);
+            c = pass->tuning.update(clock_ms, range_rate);
         }
         auto send = [&](const std::string& command) {
             std::string error;
@@ -170,18 +178,30 @@ void RigChannel::update(DopplerTuning& tuning, std::int64_t clock_ms, double ran
                 r.status = rc;
                 r.error = error;
             }
-            return rc >= 0;
+            return rc;
         };
-        if (c.downlink && !send("F " + hz_text(c.frequencies.downlink_hz))) return r;
+        if (c.downlink) {
+            const int rc = send("F " + hz_text(c.frequencies.downlink_hz));
+            if (rc < 0) return r;
+            // A refused frequency left the radio where it was.
+            if (rc == 0) {
+                std::lock_guard<std::mutex> lock(pass->mutex);
+                pass->radio_hz = std::round(c.frequencies.downlink_hz);
+            }
+        }
         if (c.uplink) send("I " + hz_text(c.frequencies.uplink_hz));
         return r;
     });
 }
 
-void RigChannel::poll(LinkNews& news, DopplerTuning& tuning) {
+DopplerTuning RigChannel::tuning() const {
+    std::lock_guard<std::mutex> lock(pass_->mutex);
+    return pass_->tuning;
+}
+
+void RigChannel::poll(LinkNews& news) {
     for (const Result& r : jobs_.take()) {
         if (!on_) continue;
-        if (r.read) tuning.dial_read(r.read_hz, r.sent_hz, r.range_rate);
         if (r.status < 0) {
             on_ = false;
             news.rig_stopped = true;
@@ -239,7 +259,6 @@ bool start_tuning(StationLinks& links, const data::SatRecord& rec, char mode_let
                   " in the satellite's frequency text";
         return false;
     }
-    links.tuning = DopplerTuning(t, links.settings.tuning);
     links.tuning_on = true;
     links.rig.start(links.settings, t, clock_ms);
     return true;
@@ -252,13 +271,13 @@ void stop_tuning(StationLinks& links) {
 
 void tune(StationLinks& links, double range_rate, std::int64_t clock_ms) {
     if (!links.tuning_on || !links.rig.on()) return;
-    links.rig.update(links.tuning, clock_ms, range_rate);
+    links.rig.update(clock_ms, range_rate);
 }
 
 LinkNews poll_links(StationLinks& links) {
     LinkNews news;
     links.rotor.poll(news);
-    links.rig.poll(news, links.tuning);
+    links.rig.poll(news);
     if (news.rig_stopped) links.tuning_on = false;
     return news;
 }

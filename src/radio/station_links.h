@@ -90,31 +90,46 @@ private:
     LinkJobs<Result> jobs_;
 };
 
+// The radio over a pass. Reading the dial, deciding and sending are one
+// job on the link's worker, against the frequency the radio was last told
+// by that same worker: a difference is the user's dial, kept as an offset
+// for the rest of the pass, and the program's own command is never read
+// back as one. The display thread only posts range rates and reads what was
+// decided.
 class RigChannel {
 public:
-    // Connects and sets the VFOs, split and modes for this transponder.
+    // Connects and sets the VFOs, split and modes for this transponder; the
+    // tuning starts afresh for it.
     void start(const LinkSettings& settings, const Transponder& transponder, std::int64_t clock_ms);
     void stop() { on_ = false; }
     bool on() const { return on_; }
     bool busy() const { return jobs_.busy(); }
-    // One update: reads the dial back, then sends what the tuning decided.
-    // Nothing while the link is busy or within the least interval.
-    void update(DopplerTuning& tuning, std::int64_t clock_ms, double range_rate);
-    // Results; a dial turn read back goes into the tuning.
-    void poll(LinkNews& news, DopplerTuning& tuning);
+    // One update for this range rate (km/s): reads the dial back, then
+    // sends what the tuning decides. Nothing while the link is busy or
+    // within the least interval.
+    void update(std::int64_t clock_ms, double range_rate);
+    void poll(LinkNews& news);
+    // The tuning's decisions so far (frequencies sent, the dial's offset).
+    DopplerTuning tuning() const;
 
 private:
+    // Shared with the worker's jobs, which may outlive the channel's pass:
+    // a new start makes a new one.
+    struct Pass {
+        mutable std::mutex mutex;
+        DopplerTuning tuning;
+        double radio_hz = 0.0;  // the downlink the radio last accepted from us
+    };
     struct Result {
         int status = 0;
         std::string error;
-        bool read = false;
-        double read_hz = 0.0, sent_hz = 0.0, range_rate = 0.0;
     };
     bool on_ = false;
     std::int64_t last_job_ms_ = 0;
     bool any_job_ = false;
     std::int64_t interval_ms_ = 200;
     std::string shown_;
+    std::shared_ptr<Pass> pass_ = std::make_shared<Pass>();
     LinkJobs<Result> jobs_;
 };
 
@@ -129,7 +144,6 @@ struct StationLinks {
     std::string settings_error;  // a setting that could not be used
     RotorChannel rotor;
     RigChannel rig;
-    DopplerTuning tuning;
     bool tuning_on = false;
     PassFollower follower;  // the planned pass (route planning on)
 };

@@ -241,6 +241,13 @@ void multi_satellite() {
             SubfunctionKey = 0;
             switch_tuning(d);
         }
+        if (SubfunctionKey == 'n') {
+            // The displayed instant back on the clock, for the rotor and radio.
+            SubfunctionKey = 0;
+            TimeOffset = 0;
+            d.last_refresh_ms = 0;
+        }
+        show_offset_notice(d.links, d.rotor.mode != RotorOff || d.tuned >= 0, TimeOffset);
         if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
         d.rotor_taken = false;
         d.tuning_taken = false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 #include "orbit/state.h"
@@ -18,6 +19,7 @@ namespace realtime {
 
 struct DisplayLinks : radio::StationLinks {
     bool message_shown = false;
+    std::string notice;  // the offset notice row 24 shows ("" none)
 };
 
 // The station's rotor text starts with Y or y: tracking starts (the driver
@@ -42,5 +44,10 @@ struct LinkStops {
     bool rig = false;
 };
 LinkStops poll_links(DisplayLinks& links);
+
+// While the rotor or the radio follows the display (`following`) and the
+// displayed instant is `offset` seconds from the clock, row 24 says so and
+// names the key n; a link's message keeps the row until it goes.
+void show_offset_notice(DisplayLinks& links, bool following, std::int64_t offset);
 
 }  // namespace realtime

@@ -240,14 +240,15 @@ void switch_tuning(SingleDisplay& d) {
 
 void draw_tuning(const SingleDisplay& d) {
     if (!d.links.tuning_on) return;
-    const radio::TuningFrequencies& f = d.links.tuning.last_sent();
+    const radio::DopplerTuning tuning = d.links.rig.tuning();
+    const radio::TuningFrequencies& f = tuning.last_sent();
     char line[96];
     if (f.uplink_hz > 0.0)
         std::snprintf(line, sizeof line, "Radio  down %13.6lf  up %13.6lf MHz  offset %+8.0lf Hz", f.downlink_hz * 1e-6,
-                      f.uplink_hz * 1e-6, d.links.tuning.offset_hz());
+                      f.uplink_hz * 1e-6, tuning.offset_hz());
     else
         std::snprintf(line, sizeof line, "Radio  down %13.6lf MHz  offset %+8.0lf Hz", f.downlink_hz * 1e-6,
-                      d.links.tuning.offset_hz());
+                      tuning.offset_hz());
     std::string text = line;
     text.resize(79, ' ');
     platform::put_text_at(TuningRow, 1, text.c_str());
@@ -260,7 +261,11 @@ void poll_display_links(SingleDisplay& d) {
         DisplayFlags.rotor = false;
         platform::put_text_at(3, 77, " ");
     }
-    if (stops.rig) platform::put_text_at(3, 79, " ");
+    if (stops.rig) {
+        // The frequencies of a lost link are no longer the radio's.
+        platform::put_text_at(3, 79, " ");
+        platform::put_text_at(TuningRow, 1, std::string(79, ' ').c_str());
+    }
 }
 
 void switch_next_pass(SingleDisplay& d) {
@@ -324,6 +329,10 @@ bool act_on_key(SingleDisplay& d) {
             break;
         case 'T':
             switch_tuning(d);
+            break;
+        case 'n':
+            // The displayed instant back on the clock, for the rotor and radio.
+            TimeOffset = 0;
             break;
         case 'S': {
             data::SatRecord chosen{};
@@ -408,6 +417,7 @@ void single_satellite() {
             tune_radio(d.links, SatState.range_rate);
             draw_tuning(d);
         }
+        show_offset_notice(d.links, DisplayFlags.rotor || d.links.tuning_on, TimeOffset);
         if (SubfunctionKey != 0 && !act_on_key(d)) {
             d.links.rotor.stop();
             realtime::stop_tuning(d.links);

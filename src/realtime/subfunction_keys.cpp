@@ -17,7 +17,10 @@ namespace {
 constexpr int AutoColumn = 70;
 
 void ask_rotor_mode(GroupRotor& rotor) {
-    if (!reports::station_has_rotor(data::Qth)) return;
+    if (!reports::station_has_rotor(data::Qth)) {
+        if (rotor.links != nullptr) start_rotor_tracking(*rotor.links);  // says how to turn it on
+        return;
+    }
     char answer[40];
     platform::put_text_at(24, 1, "Priority or Single (S or P): ");
     reports::read_input_line(answer, sizeof answer);

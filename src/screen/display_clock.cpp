@@ -37,6 +37,37 @@ std::int64_t offset_for_epoch(timecal::JulianDay epoch) {
 
 std::int64_t displayed_instant(std::int64_t offset) { return platform::clock_seconds() + offset; }
 
+namespace {
+
+// "16 s", "12 min 5 s", "3 h 12 min", "2 d 3 h": two units at most.
+std::string span_text(std::int64_t seconds) {
+    struct Unit {
+        std::int64_t seconds;
+        const char* name;
+    };
+    static constexpr Unit units[] = {{86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}};
+    std::string text;
+    int shown = 0;
+    for (const Unit& u : units) {
+        const std::int64_t n = seconds / u.seconds;
+        if (n == 0 && shown == 0) continue;
+        seconds %= u.seconds;
+        if (n != 0) text += (text.empty() ? "" : " ") + std::to_string(n) + " " + u.name;
+        if (++shown == 2) break;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string offset_notice(std::int64_t offset) {
+    if (offset == 0) return {};
+    // Far beyond any epoch a display takes; kept clear of overflow.
+    const std::int64_t far = std::min<std::int64_t>(offset < 0 ? -(offset + 1) + 1 : offset, 999999LL * 86400);
+    return "Display " + span_text(far) + (offset < 0 ? " behind" : " ahead of") +
+           " the clock, rotor and radio follow it: n = now";
+}
+
 timecal::JulianDay julian_day_of(std::int64_t seconds) { return timecal::julian_day_at(seconds); }
 
 double calendar_year_of(std::int64_t seconds) {

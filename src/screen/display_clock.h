@@ -40,6 +40,16 @@ void local_text(std::int64_t seconds, char (&text)[25]);
 // The whole clock text in UTC ("Sun Jan 21 12:00:00 2018").
 void instant_text(std::int64_t seconds, char (&text)[32]);
 
+// While the rotor or the radio follows a displayed instant that is not the
+// clock's (an epoch accepted some seconds after its prompt opened, or
+// another epoch), the displays say how far it is and name the key that
+// brings it back; "" when the offset is under a second.
+std::string offset_notice(std::int64_t offset);
+
+// Rotor tracking asked for at a station whose Rotor field is not Y: how to
+// turn it on.
+constexpr const char* NoRotorMessage = "No rotor: set Rotor: to Y in the QTH editor (N) to track with it";
+
 // The clock in milliseconds, as the displays pace their updates and links.
 std::int64_t clock_milliseconds();
 

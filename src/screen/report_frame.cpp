@@ -481,7 +481,7 @@ void read_report_key(ReportRun& run) {
             key = 'z';
             return;
         default:
-            if (k != 0 && std::strchr("SsTacdfgGior ", k) != nullptr) key = static_cast<std::int16_t>(k);
+            if (k != 0 && std::strchr("SsTacdfgGiorn ", k) != nullptr) key = static_cast<std::int16_t>(k);
             return;
     }
 }

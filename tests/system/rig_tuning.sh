@@ -31,7 +31,7 @@ for _ in $(seq 50); do [ -e proxy.log.ready ] && break; sleep 0.1; done
 export KORMELIN_RIG=127.0.0.1:$PROXY_PORT
 export KORMELIN_LINK_LOG="$WORK/link.log"
 
-run_kormelin "{wait Q = Quit}d{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunctions}T{wait Radio  down}{sleep 15}{snap early}{wait:300 Rig link lost}{snap lost}{sleep 3}{snap later}q{wait Q = Quit}q"
+run_kormelin "{wait Q = Quit}d{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunctions}T{wait Radio  down}{sleep 15}{snap early}{wait:300 +1000 Hz}{snap turned}{wait:300 Rig link lost}{snap lost}{sleep 3}{snap later}q{wait Q = Quit}q"
 expect_eq "D status" "$STATUS" 0
 expect_eq "tuning mark" "$(snap_text early 3 79 1)" "T"
 
@@ -59,7 +59,11 @@ bad=$(awk -v dial_line="$(grep -n '^DIAL' proxy.log | cut -d: -f1)" '
 # Doppler moves some hundred hertz a second), and the display shows it.
 after=$(awk '/^DIAL/ { dial = 1; next } dial && $1 == "F" { print $2; exit }' proxy.log)
 expect_eq "downlink after the dial turn" "$(awk -v a="$after" -v d="$dial" 'BEGIN { x = a - d; print (x < 600 && x > -600) ? "near" : x }')" "near"
-expect_eq "offset shown" "$(snap_row lost 23 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "offset") print $(i + 1) }')" "+1000"
+expect_eq "offset shown" "$(snap_row turned 23 | awk '{ for (i = 1; i <= NF; ++i) if ($i == "offset") print $(i + 1) }')" "+1000"
+# From the turn on, each downlink is near the one before (the Doppler's
+# change in a second, some hundred hertz): the turn is never undone.
+bad=$(awk '/^DIAL/ { dial = 1; last = $2; next } dial && $1 == "F" { d = $2 - last; if (d > 600 || d < -600) print last " -> " $2; last = $2 }' proxy.log)
+[ -z "$bad" ] || fail "the dial turn undone: $(echo "$bad" | head -3 | tr '\n' ' ')"
 
 # No two exchanges closer than 200 ms on the display clock.
 bad=$(awk '$2 == "rig" && $3 != "connect" { if (seen && $1 != last && $1 - last < 200) print last, $1; if ($1 != last) last = $1; seen = 1 }' link.log)
@@ -69,6 +73,7 @@ bad=$(awk '$2 == "rig" && $3 != "connect" { if (seen && $1 != last && $1 - last 
 grep -q KILLED proxy.log || fail "proxy did not kill rigctld"
 expect_eq "rig lost message" "$(snap_text lost 24 1 14)" "Rig link lost:"
 expect_eq "tuning mark off" "$(snap_text later 3 79 1)" " "
+expect_eq "frequencies gone with the link" "$(snap_row lost 23 | tr -d ' ')" ""
 [ "$(snap_row lost 1)" != "$(snap_row later 1)" ] || fail "display stopped with the rig gone"
 
 finish

@@ -4,6 +4,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +86,10 @@ bool parse_directive(const std::string& body, ScriptAction& a, std::string& erro
     } else if (verb == "snap" && !rest.empty()) {
         a.kind = ScriptAction::Snapshot;
         a.text = rest;
+    } else if (verb == "signal" && !rest.empty() && rest.find('/') == std::string::npos) {
+        a.kind = ScriptAction::Signal;
+        a.text = rest;
+        a.seconds = colon != std::string::npos ? limit : 30.0;
     } else {
         error = "unknown directive {" + body + "}";
         return false;
@@ -215,6 +222,10 @@ private:
                     write_snapshot(a.text);
                     ++next_;
                     continue;
+                case ScriptAction::Signal:
+                    signal_and_wait(a);
+                    ++next_;
+                    continue;
             }
         }
     }
@@ -230,6 +241,28 @@ private:
         if (GraphicsSnapshotHook && GraphicsSnapshotHook(base + ".png")) return;
         std::ofstream out(base + ".txt", std::ios::binary);
         out << text_snapshot();
+    }
+
+    // A test acts on the world at this point of the script (turns a radio's
+    // dial, say): NAME.signal in the snapshot directory holds the clock's
+    // seconds and milliseconds; the run waits, with the virtual clock
+    // stopped, until the test writes NAME.done (at most the limit, in real
+    // seconds).
+    void signal_and_wait(const ScriptAction& a) {
+        if (dir_.empty()) end_run(ExitBadScript, "{signal} needs KORMELIN_SNAPSHOTS");
+        const std::string base = dir_ + "/" + a.text;
+        {
+            const ClockReading r = clock_now();
+            std::ofstream out(base + ".signal.tmp", std::ios::binary);
+            out << r.seconds << ' ' << r.hundredths * 10 << '\n';
+        }
+        std::rename((base + ".signal.tmp").c_str(), (base + ".signal").c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(a.seconds);
+        while (!std::filesystem::exists(base + ".done")) {
+            if (std::chrono::steady_clock::now() > deadline)
+                end_run(ExitWaitTimedOut, ("timed out waiting for " + a.text + ".done").c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 
     [[noreturn]] void end_run(int status, const char* why) {

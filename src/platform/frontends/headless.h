@@ -14,10 +14,10 @@ constexpr int ExitWaitTimedOut = 76;
 constexpr int ExitBadScript = 77;
 
 struct ScriptAction {
-    enum Kind { Key, Extended, CtrlC, Wait, Sleep, Snapshot } kind;
+    enum Kind { Key, Extended, CtrlC, Wait, Sleep, Snapshot, Signal } kind;
     int code = 0;          // Key: byte; Extended: scan code
-    std::string text;      // Wait: text to find; Snapshot: name
-    double seconds = 0.0;  // Wait: limit; Sleep: duration (virtual seconds)
+    std::string text;      // Wait: text to find; Snapshot, Signal: name
+    double seconds = 0.0;  // Wait: limit; Sleep: duration (virtual seconds); Signal: limit (real seconds)
 };
 
 // Parses a key script; false with a message on a syntax error.
