@@ -12,7 +12,13 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   clang libclang-rt-14-dev
   dpkg-dev lintian man-db
+  locales
 )
+
+# Locales the tests run the program in: one that writes a decimal comma, and
+# one whose case rules differ from ASCII's. Built from the definitions that
+# the package locales brings.
+test_locales=(de_DE tr_TR)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,13 +27,20 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q || true
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q || true
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+for lang in "${test_locales[@]}"; do
+  # locale -a names them de_DE.utf8.
+  if ! locale -a 2>/dev/null | grep -qix "$lang\.utf-\?8"; then
+    echo "Generating the locale $lang.UTF-8"
+    "${sudo_cmd[@]}" localedef -i "$lang" -f UTF-8 "$lang.UTF-8"
+  fi
+done

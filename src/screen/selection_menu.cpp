@@ -25,7 +25,6 @@ namespace {
 
 constexpr int Rows = 18;
 constexpr int Columns = 4;
-constexpr int PageSize = Rows * Columns;  // 72
 
 // The number field has room for four digits; once a number has four, further
 // digits are ignored.

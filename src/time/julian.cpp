@@ -13,14 +13,10 @@
 
 namespace timecal {
 
-
 namespace {
 
-// Longest text the parser takes (its working copy holds 25 characters with
-// the terminator); anything longer is refused.
-constexpr std::size_t MaxTextLength = 24;
+// The date text's length, and the last month index.
 constexpr std::size_t DateFormLength = 16;
-constexpr std::size_t DayOfYearFormLength = 15;
 constexpr std::size_t MaxMonthIndex = 11;
 
 // Truncation toward zero that stays defined for NaN and huge values.

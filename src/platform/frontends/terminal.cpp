@@ -23,6 +23,20 @@ namespace {
 
 bool curses_active = false;
 
+// The terminal's character set is the one thing taken from the environment:
+// ncurses needs it to write and read UTF-8. Numbers, times and messages stay
+// in the "C" locale, so that a number the screen shows is read back by the
+// forms, and no file, report or rotor and radio command ever gets a decimal
+// comma. In a UTF-8 terminal the character rules are C.UTF-8's too: a
+// language's own case rules (Turkish has no ASCII capital for 'i') would
+// turn menu letters away. Returns whether the terminal speaks UTF-8.
+bool use_terminal_charset() {
+    if (!std::setlocale(LC_CTYPE, "")) return false;
+    const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (utf8) std::setlocale(LC_CTYPE, "C.UTF-8");  // kept as it is where C.UTF-8 is missing
+    return utf8;
+}
+
 void restore_terminal() {
     if (curses_active) {
         curses_active = false;
@@ -39,8 +53,7 @@ void crash_handler(int sig) {
 class TerminalFrontend : public Frontend {
 public:
     bool start(std::string& error) {
-        std::setlocale(LC_ALL, "");
-        utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        utf8_ = use_terminal_charset();
         if (!initscr()) {
             error = "cannot start the terminal screen";
             return false;

@@ -18,11 +18,12 @@ new_tmux_server() {
   TMUX_SOCKET="$WORK/tmux.$TMUX_SERVERS.sock"
 }
 
-# start_program_in_tmux: kormelin in the scratch directory on an 80 x 25
-# terminal; "EXITED=status" follows when it ends.
+# start_program_in_tmux [NAME=VALUE ...]: kormelin in the scratch directory
+# on an 80 x 25 terminal, with these variables too (LC_ALL=... to run it in
+# another locale); "EXITED=status" follows when it ends.
 start_program_in_tmux() {
   tm new-session -d -s k -x 80 -y 25 \
-    "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 KORMELIN_CLOCK=2018-01-21T12:00:00Z LSAN_OPTIONS='${LSAN_OPTIONS:-}' '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
+    "cd '$WORK' && TERM=tmux-256color LANG=C.UTF-8 $* KORMELIN_CLOCK=2018-01-21T12:00:00Z LSAN_OPTIONS='${LSAN_OPTIONS:-}' '$KORMELIN_BIN'; echo EXITED=\$?; sleep 30"
 }
 
 wait_for() {  # wait_for TEXT SECONDS

@@ -59,7 +59,9 @@ TEST_P(TuningTable, CorrectedFrequenciesAndDialOffset) {
     // First-order Doppler: the satellite receding lowers what we hear, and
     // we send higher so that it hears the nominal uplink. 1e-6 Hz: rounding.
     EXPECT_NEAR(f.downlink_hz, c.t.downlink_mhz * 1e6 * (1 - c.range_rate / C), 1e-3);
-    if (c.t.uplink_mhz > 0) EXPECT_NEAR(f.uplink_hz, c.t.uplink_mhz * 1e6 * (1 + c.range_rate / C), 1e-3);
+    if (c.t.uplink_mhz > 0) {
+        EXPECT_NEAR(f.uplink_hz, c.t.uplink_mhz * 1e6 * (1 + c.range_rate / C), 1e-3);
+    }
 
     // The first update sends; the user then turns the dial up by 1 kHz.
     const radio::TuningCommand first = tuning.update(0, c.range_rate);

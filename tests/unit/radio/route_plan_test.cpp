@@ -67,12 +67,15 @@ TEST_P(RouteTable, NoSwingWithinTheRangeAndOnTheSatellite) {
         // The satellite's direction: azimuth within 1e-9 degrees where the
         // elevation leaves it meaningful.
         const LookAngles s = sky_of(p);
-        if (sky[i].elevation < 89.0) EXPECT_LT(angle_apart(s.azimuth, sky[i].azimuth), 1e-6) << i;
+        if (sky[i].elevation < 89.0) {
+            EXPECT_LT(angle_apart(s.azimuth, sky[i].azimuth), 1e-6) << i;
+        }
         EXPECT_NEAR(s.elevation, std::fmax(sky[i].elevation, c.range.elevation_min), 1e-6) << i;
         // Neighbouring samples are some degrees apart in the sky; the route
         // never swings round between them.
-        if (i > 0 && c.kind != RouteKind::Swing)
+        if (i > 0 && c.kind != RouteKind::Swing) {
             EXPECT_LT(std::fabs(p.azimuth - r.points[i - 1].azimuth), 20.0) << i;
+        }
     }
     // Following the route with route_position gives the same points.
     double previous = r.points.front().azimuth;
