@@ -853,6 +853,26 @@ std::string find_samples(std::string& looked) {
     return {};
 }
 
+// The sample sets are as old as the package's data: said at once, with
+// the command that fetches fresh ones.
+void note_sample_age(const std::vector<std::uint8_t>& kepfile, const std::string& shown) {
+    double newest = 0.0;
+    for (std::size_t at = 0; at + data::SatRecordSize <= kepfile.size(); at += data::SatRecordSize) {
+        const data::SatRecord s = data::decode_sat(kepfile.data() + at);
+        if (!data::is_empty(s) && std::isfinite(s.epoch) && s.epoch > newest) newest = s.epoch;
+    }
+    const double age = clock_julian_day() - newest;
+    if (newest <= 0.0 || !(age > data::StaleElementDays)) return;
+    const std::time_t t = static_cast<std::time_t>((newest - 2440587.5) * 86400.0);
+    std::tm fields{};
+    gmtime_r(&t, &fields);
+    static constexpr const char* Months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                             "July",    "August",   "September", "October", "November", "December"};
+    std::printf("The sample element sets date from %s %d (%.0f days old): their passes look believable but are\n"
+                "wrong. Fetch fresh sets: kormelin-data update -k %s\n",
+                Months[fields.tm_mon], fields.tm_year + 1900, age, shown.c_str());
+}
+
 int init(int argc, char** argv) {
     InitRequest r;
     std::string error;
@@ -913,6 +933,7 @@ int init(int argc, char** argv) {
                 shown("qthfile").c_str(), text(q.call).c_str(), std::abs(q.latitude), q.latitude < 0 ? 'S' : 'N', east,
                 q.longitude > 180.0 ? 'E' : 'W', q.longitude, q.height, text(q.timeZone).c_str(),
                 shown("cityfile").c_str(), shown("kepfile").c_str(), samples.c_str());
+    note_sample_age(files[2].bytes, shown("kepfile"));
     if (r.dir == ".") std::printf("Start kormelin here.\n");
     else std::printf("Start kormelin in %s.\n", r.dir.c_str());
     return 0;

@@ -209,7 +209,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     if (!group.empty()) request.group = group[0];
 
     if (data::read_data_files(error) != 0) {
-        std::fprintf(stderr, "kormelin-report:%s", error.c_str());
+        std::fprintf(stderr, "kormelin-report: %s", error.c_str());
         return 1;
     }
     data::build_group_lists();
@@ -308,7 +308,7 @@ int main(int argc, char** argv) {
     if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
 
     if (data::read_data_files(error) != 0) {
-        std::fprintf(stderr, "kormelin-report:%s", error.c_str());
+        std::fprintf(stderr, "kormelin-report: %s", error.c_str());
         return 1;
     }
     data::build_group_lists();

@@ -253,7 +253,7 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
     }
     std::string error;
     if (data::read_data_files(error) != 0) {
-        std::fprintf(stderr, "kormelin-rotor:%s", error.c_str());
+        std::fprintf(stderr, "kormelin-rotor: %s", error.c_str());
         return -1;
     }
     std::string note;

@@ -74,12 +74,21 @@ std::vector<std::uint8_t> read_records(std::FILE* f, std::size_t size, std::size
 
 }  // namespace
 
+namespace {
+
+// One line: the classic words, the file's name and the reason.
+std::string not_found(const char* what, const char* name, const std::string& reason) {
+    return std::string(what) + " file selected not found: " + name + ": " + reason + "\n";
+}
+
+}  // namespace
+
 int read_data_files(std::string& message) {
     std::string reason;
     bool missing = false;
     std::FILE* f = open_data_file(QthFileName, reason, missing);
     if (!f) {
-        message = std::string("\nqth file selected not found\n: ") + reason + "\n";
+        message = not_found("qth", QthFileName, reason);
         return 1;
     }
     auto bytes = read_records(f, QthRecordSize, 1);
@@ -88,7 +97,7 @@ int read_data_files(std::string& message) {
     if (!position_usable(Qth.latitude, Qth.longitude, Qth.height)) {
         // Nothing computed with such a station ends: treat the file as missing.
         Qth = {};
-        message = "\nqth file selected not found\n: the station's latitude, longitude or height is not usable\n";
+        message = not_found("qth", QthFileName, "the station's latitude, longitude or height is not usable");
         return 1;
     }
     SatGroup = Qth.satGroup;
@@ -96,7 +105,7 @@ int read_data_files(std::string& message) {
 
     f = open_data_file(CityFileName, reason, missing);
     if (!f) {
-        message = std::string("\ncity file selected not found\n: ") + reason + "\n";
+        message = not_found("city", CityFileName, reason);
         return 2;
     }
     bytes = read_records(f, CityRecordSize, CitySlots);
@@ -106,9 +115,7 @@ int read_data_files(std::string& message) {
 
     f = open_data_file(SatFileName, reason, missing);
     if (!f) {
-        message = "\nsatellite name file selected not found\n";
-        // A name that exists but is no file says why.
-        if (!missing) message += ": " + reason + "\n";
+        message = not_found("satellite name", SatFileName, reason);
         return 3;
     }
     bytes = read_records(f, SatRecordSize, SatSlots);

@@ -49,10 +49,24 @@ void shut_down() {
 
 }  // namespace
 
-bool parse_command_line(int argc, char** argv) {
+const char* const HelpText =
+    "usage: kormelin [-k KEPFILE] [-q QTHFILE] [-c CITYFILE] [-f LETTER] [-e ENGINE]\n"
+    "Satellite tracking and pass prediction in an 80 x 25 terminal or window.\n"
+    "  -k KEPFILE   the element sets (default kepfile)\n"
+    "  -q QTHFILE   the station (default qthfile)\n"
+    "  -c CITYFILE  the other observers (default cityfile)\n"
+    "  -f LETTER    start at this menu function, e.g. -f D\n"
+    "  -e ENGINE    the orbit engine: classic (the default) or sgp4\n"
+    "  --help       this text;  --version  the version\n"
+    "Settings: KORMELIN_ENGINE, KORMELIN_FRONTEND (terminal, window, headless),\n"
+    "KORMELIN_CLOCK, KORMELIN_ROTOR, KORMELIN_RIG and more: see kormelin(1).\n";
+
+CommandLine parse_command_line(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return CommandLine::Help;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return CommandLine::Version;
     for (int i = 1; i < argc; i += 2) {
         const char* arg = argv[i];
-        if (arg[0] != '-' || i + 1 >= argc) return false;
+        if (arg[0] != '-' || i + 1 >= argc) return CommandLine::Usage;
         const char* value = argv[i + 1];
         switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
             case 'k': data::set_field(data::SatFileName, value); break;
@@ -60,15 +74,44 @@ bool parse_command_line(int argc, char** argv) {
             case 'c': data::set_field(data::CityFileName, value); break;
             case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
             case 'e':
-                if (!orbit::engine_named(value, screen::RunEngineChoice)) return false;
+                if (!orbit::engine_named(value, screen::RunEngineChoice)) return CommandLine::UnknownEngine;
                 break;
-            default: return false;
+            default: return CommandLine::Usage;
         }
     }
-    return true;
+    return CommandLine::Run;
 }
 
+namespace {
+
+// --help, --version and an unknown engine are answered before the screen
+// starts; 0 when the run goes on, else the exit status + 1.
+int answer_before_start(int argc, char** argv) {
+    const std::int16_t menu = MenuCode;
+    const CommandLine c = parse_command_line(argc, argv);
+    MenuCode = menu;
+    switch (c) {
+        case CommandLine::Help:
+            std::fputs(HelpText, stdout);
+            return 1;
+        case CommandLine::Version:
+            std::printf("kormelin %s\n", KORMELIN_VERSION_TEXT);
+            return 1;
+        case CommandLine::UnknownEngine:
+            for (int i = 1; i + 1 < argc; i += 2)
+                if (std::tolower(static_cast<unsigned char>(argv[i][1])) == 'e' && argv[i][0] == '-')
+                    std::fprintf(stderr, "kormelin: unknown engine \"%s\": the engines are classic and sgp4\n",
+                                 argv[i + 1]);
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
 int run_program(int argc, char** argv) {
+    if (const int answered = answer_before_start(argc, argv); answered != 0) return answered - 1;
     std::string error;
     if (!platform::start_frontend(error)) {
         std::fprintf(stderr, "kormelin: %s\n", error.c_str());
@@ -91,7 +134,7 @@ int run_program(int argc, char** argv) {
     connect_screens();
     install_ctrl_c_handler();
     if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
-    if (!parse_command_line(argc, argv)) show_error(0, "");
+    if (parse_command_line(argc, argv) != CommandLine::Run) show_error(0, "");
 
     // 6-11
     load_data_files();

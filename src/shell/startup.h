@@ -9,9 +9,16 @@ namespace shell {
 inline constexpr const char* BannerTitle = "OBRA's KORMELIN 5.02";
 inline constexpr const char* BannerSubtitle = "TRACKING PROGRAM BY OBRA";
 
-// Reads the command line into the file names and MenuCode; returns false
-// when it is not valid (the caller shows the usage line).
-bool parse_command_line(int argc, char** argv);
+// What the command line asks for.
+enum class CommandLine { Run, Usage, Help, Version, UnknownEngine };
+
+// Reads the command line into the file names, MenuCode and the engine:
+// Usage for what the classic program refused (the caller shows its usage
+// line), UnknownEngine for an -e that names no engine.
+CommandLine parse_command_line(int argc, char** argv);
+
+// --help's text: every option and the settings that matter most.
+extern const char* const HelpText;
 
 // Reads the three data files into the tables; a missing file ends the
 // program with its message and status 1. A missing station file is followed
@@ -20,7 +27,6 @@ void load_data_files();
 
 // Element sets older than this are named once at start-up on today's date.
 constexpr double OldElementDays = 30.0;
-constexpr int OldElementsPauseIterations = 200;  // about 4 s to read the note
 // The note for the sets of data::SatTable older than OldElementDays at
 // `today` (a Julian day), empty when there are none.
 std::string old_elements_note(double today);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/data_dirs.h"
 #include "platform/idle.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/frontend.h"
 #include "screen/program_services.h"
@@ -58,8 +59,10 @@ void note_old_elements() {
     const double today = 2440587.5 + static_cast<double>(platform::clock_seconds()) / 86400.0;
     const std::string note = old_elements_note(today);
     if (note.empty()) return;
+    // Until a key: a note that goes by itself is easy to miss.
     platform::put_text(note.c_str());
-    for (int i = 0; i < OldElementsPauseIterations; ++i) platform::pause_step();
+    platform::put_text("Strike a key to go on");
+    if (platform::read_key() == 0) platform::read_key();
 }
 
 void load_map_files() {

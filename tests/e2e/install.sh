@@ -58,9 +58,9 @@ grep -q "GNU Lesser General Public License, version 3" "$PREFIX/share/doc/kormel
 mkdir "$WORK/empty" && cd "$WORK/empty"
 KORMELIN_KEYS=q "$PREFIX/bin/kormelin" >"$WORK/out" 2>"$WORK/err"
 expect_eq "first start status" "$?" 1
-expect_eq "first start message" "$(sed -n 1,3p "$WORK/err")" "$(printf '\nqth file selected not found\n: No such file or directory')"
-expect_eq "first start hint" "$(sed -n 4p "$WORK/err")" "To begin here: kormelin-data init --call CALL --lat 51.48N --lon 0.01W --height 45 (see man kormelin-data), or copy qthfile, cityfile and kepfile from $PREFIX/share/kormelin"
-expect_eq "first start lines" "$(wc -l <"$WORK/err")" 4
+expect_eq "first start message" "$(sed -n 1p "$WORK/err")" "qth file selected not found: qthfile: No such file or directory"
+expect_eq "first start hint" "$(sed -n 2p "$WORK/err")" "To begin here: kormelin-data init --call CALL --lat 51.48N --lon 0.01W --height 45 (see man kormelin-data), or copy qthfile, cityfile and kepfile from $PREFIX/share/kormelin"
+expect_eq "first start lines" "$(wc -l <"$WORK/err")" 2
 
 # A station directory from the installed samples: the three data files and
 # the element sets' companion, no maps.

@@ -91,9 +91,12 @@ expect_eq "partial kept" "$(ls partial | tr '\n' ' ')" "kepfile "
 expect_eq "forced" "$("$tool" show qth st1/qthfile | sed -n 1p)" "call = M0NEW"
 
 # The current directory by default.
-mkdir here && (cd here && "$tool" init --call G0ABC --lat 1N --lon 1W --height 1 >../out) || fail "init here"
+mkdir here && (cd here && KORMELIN_CLOCK=2026-12-14T00:00:00Z "$tool" init --call G0ABC --lat 1N --lon 1W --height 1 >../out) || fail "init here"
 expect_eq "here" "$(ls here | tr '\n' ' ')" "cityfile kepfile kepfile.omm.csv qthfile "
 expect_eq "here says so" "$(tail -1 out)" "Start kormelin here."
+# The sample sets' age is said with the way to fresh ones.
+expect_eq "sample age" "$(grep -c '^The sample element sets date from January 2018 ([0-9]* days old)' out)" 1
+expect_eq "how to update" "$(grep -c '^wrong. Fetch fresh sets: kormelin-data update -k kepfile$' out)" 1
 
 # Without samples (no KORMELIN_DATA_DIR, and the build tree is not an
 # installation) the tool says where it looked.

@@ -15,13 +15,26 @@ done
 # Missing files: message and status 1; the satellite message on stdout.
 run_kormelin "q" -q nosuchfile
 expect_eq "missing qth status" "$STATUS" 1
-expect_eq "missing qth message" "$(echo "$ERR" | head -3)" "$(printf '\nqth file selected not found\n: No such file or directory')"
+expect_eq "missing qth message" "$(echo "$ERR" | head -1)" "qth file selected not found: nosuchfile: No such file or directory"
 run_kormelin "q" -c nosuchfile
 expect_eq "missing city status" "$STATUS" 1
-expect_eq "missing city message" "$(echo "$ERR" | sed -n 2p)" "city file selected not found"
+expect_eq "missing city message" "$(echo "$ERR" | head -1)" "city file selected not found: nosuchfile: No such file or directory"
 run_kormelin "q" -k nosuchfile
 expect_eq "missing sat status" "$STATUS" 1
-expect_eq "missing sat message" "$OUT" "$(printf '\nsatellite name file selected not found')"
+expect_eq "missing sat message" "$OUT" "satellite name file selected not found: nosuchfile: No such file or directory"
+
+# An engine that is not there is named, with the ones that are, status 2;
+# --help names every option, --version the version, both status 0.
+run_kormelin "q" -e foo
+expect_eq "unknown engine status" "$STATUS" 2
+expect_eq "unknown engine message" "$ERR" 'kormelin: unknown engine "foo": the engines are classic and sgp4'
+run_kormelin "q" --help
+expect_eq "help status" "$STATUS" 0
+for option in -k -q -c -f -e --version; do
+  echo "$OUT" | grep -q -- "^ *$option \|  $option " || fail "--help lacks $option"
+done
+run_kormelin "q" --version
+expect_eq "version" "$STATUS $OUT" "0 kormelin $(sed -n 's/^project(kormelin VERSION \([0-9.]*\).*/\1/p' "$KORMELIN_SOURCE/CMakeLists.txt")"
 
 # With standard input not a terminal and no key script at all, the start-up
 # pause waits for no key: the usage line and the missing-file message still
@@ -31,7 +44,7 @@ expect_eq "no script: usage status" "$?" 0
 expect_eq "no script: usage" "$(cat "$WORK/out")" "$usage"
 env -u KORMELIN_KEYS -u KORMELIN_FRONTEND "$KORMELIN_BIN" -k nosuchfile </dev/null >"$WORK/out" 2>"$WORK/err"
 expect_eq "no script: missing file status" "$?" 1
-expect_eq "no script: missing file message" "$(cat "$WORK/out")" "$(printf '\nsatellite name file selected not found')"
+expect_eq "no script: missing file message" "$(cat "$WORK/out")" "satellite name file selected not found: nosuchfile: No such file or directory"
 
 # The start-up text, then the menu; upper- and lower-case Q quit with 0.
 run_kormelin "{wait QRX I am reading data}{snap start}{wait Q = Quit}{snap menu}q"

@@ -110,13 +110,13 @@ TEST_F(TablesTest, ShortFileFillsOnlyLeadingRecordsAndKeepsTheRest) {
 TEST_F(TablesTest, MissingFilesGiveTheirMessagesInOrder) {
     std::string message;
     EXPECT_EQ(read_data_files(message), 1);
-    EXPECT_EQ(message.rfind("\nqth file selected not found\n: ", 0), 0u);
+    EXPECT_EQ(message.rfind("qth file selected not found: ", 0), 0u);
     write_station('A', 'A');
     EXPECT_EQ(read_data_files(message), 2);
-    EXPECT_EQ(message.rfind("\ncity file selected not found\n: ", 0), 0u);
+    EXPECT_EQ(message.rfind("city file selected not found: ", 0), 0u);
     write_bytes(CityFileName, {});
     EXPECT_EQ(read_data_files(message), 3);
-    EXPECT_EQ(message, "\nsatellite name file selected not found\n");
+    EXPECT_EQ(message, std::string("satellite name file selected not found: ") + SatFileName + ": No such file or directory\n");
 }
 
 TEST_F(TablesTest, GroupsAreCaseSensitiveAndZeroMatchesAll) {
@@ -249,7 +249,8 @@ TEST_F(TablesTest, DamagedStationReadsAsMissing) {
         std::string message;
         EXPECT_EQ(read_data_files(message), 1);
         EXPECT_EQ(message,
-                  "\nqth file selected not found\n: the station's latitude, longitude or height is not usable\n");
+                  std::string("qth file selected not found: ") + QthFileName +
+                      ": the station's latitude, longitude or height is not usable\n");
         EXPECT_TRUE(std::isfinite(Qth.latitude) && std::isfinite(Qth.longitude) && std::isfinite(Qth.height));
     }
     // The edges of the ranges are places.
@@ -271,23 +272,23 @@ TEST_F(TablesTest, DirectoriesAndFifosAreNoDataFiles) {
     fs::create_directory(SatFileName);
     std::string message;
     EXPECT_EQ(read_data_files(message), 3);
-    EXPECT_EQ(message, "\nsatellite name file selected not found\n: Is a directory\n");
+    EXPECT_EQ(message, std::string("satellite name file selected not found: ") + SatFileName + ": Is a directory\n");
     fs::remove(SatFileName);
     ASSERT_EQ(::mkfifo(SatFileName, 0600), 0);
     EXPECT_EQ(read_data_files(message), 3);
-    EXPECT_EQ(message, "\nsatellite name file selected not found\n: Not a regular file\n");
+    EXPECT_EQ(message, std::string("satellite name file selected not found: ") + SatFileName + ": Not a regular file\n");
     fs::remove(SatFileName);
     write_sats({});
     fs::remove(QthFileName);
     ASSERT_EQ(::mkfifo(QthFileName, 0600), 0);
     EXPECT_EQ(read_data_files(message), 1);
-    EXPECT_EQ(message, "\nqth file selected not found\n: Not a regular file\n");
+    EXPECT_EQ(message, std::string("qth file selected not found: ") + QthFileName + ": Not a regular file\n");
     fs::remove(QthFileName);
     write_station('A', 'A');
     fs::remove(CityFileName);
     fs::create_directory(CityFileName);
     EXPECT_EQ(read_data_files(message), 2);
-    EXPECT_EQ(message, "\ncity file selected not found\n: Is a directory\n");
+    EXPECT_EQ(message, std::string("city file selected not found: ") + CityFileName + ": Is a directory\n");
 }
 
 // A save writes through a symbolic link to the file it points to, and the

@@ -474,8 +474,8 @@ TEST(HostileBatchStation, DamagedStationIsRefused) {
             EXPECT_EQ(r.status, 1);
             EXPECT_TRUE(r.out.empty());
             EXPECT_EQ(r.err,
-                      "kormelin-report:\nqth file selected not found\n: the station's latitude, longitude or height "
-                      "is not usable\n");
+                      "kormelin-report: qth file selected not found: qthfile: the station's latitude, longitude or "
+                      "height is not usable\n");
         }
     }
 }
