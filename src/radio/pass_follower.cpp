@@ -9,9 +9,22 @@ bool PassFollower::plan(const LinkSettings& settings, const data::QthRecord& sta
                         std::int64_t clock) {
     const std::string name(rec.name, strnlen(rec.name, sizeof rec.name));
     if (!ready_ && name == satellite_ && clock == failed_clock_) return false;
+    if (name != satellite_) followed_los_ = std::numeric_limits<std::int64_t>::min();
+    else if (ready_ && clock > pass_.los_clock) followed_los_ = pass_.los_clock;
     ready_ = false;
     satellite_ = name;
-    if (!find_pass_track(station, engine, rec, clock, RouteStepSeconds, pass_)) {
+    // A search from just after a pass's LOS may find that pass again, its
+    // LOS some seconds later (the satellite still on the horizon): the
+    // rotator would point and park by turns. The next pass is one that
+    // rises after the LOS of the one followed.
+    std::int64_t from = clock;
+    bool found = false;
+    for (int tries = 0; tries < 8 && !found; ++tries) {
+        if (!find_pass_track(station, engine, rec, from, RouteStepSeconds, pass_)) break;
+        found = pass_.aos_clock > followed_los_;
+        from = std::max(from, pass_.los_clock) + RouteStepSeconds;
+    }
+    if (!found) {
         failed_clock_ = clock;
         return false;
     }

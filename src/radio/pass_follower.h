@@ -56,6 +56,8 @@ private:
     // 50 ms, and the same second gives the same answer.
     std::int64_t failed_clock_ = std::numeric_limits<std::int64_t>::min();
     bool parked_ = true;
+    // The LOS of the pass of satellite_ followed last.
+    std::int64_t followed_los_ = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace radio

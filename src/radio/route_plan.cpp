@@ -44,16 +44,22 @@ constexpr double ElevationSlack = 1.0;
 
 double held(double v, double low, double high) { return std::clamp(v, low, high); }
 
-// What a stretch of a route costs: points outside half the beam (and the
-// highest sky elevation among them), points held at a stop (and the
-// farthest the satellite is from the antenna then).
+// A second off the satellite weighs more the higher it is: twice as much
+// overhead as on the horizon, where the signal is weakest.
+double worth(double elevation) { return 1.0 + std::clamp(elevation, 0.0, 90.0) / 90.0; }
+
+// What a stretch of a route costs: points outside half the beam (their
+// worth, and the highest sky elevation among them), points held at a stop
+// (and the farthest the satellite is from the antenna then).
 struct Tally {
     int lost = 0;
+    double lost_worth = 0.0;
     double lost_elevation = -90.0;
     int held = 0;
     double held_degrees = 0.0;
     void add(const Tally& o) {
         lost += o.lost;
+        lost_worth += o.lost_worth;
         lost_elevation = std::max(lost_elevation, o.lost_elevation);
         held += o.held;
         held_degrees = std::max(held_degrees, o.held_degrees);
@@ -93,6 +99,7 @@ Way way_through(const std::vector<LookAngles>& path, const std::vector<LookAngle
         }
         if (off > half_beam) {
             own[i].lost = 1;
+            own[i].lost_worth = worth(pass[i].elevation);
             own[i].lost_elevation = pass[i].elevation;
         }
     }
@@ -120,9 +127,7 @@ struct Choice {
 };
 
 bool better(const Choice& a, const Choice& b) {
-    if (a.tally.lost != b.tally.lost) return a.tally.lost < b.tally.lost;
-    if (a.tally.lost > 0 && a.tally.lost_elevation != b.tally.lost_elevation)
-        return a.tally.lost_elevation < b.tally.lost_elevation;
+    if (std::fabs(a.tally.lost_worth - b.tally.lost_worth) > 1e-9) return a.tally.lost_worth < b.tally.lost_worth;
     // A turn round costs nothing in this reckoning but wears the rotator.
     if ((a.second == nullptr) != (b.second == nullptr)) return a.second == nullptr;
     if ((a.tally.held == 0) != (b.tally.held == 0)) return a.tally.held == 0;
@@ -210,6 +215,7 @@ Route plan_route(const std::vector<LookAngles>& pass, const RotorRange& range, c
                                           to.elevation - from.elevation)};
                     if (angle_between(antenna, b.want[i]) > half_beam) {
                         ++swing.lost;
+                        swing.lost_worth += worth(pass[i].elevation);
                         swing.lost_elevation = std::max(swing.lost_elevation, pass[i].elevation);
                     }
                 }
