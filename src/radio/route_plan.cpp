@@ -163,14 +163,24 @@ Route plan_route(const std::vector<LookAngles>& pass, const RotorRange& range, c
     const double step = limits.step_seconds > 0.0 ? limits.step_seconds : 1.0;
     const double rate = limits.turn_rate > 0.0 ? limits.turn_rate : 6.0;
     const bool can_flip = range.elevation_max >= 180.0 - ElevationSlack;
-    // Every turn of the path, plain and flipped; at most three turns either
-    // way cover every range read_range takes.
+    // Every turn of the path, plain and flipped (at most three turns either
+    // way cover every range read_range takes). A turn that never meets the
+    // range is no way through it, unless no turn does.
     std::vector<Way> ways;
-    for (const bool flip : {false, true}) {
-        if (flip && !can_flip) continue;
-        const std::vector<LookAngles> path = unwrapped(pass, flip);
-        for (int turns = -3; turns <= 3; ++turns)
-            ways.push_back(way_through(path, pass, flip, 360.0 * turns, range, half_beam));
+    for (const bool meeting : {true, false}) {
+        for (const bool flip : {false, true}) {
+            if (flip && !can_flip) continue;
+            const std::vector<LookAngles> path = unwrapped(pass, flip);
+            const auto [low, high] = std::minmax_element(
+                path.begin(), path.end(), [](const LookAngles& x, const LookAngles& y) { return x.azimuth < y.azimuth; });
+            for (int turns = -3; turns <= 3; ++turns) {
+                const double shift = 360.0 * turns;
+                if (meeting && (high->azimuth + shift < range.azimuth_min || low->azimuth + shift > range.azimuth_max))
+                    continue;
+                ways.push_back(way_through(path, pass, flip, shift, range, half_beam));
+            }
+        }
+        if (!ways.empty()) break;
     }
     Choice best;
     bool found = false;
@@ -195,6 +205,8 @@ Route plan_route(const std::vector<LookAngles>& pass, const RotorRange& range, c
                 // The antenna is off the satellite while it turns.
                 std::size_t m = static_cast<std::size_t>(std::ceil(turn / rate / step - 1e-9));
                 m = std::clamp<std::size_t>(m, 1, n - j);
+                // The stretches alone already lose more than the best so far.
+                if (found && a.before[j].lost_worth + b.after[j + m].lost_worth > best.tally.lost_worth + 1e-9) continue;
                 Choice c;
                 c.first = &a;
                 c.second = &b;
