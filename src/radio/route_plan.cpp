@@ -73,8 +73,8 @@ struct Way {
     double shift = 0.0;
     std::vector<LookAngles> want;  // where the satellite is
     std::vector<LookAngles> at;    // where the antenna can be
-    std::vector<Tally> before;  // before[k]: points 0 .. k-1
-    std::vector<Tally> after;   // after[k]: points k .. n-1
+    std::vector<Tally> before;     // before[k]: points 0 .. k-1
+    std::vector<Tally> after;      // after[k]: points k .. n-1
 };
 
 Way way_through(const std::vector<LookAngles>& path, const std::vector<LookAngles>& pass, bool flip, double shift,

@@ -29,10 +29,10 @@ struct LookAngles {
 
 // What the planner weighs when the range cannot follow the satellite.
 struct RouteLimits {
-    double beam = 30.0;          // the antenna's beam width, degrees
-    double step_seconds = 5.0;   // between two of the pass's points
+    double beam = 30.0;         // the antenna's beam width, degrees
+    double step_seconds = 5.0;  // between two of the pass's points
     // A common azimuth rotator turns round (360 degrees) in about a minute.
-    double turn_rate = 6.0;      // degrees per second
+    double turn_rate = 6.0;  // degrees per second
 };
 
 // Hold: the antenna waits at an end stop while the satellite goes on a
