@@ -118,6 +118,19 @@ void print_entry(const Entry& e) {
                 e.name.c_str(), e.frequency, e.phase);
 }
 
+// The sky's look angles a rotator may be sent, from the command line or a
+// table: one check for point and play.
+constexpr const char* AnglesRule = "azimuth must lie from 0 to 360, elevation from -90 to 90";
+bool usable_angles(double azimuth, double elevation) {
+    return azimuth >= 0.0 && azimuth <= 360.0 && elevation >= -90.0 && elevation <= 90.0;
+}
+
+// The clock in milliseconds, as KORMELIN_LINK_LOG writes it.
+std::int64_t clock_ms() {
+    const platform::ClockReading r = platform::clock_now();
+    return r.seconds * 1000 + r.hundredths * 10;
+}
+
 // With route planning on, each pass of the table (AOS mark to LOS mark) as
 // the planned route gives it; otherwise the entries' own angles.
 std::vector<radio::LookAngles> played_positions(const std::vector<Entry>& entries, const radio::LinkSettings& settings) {
@@ -131,7 +144,12 @@ std::vector<radio::LookAngles> played_positions(const std::vector<Entry>& entrie
         std::vector<radio::LookAngles> sky;
         for (std::size_t i = first; i <= last; ++i)
             sky.push_back({static_cast<double>(entries[i].azimuth), static_cast<double>(entries[i].elevation)});
-        const radio::Route route = radio::plan_route(sky, settings.range);
+        // The table's step: its pass's span over its entries.
+        double step = 1.0;
+        if (last > first)
+            step = std::max(1.0, static_cast<double>(entry_seconds(entries[last]) - entry_seconds(entries[first])) /
+                                     static_cast<double>(last - first));
+        const radio::Route route = radio::plan_route(sky, settings.range, radio::route_limits(settings, step));
         for (std::size_t i = first; i <= last && i - first < route.points.size(); ++i) {
             at[i].azimuth = std::round(route.points[i - first].azimuth);
             at[i].elevation = std::round(route.points[i - first].elevation);
@@ -141,7 +159,7 @@ std::vector<radio::LookAngles> played_positions(const std::vector<Entry>& entrie
     return at;
 }
 
-int play(const std::vector<Entry>& entries, bool wait) {
+int play(const std::string& table, const std::vector<Entry>& entries, bool wait) {
     platform::HamlibConnection conn("Rotor");
     std::string error;
     radio::LinkSettings settings;
@@ -149,8 +167,22 @@ int play(const std::vector<Entry>& entries, bool wait) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 2;
     }
+    // A table with angles no rotator takes is not played at all: every
+    // such entry is named, and nothing is sent.
+    bool unusable = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (usable_angles(e.azimuth, e.elevation)) continue;
+        std::fprintf(stderr, "kormelin-rotor: %s: entry %zu (%04d-%02d-%02d %02d:%02d:%02d) az %d el %d: %s\n",
+                     table.c_str(), i + 1, e.year, e.month, e.day, e.hour, e.minute, e.second, e.azimuth, e.elevation,
+                     AnglesRule);
+        unusable = true;
+    }
+    if (unusable) return 1;
     const std::vector<radio::LookAngles> positions = played_positions(entries, settings);
-    if (conn.open(platform::rotor_address(), error) != platform::PeerOk) {
+    const int opened = conn.open(platform::rotor_address(), error);
+    radio::log_link(clock_ms(), "rotor", "connect", opened == platform::PeerOk ? 0 : -1, error);
+    if (opened != platform::PeerOk) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 1;
     }
@@ -171,6 +203,7 @@ int play(const std::vector<Entry>& entries, bool wait) {
         const int az = static_cast<int>(positions[i].azimuth), el = static_cast<int>(positions[i].elevation);
         const int rc = conn.set("P " + platform::command_number(az, 1) + " " + platform::command_number(el, 1),
                                 error);
+        radio::log_link(clock_ms(), "rotor", "P " + std::to_string(az) + " " + std::to_string(el), rc, error);
         if (rc == platform::PeerLost) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
             return 1;
@@ -207,6 +240,32 @@ std::string utc_text(std::int64_t clock) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.tm_year + 1900, f.tm_mon + 1, f.tm_mday,
                   f.tm_hour, f.tm_min, f.tm_sec);
     return text;
+}
+
+// The plan's second line: what the route gives up, and the time lost.
+std::string route_choice(const radio::Route& route, const radio::PassTrack& pass, double beam) {
+    char text[160];
+    std::string choice = "choice: ";
+    if (route.kind == radio::RouteKind::Swing) {
+        std::snprintf(text, sizeof text, "swing of %ld degrees at %s UTC",
+                      std::lround(route.swing_degrees), utc_text(pass.samples[route.swing_at].clock).c_str());
+        choice += text;
+    }
+    if (route.held_seconds > 0.0) {
+        const long off = std::lround(route.held_degrees);
+        std::snprintf(text, sizeof text, "%sheld at the end stop for %ld s, the satellite up to %ld degree%s off (beam %g)",
+                      route.kind == radio::RouteKind::Swing ? ", " : "", std::lround(route.held_seconds), off,
+                      off == 1 ? "" : "s", beam);
+        choice += text;
+    }
+    if (route.kind != radio::RouteKind::Swing && route.held_seconds <= 0.0) choice += "on the satellite all the pass";
+    std::snprintf(text, sizeof text, "; time lost %ld s", std::lround(route.lost_seconds));
+    choice += text;
+    if (route.lost_seconds > 0.0) {
+        std::snprintf(text, sizeof text, ", at elevations up to %ld", std::lround(route.lost_elevation));
+        choice += text;
+    }
+    return choice;
 }
 
 struct PassOptions {
@@ -305,9 +364,11 @@ int plan_main(int argc, char** argv) {
     }
     std::vector<radio::LookAngles> sky;
     for (const radio::PassSample& s : pass.samples) sky.push_back(s.sky);
-    const radio::Route route = radio::plan_route(sky, settings.range);
+    const radio::Route route =
+        radio::plan_route(sky, settings.range, radio::route_limits(settings, radio::RouteStepSeconds));
     std::printf("pass of %.16s: AOS %s UTC, LOS %s UTC, route %s\n", rec.name, utc_text(pass.aos_clock).c_str(),
                 utc_text(pass.los_clock).c_str(), radio::route_kind_name(route.kind));
+    std::printf("%s\n", route_choice(route, pass, settings.beam).c_str());
     std::printf("%s az %4ld el %3ld (AOS position, %d s ahead)\n", utc_text(pass.aos_clock - settings.lead_seconds).c_str(),
                 std::lround(route.points.front().azimuth), std::lround(route.points.front().elevation),
                 settings.lead_seconds);
@@ -333,18 +394,22 @@ int track_main(int argc, char** argv) {
     settings.planning = true;
     const data::SatRecord rec = data::SatTable[static_cast<std::size_t>(slot)];
     const std::int64_t start = platform::clock_seconds();
+    // A satellite without a pass to follow would keep the run waiting for ever.
+    if (radio::PassTrack first; !radio::find_pass_track(data::Qth, screen::run_engine(), rec, start, 60, first)) {
+        std::fprintf(stderr, "kormelin-rotor: no pass of %.16s to track\n", rec.name);
+        return 1;
+    }
     radio::PassFollower follower;
     follower.engine = screen::run_engine();
     radio::RotorChannel rotor;
     radio::RigChannel rig;
-    auto clock_ms = [] {
-        const platform::ClockReading r = platform::clock_now();
-        return r.seconds * 1000 + r.hundredths * 10;
-    };
     rotor.start(clock_ms());
     bool tuning_started = false;
     int rc = 0;
-    std::int64_t last_line = 0;
+    // The LOS of the pass followed, and the position last sent.
+    std::int64_t tracked_los = -1;
+    bool parked = false;
+    radio::LookAngles last_sent{-999.0, -999.0};
     while (true) {
         const std::int64_t now = platform::clock_seconds();
         if (o.duration > 0.0 && static_cast<double>(now - start) >= o.duration) break;
@@ -356,6 +421,11 @@ int track_main(int argc, char** argv) {
         orbit::Model m = radio::station_model(data::Qth, screen::run_engine(), rec, now);
         const radio::PassSample here = radio::sample_at(m, rec, now);
         const radio::RotorAction a = follower.next(settings, data::Qth, rec, here.sky, now);
+        if (tracked_los < 0 && follower.ready()) tracked_los = follower.pass().los_clock;
+        // After LOS the follower plans the next pass: within a pass or not
+        // is the follower's current pass.
+        const bool in_pass =
+            follower.ready() && now >= follower.pass().aos_clock && now <= follower.pass().los_clock;
         if (!tuning_started && follower.ready() && now >= follower.pass().aos_clock) {
             char letter = ' ';
             int warning = 0;
@@ -369,25 +439,37 @@ int track_main(int argc, char** argv) {
         if (rotor.on() && a.kind == radio::RotorAction::Park) {
             if (rotor.park(settings, clock_ms())) {
                 follower.sent(a);
+                parked = true;
+                last_sent = {-999.0, -999.0};
                 std::printf("%s park\n", utc_text(now).c_str());
+                std::fflush(stdout);
             }
-        } else if (rotor.on() && a.kind == radio::RotorAction::Point && now != last_line) {
+        } else if (rotor.on() && a.kind == radio::RotorAction::Point && radio::moved_enough(last_sent, a.at)) {
+            // Only a position that moved is sent, as the displays do.
             if (rotor.point(static_cast<int>(std::lround(a.at.azimuth)), static_cast<int>(std::lround(a.at.elevation)),
                             clock_ms())) {
                 follower.sent(a);
-                last_line = now;
+                last_sent = a.at;
                 std::printf("%s az %4ld el %3ld\n", utc_text(now).c_str(), std::lround(a.at.azimuth),
                             std::lround(a.at.elevation));
                 std::fflush(stdout);
             }
         }
-        if (rig.on()) rig.update(clock_ms(), here.range_rate);
-        if (follower.ready() && now > follower.pass().los_clock + 2 && o.duration <= 0.0) break;
+        if (rig.on() && in_pass) rig.update(clock_ms(), here.range_rate);
+        // Without a duration the run ends with the pass it followed, once
+        // the antenna is parked (or has nowhere to park).
+        const bool pass_over = tracked_los >= 0 && now > tracked_los;
+        if (pass_over && o.duration <= 0.0 && (parked || !settings.park || !rotor.on())) break;
         if (!rotor.on() && !rig.on() && !tuning_started && rc != 0) break;
         // Nothing to poll but the links and the clock: a short sleep.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     platform::wait_for_links(platform::PeerReplyMilliseconds * 4);
+    // The park's answer too.
+    radio::LinkNews news;
+    rotor.poll(news);
+    if (!news.message.empty()) std::fprintf(stderr, "kormelin-rotor: %s\n", news.message.c_str());
+    if (news.rotor_stopped) rc = 1;
     return output_checked(rc);
 }
 
@@ -443,13 +525,14 @@ int main(int argc, char** argv) {
                 std::fputs(Usage, stderr);
                 return 2;
             }
-            if (!(az >= 0.0 && az <= 360.0 && el >= -90.0 && el <= 90.0)) {
-                std::fprintf(stderr, "kormelin-rotor: %s %s: azimuth must lie from 0 to 360, elevation from -90 to 90\n",
-                             argv[i], argv[i + 1]);
+            if (!usable_angles(az, el)) {
+                std::fprintf(stderr, "kormelin-rotor: %s %s: %s\n", argv[i], argv[i + 1], AnglesRule);
                 return 2;
             }
         }
-        if (!reports::rotor_driver_present()) {
+        const bool present = reports::rotor_driver_present();
+        radio::log_link(clock_ms(), "rotor", "connect", present ? 0 : -1, present ? "" : reports::RotorLinkMessage);
+        if (!present) {
             std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
             return 1;
         }
@@ -465,17 +548,27 @@ int main(int argc, char** argv) {
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
             screen::SatState.azimuth = az;
             screen::SatState.elevation = el;
+            // What point_rotor sends when the position moved: whole degrees
+            // toward zero, below the horizon as 0.
+            const std::string position_command =
+                "P " + std::to_string(static_cast<int>(az)) + " " + std::to_string(el < 0 ? 0 : static_cast<int>(el));
             if (reports::point_rotor() != 0) {
+                radio::log_link(clock_ms(), "rotor", position_command, -1, reports::RotorLinkMessage);
                 std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorLinkMessage.c_str());
                 return 1;
             }
             if (!reports::RotorRefusal.empty()) {
+                radio::log_link(clock_ms(), "rotor", position_command, 1, reports::RotorRefusal);
                 std::fprintf(stderr, "kormelin-rotor: %s\n", reports::RotorRefusal.c_str());
                 return 1;
             }
             const bool sent = before_az != reports::LastRotorAzimuth || before_el != reports::LastRotorElevation;
-            if (sent) std::printf("sent P %d %d\n", static_cast<int>(az), el < 0 ? 0 : static_cast<int>(el));
-            else std::printf("unchanged %s %s\n", argv[i], argv[i + 1]);
+            if (sent) {
+                radio::log_link(clock_ms(), "rotor", position_command, 0);
+                std::printf("sent %s\n", position_command.c_str());
+            } else {
+                std::printf("unchanged %s %s\n", argv[i], argv[i + 1]);
+            }
         }
         return output_checked(0);
     }
@@ -499,7 +592,7 @@ int main(int argc, char** argv) {
     if (command == "show") {
         for (const Entry& e : entries) print_entry(e);
     } else {
-        rc = play(entries, wait);
+        rc = play(table, entries, wait);
     }
     return output_checked(rc);
 }

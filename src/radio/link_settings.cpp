@@ -62,6 +62,9 @@ int read_link_settings(LinkSettings& s, std::string& error) {
         if (read_number(lead, 0.0, 3600.0, v)) s.lead_seconds = static_cast<int>(v);
         else bad("KORMELIN_ROTOR_LEAD", lead);
     }
+    if (const std::string beam = setting("KORMELIN_ROTOR_BEAM"); !beam.empty()) {
+        if (!read_number(beam, 1.0, 180.0, s.beam)) bad("KORMELIN_ROTOR_BEAM", beam);
+    }
     if (const std::string park = setting("KORMELIN_ROTOR_PARK"); !park.empty()) {
         double az = 0.0, el = 0.0;
         const auto colon = park.find(':');
@@ -103,6 +106,13 @@ int read_link_settings(LinkSettings& s, std::string& error) {
         else bad("KORMELIN_RIG_INTERVAL", interval);
     }
     return rc;
+}
+
+RouteLimits route_limits(const LinkSettings& settings, double step_seconds) {
+    RouteLimits limits;
+    limits.beam = settings.beam;
+    limits.step_seconds = step_seconds;
+    return limits;
 }
 
 std::string uplink_mode(const std::string& mode, bool inverting) {

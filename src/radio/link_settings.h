@@ -4,6 +4,9 @@
 //   KORMELIN_ROTOR_EL     elevation range (0:90, or 0:180 for a flip rotator)
 //   KORMELIN_ROTOR_LEAD   seconds before AOS the antenna goes to the AOS position (120)
 //   KORMELIN_ROTOR_PARK   after LOS: "K" (rotctld's park) or "az:el", "none"
+//   KORMELIN_ROTOR_BEAM   the antenna's beam width, degrees (30): the route
+//                         waits at an end stop while the satellite stays
+//                         within half of it
 //   KORMELIN_RIG_VFO      "VFOA/VFOB" (down/up, the default) or "Main/Sub"
 //   KORMELIN_RIG_MODE     the downlink's mode (USB); the uplink's is the
 //                         other sideband when the transponder inverts
@@ -24,6 +27,7 @@ struct LinkSettings {
     RotorRange range;
     bool planning = false;
     int lead_seconds = 120;
+    double beam = 30.0;         // degrees
     bool park = true;           // after LOS
     bool park_home = true;      // K; else park_at
     LookAngles park_at;
@@ -35,6 +39,9 @@ struct LinkSettings {
 // 0, or -1 with the first unusable setting named in `error` (the settings
 // then hold the defaults for it).
 int read_link_settings(LinkSettings& settings, std::string& error);
+
+// What the route planner weighs, for a pass sampled every `step_seconds`.
+RouteLimits route_limits(const LinkSettings& settings, double step_seconds);
 
 // The other sideband for an inverting transponder's uplink.
 std::string uplink_mode(const std::string& mode, bool inverting);

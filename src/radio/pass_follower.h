@@ -4,6 +4,7 @@
 // displays and kormelin-rotor alike.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -22,6 +23,12 @@ struct RotorAction {
 
 // Look angles are sampled every few seconds for the route.
 constexpr int RouteStepSeconds = 5;
+
+// A position is worth sending when it moved by more than a degree, in
+// azimuth or in elevation, from the last one sent.
+inline bool moved_enough(const LookAngles& last, const LookAngles& now) {
+    return std::fabs(now.azimuth - last.azimuth) > 1.0 || std::fabs(now.elevation - last.elevation) > 1.0;
+}
 
 class PassFollower {
 public:
@@ -49,7 +56,8 @@ private:
     // 50 ms, and the same second gives the same answer.
     std::int64_t failed_clock_ = std::numeric_limits<std::int64_t>::min();
     bool parked_ = true;
-    double azimuth_ = 0.0;  // the last azimuth sent on the route
+    // The LOS of the pass of satellite_ followed last.
+    std::int64_t followed_los_ = std::numeric_limits<std::int64_t>::min();
 };
 
 }  // namespace radio

@@ -34,6 +34,12 @@ while IFS= read -r row; do
 done <<<"$table"
 environment kormelin-rotor | grep -q "Default: 127.0.0.1:4533." || fail "kormelin-rotor(1) lacks KORMELIN_ROTOR"
 environment kormelin-data | grep -qw KORMELIN_DATA_DIR || fail "kormelin-data(1) lacks KORMELIN_DATA_DIR"
+environment kormelin-rotor | grep -qw KORMELIN_ROTOR_BEAM || fail "kormelin-rotor(1) lacks KORMELIN_ROTOR_BEAM"
+# The systemd example names the program where the package installs it.
+prefix=$(sed -n 's/^set(CPACK_PACKAGING_INSTALL_PREFIX \(.*\))$/\1/p' "$KORMELIN_SOURCE/cmake/install.cmake")
+expect_eq "package prefix" "$prefix" "/usr"
+expect_eq "kormelin-data(1) ExecStart" "$(LC_ALL=C MANWIDTH=80 man -l "$pages/kormelin-data.1" 2>/dev/null | grep -o 'ExecStart=.*')" \
+  "ExecStart=$prefix/bin/kormelin-data update"
 
 # ascii PAGE: the page rendered in plain ASCII, for looking up words.
 ascii() { LC_ALL=C MANWIDTH=80 man -l "$pages/$1.1" 2>/dev/null; }

@@ -34,7 +34,7 @@ check_route() {
   first=$(awk '$2 == "rotor" && $3 == "P" { print $1, $4, $5; exit }' link.log)
   read -r t az el <<<"$first"
   [ "$t" -lt "$AOS_MS" ] && [ "$t" -ge $((AOS_MS - 125000)) ] || fail "$name: first position at $t, AOS at $AOS_MS"
-  expect_eq "$name AOS position" "$az $el" "$(echo "$plan" | sed -n 2p | awk '{ print $4, $6 }')"
+  expect_eq "$name AOS position" "$az $el" "$(echo "$plan" | grep '(AOS position' | awk '{ print $4, $6 }')"
   # Never more than 10 degrees between two positions sent.
   bad=$(awk '$2 == "rotor" && $3 == "P" { if (seen) { da = $4 - az; de = $5 - el; if (da > 10 || da < -10 || de > 10 || de < -10) print az, el, "->", $4, $5 } az = $4; el = $5; seen = 1 }' link.log)
   [ -z "$bad" ] || fail "$name: jumps between positions: $bad"
@@ -71,7 +71,7 @@ unset KORMELIN_ROTOR_EL
 plan=$("$ROTOR_TOOL" plan --sat METOP-B --epoch '21JAN2018 125500')
 out=$(KORMELIN_CLOCK=2018-01-21T12:58:00Z timeout 60 "$ROTOR_TOOL" track --sat METOP-B --duration 3 2>&1); rc=$?
 expect_eq "track status" "$rc" 0
-expect_eq "track first position" "$(echo "$out" | head -1 | awk '{ print $4, $6 }')" "$(echo "$plan" | sed -n 2p | awk '{ print $4, $6 }')"
+expect_eq "track first position" "$(echo "$out" | head -1 | awk '{ print $4, $6 }')" "$(echo "$plan" | grep '(AOS position' | awk '{ print $4, $6 }')"
 
 # The engine comes from KORMELIN_ENGINE as in the other tools, --engine wins.
 out=$(KORMELIN_ENGINE=bogus "$ROTOR_TOOL" plan --sat METOP-B --epoch '21JAN2018 125500' 2>&1); rc=$?
