@@ -10,7 +10,7 @@
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
-#include "orbit/search_rules.h"
+#include "orbit/step_search.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "screen/default_model.h"
@@ -27,8 +27,6 @@ namespace {
 
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
-constexpr double StepSearchFraction = 0.01;  // of a period: the steps of a search by steps
-constexpr double CrossingResolution = 1e-7;  // day (0.009 s): the halving of a search by steps
 constexpr char Heading[] = "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
 
 enum WindowSearch { WindowFound, WindowStopped, NoWindow };
@@ -100,88 +98,19 @@ int search_pass_by_crossings(ReportRun& run, WindowSearchState& s, const data::S
     return orbit::CrossingFound;
 }
 
-// Elevation of observer k's satellite at t, elements prepared there.
-double elevation_at(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay t) {
-    orbit::Model& m = s.m;
-    m.time = t;
-    m.step = 0.0;
-    orbit::prepare_elements(m, rec);
-    orbit::propagate(m, orbit::Full, rec);
-    return m.state.elevation;
-}
-
-// The first instant above the horizon between `below` and `above` (either
-// order), to a hundredth of a second.
-timecal::JulianDay horizon_between(WindowSearchState& s, const data::SatRecord& rec, timecal::JulianDay below,
-                                   timecal::JulianDay above) {
-    while (std::fabs(above - below) > CrossingResolution) {
-        const timecal::JulianDay mid = below + (above - below) * 0.5;
-        if (elevation_at(s, rec, mid) >= 0.0) above = mid;
-        else below = mid;
-    }
-    return above;
-}
-
-// The pass of observer k in progress at t0, or the next one, by steps of a
-// hundredth of a revolution and halving: for the searches that cannot be
-// used there (a highly eccentric orbit whose coarse steps jump over whole
-// passes and bring back a pass that ended before t0, or a search that
-// reached its bound). Bounded as a pass search is.
-int search_pass_by_steps(ReportRun& run, WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
+// The pass of observer k in progress at t0, or the next one, by steps
+// (orbit/step_search.h): for the searches that cannot be used there (a
+// highly eccentric orbit whose coarse steps jump over whole passes and
+// bring back a pass that ended before t0, or a search that reached its
+// bound).
+int search_pass_by_steps(WindowSearchState& s, const data::SatRecord& rec, const orbit::SearchControl& ctl) {
     observe(s, s.k);
-    const timecal::JulianDay t0 = s.t0;
-    double above = elevation_at(s, rec, t0);
-    const double n = s.m.elements.mean_motion;
-    const double h = StepSearchFraction / n;
-    const double limit = std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n);
-    const auto interrupted = [&] {
-        if (ctl.key_waiting && ctl.key_waiting() && ctl.handle_key) ctl.handle_key();
-        return run.stopped();
-    };
-    // Where the engine has lost the satellite (decayed) there is no pass to step to.
-    const auto lost = [&] { return orbit::search::engine_lost(s.m); };
-    timecal::JulianDay t = t0;
-    if (above >= 0.0) {
-        // In a pass: back to its rise.
-        while (elevation_at(s, rec, t - h) >= 0.0) {
-            t -= h;
-            if (interrupted()) return orbit::SearchStopped;
-            if (lost()) return orbit::SearchLimitReached;
-            if (!(t0 - t <= limit)) return orbit::SearchLimitReached;
-        }
-        s.aos[s.k] = horizon_between(s, rec, t - h, t);
-    } else {
-        while (elevation_at(s, rec, t + h) < 0.0) {
-            t += h;
-            if (interrupted()) return orbit::SearchStopped;
-            if (lost()) return orbit::SearchLimitReached;
-            if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
-        }
-        s.aos[s.k] = horizon_between(s, rec, t, t + h);
-    }
-    // The set from t0 when the pass is in progress there: the steps from
-    // the rise fall between the ones that went back, and an elevation that
-    // dips below the horizon between them (positions of a set near decay)
-    // would give a pass that ended before t0, and the window search would
-    // stand still.
-    t = std::max(s.aos[s.k], t0);
-    while (elevation_at(s, rec, t + h) >= 0.0) {
-        t += h;
-        if (interrupted()) return orbit::SearchStopped;
-        if (lost()) return orbit::SearchLimitReached;
-        if (!(t - t0 <= limit)) return orbit::SearchLimitReached;
-    }
-    // The last instant above: the set.
-    timecal::JulianDay lo = t, hi = t + h;
-    while (hi - lo > CrossingResolution) {
-        const timecal::JulianDay mid = lo + (hi - lo) * 0.5;
-        if (elevation_at(s, rec, mid) >= 0.0) lo = mid;
-        else hi = mid;
-    }
-    s.los[s.k] = lo;
-    s.m.time = lo;
-    s.m.step = 0.0;
-    return orbit::CrossingFound;
+    orbit::PassPair pass;
+    const int status = orbit::pass_by_steps(s.m, rec, s.t0, orbit::PassInProgress::FromItsRise, ctl, pass);
+    if (status != orbit::CrossingFound) return status;
+    s.aos[s.k] = pass.aos;
+    s.los[s.k] = pass.los;
+    return status;
 }
 
 // Next pass of observer k from t0 into aos[k] and los[k]; false when the
@@ -193,7 +122,7 @@ bool search_pass(ReportRun& run, WindowSearchState& s, const data::SatRecord& re
     if (run.stopped() || status == orbit::SearchStopped || status == orbit::SearchInterrupted)
         return false;
     if (status == orbit::CrossingFound && !(s.los[s.k] < s.t0)) return true;
-    if (status != orbit::NeverRises) status = search_pass_by_steps(run, s, rec, ctl);
+    if (status != orbit::NeverRises) status = search_pass_by_steps(s, rec, ctl);
     return crossing_usable(run, s.m, status);
 }
 

@@ -53,15 +53,16 @@ int run_schedule(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, co
 
     char name[17] = {};
     std::memcpy(name, rec.name, 16);
-    double previous_aos = -HUGE_VAL;
+    double previous_aos = -HUGE_VAL, previous_los = -HUGE_VAL;
     while (!run.stopped()) {
         if (run.screen.on && platform::key_waiting()) read_report_key(run);
         if (run.screen.line == 1) new_screen_page(run, name, m.time);
 
         SchedulePass pass;
-        if (!crossing_usable(run, m, find_schedule_pass(m, rec, search_control(run), pass))) break;
+        if (!crossing_usable(run, m, find_schedule_pass(m, rec, search_control(run), previous_los, pass))) break;
         if (!report_goes_on(run, m, rec, pass.aos) || !batch_advanced(run, previous_aos, pass.aos)) break;
         previous_aos = pass.aos;
+        previous_los = pass.los;
         if (pass.figure > SchedulePrintedThreshold) {
             if (!batch_allows(run, pass.aos)) break;
             m.time = pass.los;

@@ -7,6 +7,7 @@
 #include "orbit/elements.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
+#include "orbit/step_search.h"
 #include "screen/report_frame.h"
 #include "time/julian.h"
 
@@ -45,8 +46,11 @@ bool start_schedule(orbit::Model& m, const data::SatRecord& rec) {
     return true;
 }
 
-int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
-                       SchedulePass& pass) {
+namespace {
+
+// The rise and set of the pass by the pass search, with the ranges there.
+int crossings_of_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
+                      SchedulePass& pass, double& aos_range, double& los_range) {
     orbit::SatStateRecord& st = m.state;
     m.search.start = st.horizon_product < 0.0 ? m.time : m.time - 1.0 / mean_motion(m);
     int status = orbit::find_crossing(m, rec, ctl);
@@ -61,7 +65,7 @@ int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit:
     status = checked(status, ctl);
     if (status != orbit::CrossingFound) return status;
     pass.aos = m.time;
-    const double aos_range = st.range;
+    aos_range = st.range;
     m.search.direction = -1;
     m.search.start = m.time;
     m.step = mean_motion(m) < 10.0 ? 0.01 : 0.001;
@@ -70,7 +74,49 @@ int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit:
     if (status != orbit::CrossingFound) return status;
     if (m.time < pass.aos) propagate_at(m, rec, pass.aos + LosFallback);
     pass.los = m.time;
-    const double los_range = st.range;
+    los_range = st.range;
+    return orbit::CrossingFound;
+}
+
+// The range at t, elements prepared there.
+double range_at(orbit::Model& m, const data::SatRecord& rec, double t) {
+    m.time = t;
+    m.step = 0.0;
+    orbit::prepare_elements(m, rec);
+    orbit::propagate(m, orbit::Full, rec);
+    return m.state.range;
+}
+
+// The rise and set of the pass after t0 by steps, with the ranges there;
+// the next crossing search starts afresh after it.
+int stepped_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl, double t0,
+                 SchedulePass& pass, double& aos_range, double& los_range) {
+    orbit::PassPair found;
+    const int status =
+        checked(orbit::pass_by_steps(m, rec, t0, orbit::PassInProgress::SkipIt, ctl, found), ctl);
+    if (status != orbit::CrossingFound) return status;
+    pass.aos = found.aos;
+    pass.los = found.los;
+    aos_range = range_at(m, rec, pass.aos);
+    los_range = range_at(m, rec, pass.los);
+    m.search.resumed = 0;
+    m.search.skip_revolution = 0;
+    return orbit::CrossingFound;
+}
+
+}  // namespace
+
+int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
+                       timecal::JulianDay last_los, SchedulePass& pass) {
+    orbit::SatStateRecord& st = m.state;
+    double aos_range = 0.0, los_range = 0.0;
+    int status = crossings_of_pass(m, rec, ctl, pass, aos_range, los_range);
+    // The search went back to a pass found already: the orbit's coarse
+    // steps jumped over the passes after it. On by steps from that pass's
+    // set (a pass that rose again soon after it is not skipped).
+    if (status == orbit::CrossingFound && !(pass.aos > last_los))
+        status = stepped_pass(m, rec, ctl, last_los, pass, aos_range, los_range);
+    if (status != orbit::CrossingFound) return status;
     if (rec.eccentricity > 0.1 && mean_motion(m) < 10.0) {
         const double count = st.orbit_count;
         const double apogee = pass.los + (0.5 - (count - std::floor(count))) / mean_motion(m);

@@ -8,6 +8,7 @@
 
 #include "data/records.h"
 #include "orbit/state.h"
+#include "time/julian.h"
 
 namespace reports {
 
@@ -27,11 +28,14 @@ constexpr double SchedulePrintedThreshold = -0.5;
 // the satellite is decayed (nothing to search).
 bool start_schedule(orbit::Model& m, const data::SatRecord& rec);
 
-// The next pass from m.time. Returns orbit::CrossingFound, or the status of
-// the search that ended it (orbit::SearchStopped when the control asked for
-// a stop, also after a crossing was found).
+// The next pass from m.time, after last_los, the set of the last pass
+// found (-HUGE_VAL before the first). Where the pass search goes back to a
+// pass found already, the pass after it is sought by steps from last_los.
+// Returns orbit::CrossingFound, or the status of the search that ended it
+// (orbit::SearchStopped when the control asked for a stop, also after a
+// crossing was found).
 int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
-                       SchedulePass& pass);
+                       timecal::JulianDay last_los, SchedulePass& pass);
 
 // Past the pass just found: the model moves on and the next rise search starts.
 void step_past_pass(orbit::Model& m, const data::SatRecord& rec);

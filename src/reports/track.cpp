@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "data/group_sites.h"
 #include "orbit/elements.h"
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
+#include "orbit/step_search.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -63,6 +65,15 @@ void print_page_title(ReportRun& run, const data::SatRecord& rec, int visual) {
 struct PassProgress {
     timecal::JulianDay rise;  // the pass's AOS, or the report's start
     timecal::JulianDay previous_rise = -std::numeric_limits<double>::infinity();
+    // The instant of the last line computed (written or not): no line
+    // comes before it.
+    timecal::JulianDay last_step = -std::numeric_limits<double>::infinity();
+    // Where the set search stood when its set, found within the pass, was
+    // moved after the last line: the run goes on from there, so the passes
+    // after it are found as they always were. A set before the pass's rise
+    // is no place to go on from (the rise search would find that rise
+    // again).
+    std::optional<orbit::Model> resume = std::nullopt;
 };
 
 // Further back than this before its pass's rise (in revolutions), a set is
@@ -71,12 +82,48 @@ struct PassProgress {
 // the rise found.
 constexpr double SetBeforeRiseLimit = 0.1;
 
+// The model at a crossing found by steps, as find_crossing leaves it: the
+// state there with the elevation made non-negative, the run's step back.
+void stand_at_crossing(orbit::Model& m, const data::SatRecord& rec, timecal::JulianDay t, double step) {
+    orbit::elevation_at(m, rec, t);
+    m.state.elevation = std::fabs(m.state.elevation);
+    m.step = step;
+    m.search.resumed = 0;
+}
+
+// A rise search that went back to the pass just tracked (on an orbit of
+// about a revolution a day its coarse steps jump over whole passes): the
+// next rise after that pass's set, by steps. The crossing searches after
+// it start afresh.
+int rise_by_steps(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& control,
+                  const PassProgress& progress, double step) {
+    orbit::PassPair pass;
+    const int status =
+        orbit::pass_by_steps(m, rec, progress.last_step, orbit::PassInProgress::SkipIt, control, pass);
+    if (status != orbit::CrossingFound) return status;
+    stand_at_crossing(m, rec, pass.aos, step);
+    m.search.skip_revolution = 0;
+    return orbit::CrossingFound;
+}
+
+// A set search that answered with an instant before the last line (a
+// slowly setting satellite accepted within the crossing's tolerance a
+// step back, or a grazing pass whose set came before its rise): the
+// satellite was up at the last line and is down at search.start, so the
+// set lies between them.
+void set_after_last_step(orbit::Model& m, const data::SatRecord& rec, PassProgress& progress, double step) {
+    if (m.time >= progress.rise) progress.resume = m;
+    const timecal::JulianDay set = orbit::last_above(m, rec, progress.last_step, m.search.start);
+    stand_at_crossing(m, rec, set, step);
+}
+
 // Pass change below the horizon: the next AOS after a pass, or the LOS just
 // passed. False when the report cannot go on.
 bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int& pass_state, bool& first_search,
                  PassProgress& progress) {
     orbit::SearchState& search = m.search;
     const orbit::SearchControl control = search_control(run);
+    const double step = m.step;
     if (search.direction == 1) {
         search.start = m.time;
         if (first_search) m.time += LeavePassFraction / m.elements.mean_motion;
@@ -89,6 +136,8 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
             orbit::propagate(m, orbit::Full, rec);
             status = orbit::find_crossing(m, rec, control);
         }
+        if (status == orbit::CrossingFound && !(m.time > progress.last_step) && !run.stopped())
+            status = rise_by_steps(m, rec, control, progress, step);
         if (!crossing_usable(run, m, status) || !batch_advanced(run, progress.previous_rise, m.time)) return false;
         progress.previous_rise = progress.rise = m.time;
         pass_state = AosLine;
@@ -99,11 +148,13 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
         search.resumed = 1;
         orbit::prepare_elements(m, rec);
         orbit::propagate(m, orbit::Full, rec);
-        if (!crossing_usable(run, m, orbit::find_crossing(m, rec, control))) return false;
-        const double set_limit = progress.rise - SetBeforeRiseLimit / m.elements.mean_motion;
-        if (!batch_advanced(run, set_limit, m.time)) return false;
+        const int status = orbit::find_crossing(m, rec, control);
+        if (!crossing_usable(run, m, status)) return false;
         search.direction = 1;
         pass_state = LosLine;
+        if (m.time < progress.last_step) set_after_last_step(m, rec, progress, step);
+        const double set_limit = progress.rise - SetBeforeRiseLimit / m.elements.mean_motion;
+        if (!batch_advanced(run, set_limit, m.time)) return false;
     }
     return true;
 }
@@ -294,6 +345,7 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
         const char mark = (st.sun_elevation < -7.0 && st.eclipsed == 0) ? 'V' : ' ';
         const double shift = orbit::doppler(m, 1, mode, rec.freqText);
         const double line_time = m.time;
+        progress.last_step = line_time;
 
         if (visual == 0) {
             if (!batch_allows(run, line_time)) break;
@@ -326,6 +378,10 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
 
         if (feeds_rotor(run)) add_rotor_entry(run, m, rec, mode, pass_state);
 
+        if (progress.resume) {
+            m = *progress.resume;
+            progress.resume.reset();
+        }
         if (st.whole_orbits != std::floor(st.previous_orbit_count)) orbit::prepare_elements(m, rec);
         orbit::propagate(m, orbit::Full, rec);
 
