@@ -144,14 +144,27 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
     return fd_ >= 0 ? PeerOk : PeerLost;
 }
 
-// The peer closed its end (rotctld restarted): nothing to read but the end.
-// Bytes it sent unasked are dropped; they answer no command of ours.
-bool HamlibConnection::closed_by_peer() {
-    char buf[256];
+// What came from the peer since the last exchange, read without waiting:
+// PeerOk when nothing did, or a few stray bytes (dropped: they answer no
+// command of ours); PeerLost when the peer closed its end (rotctld
+// restarted); PeerGarbage when more than a reply line came unasked, a peer
+// that floods the link (draining it would never end).
+int HamlibConnection::unasked_bytes(std::string& error) {
+    char buf[PeerLineBytes + 1];
+    std::size_t got = pending_.size();  // left over after the last reply
     while (true) {
         const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-        if (n == 0) return true;
-        if (n < 0) return !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (n == 0) return PeerLost;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? PeerOk : PeerLost;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got > PeerLineBytes) {
+            error = peer_ + " link: more than " + std::to_string(PeerLineBytes) +
+                    " bytes came unasked; connection dropped";
+            return PeerGarbage;
+        }
     }
 }
 
@@ -247,7 +260,15 @@ int HamlibConnection::exchange_once(const std::string& command, int values, std:
 
 int HamlibConnection::exchange(const std::string& command, int values, std::vector<std::string>& reply,
                                std::string& error) {
-    if (fd_ >= 0 && closed_by_peer()) close();
+    if (fd_ >= 0) {
+        const int before = unasked_bytes(error);
+        if (before == PeerGarbage) {
+            // Dropped; the next exchange connects anew.
+            close();
+            return PeerGarbage;
+        }
+        if (before == PeerLost) close();
+    }
     // One new connection when there is none or the peer has closed it.
     const bool reopened = fd_ < 0;
     if (fd_ < 0) {

@@ -49,7 +49,9 @@ public:
     // Sends one command line (without its newline) and reads its reply:
     // `values` lines for a get command, or one RPRT line for a set command
     // (values 0). A connection the peer has closed since the last exchange
-    // is opened again once before the command goes. PeerStatus.
+    // is opened again once before the command goes; one that sent more
+    // than a reply line unasked is closed and the command not sent
+    // (PeerGarbage; the next exchange connects anew). PeerStatus.
     int exchange(const std::string& command, int values, std::vector<std::string>& reply, std::string& error);
 
     // A set command: PeerOk on RPRT 0.
@@ -63,7 +65,7 @@ private:
     int exchange_once(const std::string& command, int values, std::vector<std::string>& reply, std::string& error,
                       bool& peer_closed);
     int read_line(std::string& line, long long deadline_ms, std::string& error, bool& peer_closed);
-    bool closed_by_peer();
+    int unasked_bytes(std::string& error);
     std::string peer_;
     std::string address_;
     int fd_ = -1;
