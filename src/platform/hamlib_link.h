@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printable.h"  // the peer's bytes in messages, cut at PeerShownBytes
+
 namespace platform {
 
 constexpr int PeerReplyMilliseconds = 2000;  // a whole exchange, connecting included
@@ -26,10 +28,6 @@ enum PeerStatus : int {
 
 // "RPRT n" (n an integer): true with its code.
 bool parse_rprt(std::string_view line, int& code);
-
-// The peer's bytes as a message may show them: printable ASCII stays,
-// everything else becomes \xNN; longer texts are cut with "...".
-std::string printable(std::string_view bytes, std::size_t limit = PeerShownBytes);
 
 // One connection to a daemon at "host:port". `peer` names it in messages
 // ("Rotor", "Rig").
