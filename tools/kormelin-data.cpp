@@ -42,6 +42,7 @@
 #include "orbit/element_check.h"
 #include "platform/clock.h"
 #include "platform/data_dirs.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -186,23 +187,10 @@ std::vector<std::uint8_t> read_all(const char* path, bool& ok) {
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Prints text fields safely: bytes outside printable ASCII as \xNN.
-std::string printable(const char* field, std::size_t size) {
-    std::string out;
-    for (std::size_t i = 0; i < size && field[i]; ++i) {
-        unsigned char c = static_cast<unsigned char>(field[i]);
-        if (c >= 32 && c < 127) out += static_cast<char>(c);
-        else {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
+// Text fields as they are printed: everything but printable ASCII as \xNN.
 template <std::size_t N>
 std::string text(const char (&field)[N]) {
-    return printable(field, N);
+    return platform::printable_field(field);
 }
 
 // --- element sets -------------------------------------------------------
@@ -295,7 +283,8 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
             sets.push_back(one);
             continue;
         }
-        const std::string what = "set of catalog number " + first_word(one.set.satId, sizeof one.set.satId) + ": " + refusal;
+        const std::string what =
+            "set of catalog number " + platform::printable(first_word(one.set.satId, sizeof one.set.satId)) + ": " + refusal;
         if (strict) {
             error = what;
             return false;
@@ -457,7 +446,7 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
         }
         if (!matched)
             std::fprintf(stderr, "kormelin-data: %s: line %d: no satellite named \"%s\"\n", groups_path, line_no,
-                         row.name.c_str());
+                         platform::printable(row.name).c_str());
     }
     data::SatSlotTable table{};
     for (std::size_t i = 0; i < sets.size(); ++i) table[i] = sets[i].set;
@@ -559,7 +548,7 @@ public:
         case Skipped: break;
         case Added:
             ++added;
-            std::printf("%s added\n", name.c_str());
+            std::printf("%s added\n", platform::printable(name).c_str());
             break;
         case TableFull: ++leftOut; break;
         }
@@ -614,7 +603,7 @@ int update(int argc, char** argv) {
         // Checked whole before anything is written.
         std::vector<ImportedSet> these;
         if (!read_element_text(result.body, url, true, these, error)) {
-            std::fprintf(stderr, "kormelin-data: %s: refused: the reply %s\n", url.c_str(), error.c_str());
+            std::fprintf(stderr, "kormelin-data: %s: refused: the reply %s\n", url.c_str(), platform::printable(error).c_str());
             failed = true;
             continue;
         }

@@ -27,6 +27,7 @@
 #include "reports/batch_windows.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
+#include "platform/printable.h"
 #include "screen/engine_choice.h"
 #include "time/julian.h"
 
@@ -43,7 +44,7 @@ constexpr const char* Usage =
     "       --engine: the orbit engine (default: KORMELIN_ENGINE, else classic)\n";
 
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "kormelin-report: %s\n%s", message.c_str(), Usage);
+    std::fprintf(stderr, "kormelin-report: %s\n%s", platform::printable(message).c_str(), Usage);
     return 2;
 }
 
@@ -59,8 +60,8 @@ void warn_if_old(int slot, double start) {
     const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(slot)];
     const double age = start - r.epoch;
     if (age > data::StaleElementDays)
-        std::fprintf(stderr, "kormelin-report: warning: the elements of %.15s are %.0f days older than the report's start\n",
-                     r.name, age);
+        std::fprintf(stderr, "kormelin-report: warning: the elements of %s are %.0f days older than the report's start\n",
+                     platform::printable(data::field_string(r.name).substr(0, 15)).c_str(), age);
 }
 
 bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
@@ -160,10 +161,10 @@ bool choose_engine(const std::string& option, orbit::Engine& engine, int& rc) {
 bool start_engine(orbit::Engine engine) {
     std::string note, error;
     if (screen::start_engine(engine, note, error) != 0) {
-        std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        std::fprintf(stderr, "kormelin-report: %s\n", platform::printable(error).c_str());
         return false;
     }
-    if (!note.empty()) std::fprintf(stderr, "kormelin-report: %s\n", note.c_str());
+    if (!note.empty()) std::fprintf(stderr, "kormelin-report: %s\n", platform::printable(note).c_str());
     return true;
 }
 
@@ -209,7 +210,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     if (!group.empty()) request.group = group[0];
 
     if (data::read_data_files(error) != 0) {
-        std::fprintf(stderr, "kormelin-report: %s", error.c_str());
+        std::fprintf(stderr, "kormelin-report: %s", platform::printable_lines(error).c_str());
         return 1;
     }
     data::build_group_lists();
@@ -233,7 +234,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
         if (request.partner_index < 0) return usage_error(error);
     }
     if (reports::run_window_report(request, stdout, error) != 0) {
-        if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", platform::printable(error).c_str());
         return 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -308,7 +309,7 @@ int main(int argc, char** argv) {
     if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
 
     if (data::read_data_files(error) != 0) {
-        std::fprintf(stderr, "kormelin-report: %s", error.c_str());
+        std::fprintf(stderr, "kormelin-report: %s", platform::printable_lines(error).c_str());
         return 1;
     }
     data::build_group_lists();
@@ -333,7 +334,7 @@ int main(int argc, char** argv) {
     if (request.sat_index < 0) return usage_error(error);
     warn_if_old(request.sat_index, request.epoch);
     if (reports::run_batch_report(request, stdout, error) != 0) {
-        if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        if (!error.empty()) std::fprintf(stderr, "kormelin-report: %s\n", platform::printable(error).c_str());
         return 1;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -42,6 +42,7 @@
 #include "orbit/state.h"
 #include "platform/clock.h"
 #include "platform/link_worker.h"
+#include "platform/printable.h"
 #include "platform/rotor_link.h"
 #include "radio/pass_follower.h"
 #include "radio/station_links.h"
@@ -115,7 +116,7 @@ std::int64_t entry_seconds(const Entry& e) {
 void print_entry(const Entry& e) {
     std::printf("%04d-%02d-%02d %02d:%02d:%02d %s az %4d el %3d %-8s %10d Hz phase %3d\n", e.year, e.month, e.day,
                 e.hour, e.minute, e.second, e.aos ? "AOS" : (e.los ? "LOS" : "   "), e.azimuth, e.elevation,
-                e.name.c_str(), e.frequency, e.phase);
+                platform::printable(e.name).c_str(), e.frequency, e.phase);
 }
 
 // The sky's look angles a rotator may be sent, from the command line or a

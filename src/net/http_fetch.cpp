@@ -13,17 +13,33 @@ struct Transfer {
     const FetchOptions* options;
     FetchResult* result;
     bool tooLarge = false;
+    std::size_t headerBytes = 0;  // of every response's header lines
+    bool headerTooLarge = false;
+    bool bodyStarted = false;
     curl_off_t shown = -1;  // kB last shown on the progress line
 };
 
 std::size_t take_body(char* data, std::size_t size, std::size_t count, void* user) {
     Transfer& t = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    t.bodyStarted = true;
     if (t.result->body.size() + bytes > t.options->maxBytes) {
         t.tooLarge = true;
         return 0;  // ends the transfer
     }
     t.result->body.append(data, bytes);
+    return bytes;
+}
+
+// Header lines are counted, never kept.
+std::size_t take_header(char*, std::size_t size, std::size_t count, void* user) {
+    Transfer& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    t.headerBytes += bytes;
+    if (t.headerBytes > t.options->maxHeaderBytes) {
+        t.headerTooLarge = true;
+        return 0;  // ends the transfer
+    }
     return bytes;
 }
 
@@ -75,6 +91,8 @@ int fetch(const std::string& url, const FetchOptions& options, FetchResult& resu
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, take_body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, take_header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     if (options.progress) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, show_progress);
@@ -85,6 +103,12 @@ int fetch(const std::string& url, const FetchOptions& options, FetchResult& resu
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.httpCode);
     curl_easy_cleanup(curl);
 
+    // libcurl refuses a single header line longer than its own buffer
+    // (100 kB) before it reaches take_header, as "out of memory".
+    if (transfer.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && !transfer.bodyStarted)) {
+        result.error = "the reply's header is larger than " + std::to_string(options.maxHeaderBytes >> 10) + " kB";
+        return FetchFailed;
+    }
     if (transfer.tooLarge) {
         result.error = "the reply is larger than " + std::to_string(options.maxBytes >> 20) + " MB";
         return FetchFailed;

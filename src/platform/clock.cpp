@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/time.h>
@@ -7,10 +8,11 @@
 namespace platform {
 namespace {
 
+// Atomic: the links' threads read the clock for their trace.
 struct ClockState {
-    bool is_virtual = false;
-    std::int64_t virtual_us = 0;     // microseconds since 1970
-    std::int64_t offset_us = 0;      // added to the real clock
+    std::atomic<bool> is_virtual{false};
+    std::atomic<std::int64_t> virtual_us{0};  // microseconds since 1970
+    std::atomic<std::int64_t> offset_us{0};   // added to the real clock
 };
 
 ClockState& C() {
@@ -30,6 +32,12 @@ std::int64_t now_us() {
     return real_us() + c.offset_us;
 }
 
+ClockReading reading_of(std::int64_t us) {
+    std::int64_t s = us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
+    int hundredths = static_cast<int>((us - s * 1000000) / 10000);
+    return ClockReading{s, hundredths};
+}
+
 // Days from 1970-01-01 of a proleptic Gregorian date.
 std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -42,11 +50,11 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
 
 }  // namespace
 
-ClockReading clock_now() {
-    std::int64_t us = now_us();
-    std::int64_t s = us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
-    int hundredths = static_cast<int>((us - s * 1000000) / 10000);
-    return ClockReading{s, hundredths};
+ClockReading clock_now() { return reading_of(now_us()); }
+
+ClockReading clock_peek() {
+    ClockState& c = C();
+    return reading_of(c.is_virtual ? c.virtual_us.load() : real_us() + c.offset_us);
 }
 
 std::int64_t clock_seconds() { return clock_now().seconds; }

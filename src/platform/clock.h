@@ -13,6 +13,10 @@ struct ClockReading {
 };
 
 ClockReading clock_now();
+// The same reading for another thread (the links' trace): safe beside the
+// program's own reads, and it leaves the virtual clock where it is, so that
+// a headless run stays repeatable.
+ClockReading clock_peek();
 std::int64_t clock_seconds();
 
 // Broken-down time of a clock value.

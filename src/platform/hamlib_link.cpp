@@ -24,6 +24,9 @@ int left_ms(long long deadline) {
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// The peer's bytes (or an address) as a message shows them.
+std::string shown(std::string_view bytes) { return printable(bytes, PeerShownBytes); }
+
 bool is_number(const std::string& s, double& v) {
     const char* b = s.data();
     const char* e = b + s.size();
@@ -41,26 +44,6 @@ bool parse_rprt(std::string_view line, int& code) {
     const std::string_view n = line.substr(5);
     auto r = std::from_chars(n.data(), n.data() + n.size(), code);
     return r.ec == std::errc() && r.ptr == n.data() + n.size();
-}
-
-std::string printable(std::string_view bytes, std::size_t limit) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (out.size() >= limit) {
-            out += "...";
-            break;
-        }
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string command_number(double value, int decimals) {
@@ -99,7 +82,7 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
     address_ = address;
     const auto colon = address.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) {
-        error = peer_ + " address " + printable(address) + " is not host:port";
+        error = peer_ + " address " + shown(address) + " is not host:port";
         return PeerLost;
     }
     const std::string host = address.substr(0, colon), port = address.substr(colon + 1);
@@ -109,11 +92,11 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     if (int rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-        error = peer_ + " address " + printable(address) + ": " + ::gai_strerror(rc);
+        error = peer_ + " address " + shown(address) + ": " + ::gai_strerror(rc);
         return PeerLost;
     }
     const long long deadline = steady_ms() + PeerReplyMilliseconds;
-    error = peer_ + " at " + printable(address) + ": no address";
+    error = peer_ + " at " + shown(address) + ": no address";
     for (addrinfo* a = found; a != nullptr && fd_ < 0; a = a->ai_next) {
         int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0) continue;
@@ -135,7 +118,7 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
         if (rc == 0) {
             fd_ = fd;
         } else {
-            error = peer_ + " at " + printable(address) + ": " + std::strerror(errno);
+            error = peer_ + " at " + shown(address) + ": " + std::strerror(errno);
             ::close(fd);
         }
     }
@@ -144,14 +127,27 @@ int HamlibConnection::open(const std::string& address, std::string& error) {
     return fd_ >= 0 ? PeerOk : PeerLost;
 }
 
-// The peer closed its end (rotctld restarted): nothing to read but the end.
-// Bytes it sent unasked are dropped; they answer no command of ours.
-bool HamlibConnection::closed_by_peer() {
-    char buf[256];
+// What came from the peer since the last exchange, read without waiting:
+// PeerOk when nothing did, or a few stray bytes (dropped: they answer no
+// command of ours); PeerLost when the peer closed its end (rotctld
+// restarted); PeerGarbage when more than a reply line came unasked, a peer
+// that floods the link (draining it would never end).
+int HamlibConnection::unasked_bytes(std::string& error) {
+    char buf[PeerLineBytes + 1];
+    std::size_t got = pending_.size();  // left over after the last reply
     while (true) {
         const ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
-        if (n == 0) return true;
-        if (n < 0) return !(errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if (n == 0) return PeerLost;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? PeerOk : PeerLost;
+        }
+        got += static_cast<std::size_t>(n);
+        if (got > PeerLineBytes) {
+            error = peer_ + " link: more than " + std::to_string(PeerLineBytes) +
+                    " bytes came unasked; connection dropped";
+            return PeerGarbage;
+        }
     }
 }
 
@@ -164,7 +160,7 @@ int HamlibConnection::read_line(std::string& line, long long deadline, std::stri
             return PeerOk;
         }
         if (pending_.size() > PeerLineBytes) {
-            error = peer_ + " link: reply too long: " + printable(pending_);
+            error = peer_ + " link: reply too long: " + shown(pending_);
             return PeerGarbage;
         }
         const int wait = left_ms(deadline);
@@ -172,7 +168,7 @@ int HamlibConnection::read_line(std::string& line, long long deadline, std::stri
         const int rc = wait > 0 ? ::poll(&p, 1, wait) : 0;
         if (rc == 0) {
             error = peer_ + " link: no answer";
-            if (!pending_.empty()) error += " (got " + printable(pending_) + ")";
+            if (!pending_.empty()) error += " (got " + shown(pending_) + ")";
             return PeerLost;
         }
         if (rc < 0) {
@@ -232,14 +228,14 @@ int HamlibConnection::exchange_once(const std::string& command, int values, std:
             if (values > 0 && i > 0) break;  // a value line before it: garbage below
             if (code == 0 && values == 0) return PeerOk;
             if (code == 0) break;  // RPRT 0 where values were asked for
-            error = peer_ + " refused " + printable(command) + ": RPRT " + std::to_string(code);
+            error = peer_ + " refused " + shown(command) + ": RPRT " + std::to_string(code);
             return PeerRefused;
         }
     }
     if (values == 0 || static_cast<int>(reply.size()) != values) {
         std::string text;
         for (const std::string& r : reply) text += (text.empty() ? "" : " ") + r;
-        error = peer_ + " link: unexpected reply to " + printable(command) + ": " + printable(text);
+        error = peer_ + " link: unexpected reply to " + shown(command) + ": " + shown(text);
         return PeerGarbage;
     }
     return PeerOk;
@@ -247,7 +243,15 @@ int HamlibConnection::exchange_once(const std::string& command, int values, std:
 
 int HamlibConnection::exchange(const std::string& command, int values, std::vector<std::string>& reply,
                                std::string& error) {
-    if (fd_ >= 0 && closed_by_peer()) close();
+    if (fd_ >= 0) {
+        const int before = unasked_bytes(error);
+        if (before == PeerGarbage) {
+            // Dropped; the next exchange connects anew.
+            close();
+            return PeerGarbage;
+        }
+        if (before == PeerLost) close();
+    }
     // One new connection when there is none or the peer has closed it.
     const bool reopened = fd_ < 0;
     if (fd_ < 0) {
@@ -284,7 +288,7 @@ int HamlibConnection::get_numbers(const std::string& command, std::vector<double
         if (i >= static_cast<int>(reply.size()) || !is_number(reply[static_cast<std::size_t>(i)], numbers[static_cast<std::size_t>(i)])) {
             std::string text;
             for (const std::string& r : reply) text += (text.empty() ? "" : " ") + r;
-            error = peer_ + " link: unexpected reply to " + printable(command) + ": " + printable(text);
+            error = peer_ + " link: unexpected reply to " + shown(command) + ": " + shown(text);
             close();
             return PeerGarbage;
         }

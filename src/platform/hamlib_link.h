@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printable.h"  // the peer's bytes in messages, cut at PeerShownBytes
+
 namespace platform {
 
 constexpr int PeerReplyMilliseconds = 2000;  // a whole exchange, connecting included
@@ -26,10 +28,6 @@ enum PeerStatus : int {
 
 // "RPRT n" (n an integer): true with its code.
 bool parse_rprt(std::string_view line, int& code);
-
-// The peer's bytes as a message may show them: printable ASCII stays,
-// everything else becomes \xNN; longer texts are cut with "...".
-std::string printable(std::string_view bytes, std::size_t limit = PeerShownBytes);
 
 // One connection to a daemon at "host:port". `peer` names it in messages
 // ("Rotor", "Rig").
@@ -49,7 +47,9 @@ public:
     // Sends one command line (without its newline) and reads its reply:
     // `values` lines for a get command, or one RPRT line for a set command
     // (values 0). A connection the peer has closed since the last exchange
-    // is opened again once before the command goes. PeerStatus.
+    // is opened again once before the command goes; one that sent more
+    // than a reply line unasked is closed and the command not sent
+    // (PeerGarbage; the next exchange connects anew). PeerStatus.
     int exchange(const std::string& command, int values, std::vector<std::string>& reply, std::string& error);
 
     // A set command: PeerOk on RPRT 0.
@@ -63,7 +63,7 @@ private:
     int exchange_once(const std::string& command, int values, std::vector<std::string>& reply, std::string& error,
                       bool& peer_closed);
     int read_line(std::string& line, long long deadline_ms, std::string& error, bool& peer_closed);
-    bool closed_by_peer();
+    int unasked_bytes(std::string& error);
     std::string peer_;
     std::string address_;
     int fd_ = -1;

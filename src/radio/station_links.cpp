@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/clock.h"
 #include "platform/hamlib_link.h"
 #include "platform/rig_link.h"
 #include "platform/rotor_link.h"
@@ -11,9 +12,16 @@
 namespace radio {
 namespace {
 
-std::mutex& log_mutex() {
-    static std::mutex m;
-    return m;
+// The trace's lock, and the time of its last line. Never destroyed: a link
+// job left running when a display ended may still write while the program
+// exits.
+struct LinkLog {
+    std::mutex mutex;
+    std::int64_t last_ms = 0;
+};
+LinkLog& link_log() {
+    static LinkLog* log = new LinkLog;
+    return *log;
 }
 
 std::string hz_text(double hz) { return platform::command_number(hz, 0); }
@@ -38,13 +46,21 @@ void log_link(std::int64_t clock_ms, const char* peer, const std::string& comman
               const std::string& detail) {
     const char* path = std::getenv("KORMELIN_LINK_LOG");
     if (path == nullptr || path[0] == 0) return;
-    std::lock_guard<std::mutex> lock(log_mutex());
+    LinkLog& log = link_log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    // The line's time is taken with the log held, so that the lines of the
+    // rotor's and the radio's threads come out in clock order: the display
+    // clock when the exchange ended, never before the command was decided,
+    // nor before the line above (a real clock set back).
+    const platform::ClockReading now = platform::clock_peek();
+    const std::int64_t ms = std::max({now.seconds * 1000 + now.hundredths * 10, clock_ms, log.last_ms});
     std::FILE* f = std::fopen(path, "a");
     if (f == nullptr) return;
-    std::fprintf(f, "%lld %s %s -> %d%s%s\n", static_cast<long long>(clock_ms), peer,
+    std::fprintf(f, "%lld %s %s -> %d%s%s\n", static_cast<long long>(ms), peer,
                  platform::printable(command, 80).c_str(), result, detail.empty() ? "" : " ",
                  platform::printable(detail, 120).c_str());
     std::fclose(f);
+    log.last_ms = ms;
 }
 
 // ---------------------------------------------------------------- rotor

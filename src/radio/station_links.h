@@ -61,7 +61,9 @@ struct LinkNews {
 };
 
 // Optional trace of every exchange (KORMELIN_LINK_LOG=file): one line per
-// command with the display clock's milliseconds, for operators and tests.
+// command with the display clock's milliseconds when it was written (never
+// before `clock_ms`, when the command was decided), in clock order whichever
+// link's thread writes, for operators and tests.
 void log_link(std::int64_t clock_ms, const char* peer, const std::string& command, int result,
               const std::string& detail = std::string());
 

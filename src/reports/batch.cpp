@@ -13,6 +13,7 @@
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"
 #include "orbit/state.h"
+#include "platform/printable.h"
 #include "platform/screen.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
@@ -135,7 +136,8 @@ Block report_block(const BatchRequest& request, int sat_index) {
 // Writes one satellite's block: its heading line, its lines, and its
 // problems on the error output. True when it has none.
 bool write_block(int slot, const Block& block, std::FILE* out) {
-    const std::string name = data::trimmed_field_string(data::SatTable[static_cast<std::size_t>(slot)].name);
+    const std::string name =
+        platform::printable(data::trimmed_field_string(data::SatTable[static_cast<std::size_t>(slot)].name));
     std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
     std::fputs(block.lines.c_str(), out);
     if (block.problems.empty()) return true;
@@ -145,7 +147,7 @@ bool write_block(int slot, const Block& block, std::FILE* out) {
         std::size_t end = block.problems.find('\n', from);
         if (end == std::string::npos) end = block.problems.size();
         std::fprintf(stderr, "kormelin-report: %d %s: %s\n", slot + 1, name.c_str(),
-                     block.problems.substr(from, end - from).c_str());
+                     platform::printable(std::string_view(block.problems).substr(from, end - from)).c_str());
         from = end + 1;
     }
     return false;

@@ -16,6 +16,7 @@
 #include "platform/idle.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "screen/default_model.h"
@@ -256,7 +257,7 @@ void report_problem(const char* message) { report_problem(ScreenRun, message); }
 void report_problem(ReportRun& run, const char* message) {
     if (!run.screen.on) {
         if (run.batch.problems != nullptr) *run.batch.problems += std::string(message) + "\n";
-        else std::fprintf(stderr, "%s\n", message);
+        else std::fprintf(stderr, "%s\n", platform::printable(message).c_str());
         run.batch.failed = true;
         return;
     }
@@ -368,10 +369,11 @@ void dump_text(ReportRun& run, const char* text) {
 namespace {
 
 // The batch stream is the run's output (not ours to close): a write that
-// fails ends the run.
+// fails ends the run. It goes to a terminal as often as to a file: a name's
+// control bytes are escaped (the report's own lines are printable ASCII).
 void batch_text(ReportRun& run, const char* text) {
     if (run.batch.stream == nullptr || !run.batch.on) return;
-    if (std::fputs(text, run.batch.stream) >= 0) return;
+    if (std::fputs(platform::printable_lines(text).c_str(), run.batch.stream) >= 0) return;
     const int write_error = errno;
     run.batch.on = false;
     run.state = screen::RunStop;

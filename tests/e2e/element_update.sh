@@ -37,6 +37,8 @@ done <<'CASES'
 /truncated|cut short|
 /badorbit|error in Mean Motion|
 /silent|timed out|--timeout 2
+/hugeheader|the reply's header is larger than 64 kB|
+/hugeline|the reply's header is larger than 64 kB|
 CASES
 
 # Several addresses, one of them failing: nothing is merged.

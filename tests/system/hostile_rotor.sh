@@ -86,6 +86,70 @@ expect_eq "recover status" "$STATUS" 0
 case "$(row24 recover_a)" in "Rotor refused P "*) ;; *) fail "recover message first: $(row24 recover_a)";; esac
 expect_eq "recover message gone" "$(row24 recover_b)" ""
 
+# A peer that answers twice and then floods the link with lines it was not
+# asked for: dropped with a message, connected again at the next exchange,
+# and the display goes on.
+run_d flood
+expect_eq "flood status" "$STATUS" 0
+expect_eq "flood tracking kept" "$(snap_text flood_b 3 77 1)" "A"
+[ "$(snap_row flood_a 1)" != "$(snap_row flood_b 1)" ] || fail "display stopped with a flooding rotor"
+
+# kormelin-rotor track against it keeps its pace (a position a second),
+# says why the link was dropped, connects again, and needs little CPU
+# (it spent 8 CPU seconds in 23 s for 3 positions before reads were bounded).
+start_peer flood
+TIMEFORMAT='%R %U %S'
+{ time timeout 60 "$ROTOR_TOOL" track --sat ISS --duration 6 >track.out 2>track.err; } 2>track.time
+expect_eq "flood track status" "$?" 0
+[ "$(grep -c ' az ' track.out)" -ge 5 ] || fail "flood track printed $(grep -c ' az ' track.out) positions in 6 s"
+grep -q '^kormelin-rotor: Rotor link: more than 256 bytes came unasked; connection dropped$' track.err ||
+  fail "flood track message: $(head -3 track.err)"
+[ "$(grep -c '^# connection' flood.log)" -ge 2 ] || fail "flooding rotor not connected again"
+[ "$(grep -c '^P ' flood.log)" -ge 4 ] || fail "flooding rotor got $(grep -c '^P ' flood.log) positions"
+read -r _ user sys <track.time
+awk -v u="$user" -v s="$sys" 'BEGIN { exit !(u + s < 3) }' || fail "flood track used $user s user, $sys s system"
+
+# A silent one: the link is lost after the 2 s bound, said once, and track ends.
+start_peer silent
+out=$(timeout 60 "$ROTOR_TOOL" track --sat ISS --duration 30 2>&1); rc=$?
+expect_eq "silent track status" "$rc" 1
+expect_eq "silent track message" "$(echo "$out" | grep -c '^kormelin-rotor: Rotor Driver not loaded: Rotor link: no answer$')" 1
+
+# The radio behind the same peers (D, key T, ISS with an inverting
+# transponder): a flooding rigctld is dropped with a message and tuned
+# again, the frequency shown; a silent one ends the tuning with a message.
+cp kepfile kepfile.plain
+/usr/bin/python3 - <<'PY'
+with open("kepfile", "r+b") as f:
+    f.seek(120); f.write(b"000B".ljust(40, b"\0"))
+    f.seek(160); f.write(b"B145.9600/-435.8800".ljust(50, b"\0"))
+    f.seek(212); f.write(b"\0\0")
+PY
+# run_d_rig MODE: D in the ISS pass with tuning on for 20 s.
+run_d_rig() {
+  start_peer "$1"
+  rm -f link.log
+  KORMELIN_RIG=$KORMELIN_ROTOR KORMELIN_LINK_LOG="$WORK/link.log" \
+    KORMELIN_KEYS="{wait Q = Quit}d{wait page key}1<Enter>{wait Edit date}<Enter>{wait Subfunctions}T{sleep 10}{snap rig_$1_a}{sleep 10}{snap rig_$1_b}q{wait Q = Quit}q" \
+    timeout 120 "$KORMELIN_BIN" >"$WORK/out" 2>"$WORK/err"
+  STATUS=$?
+}
+run_d_rig flood
+expect_eq "flood rig status" "$STATUS" 0
+expect_eq "flood rig tuning kept" "$(snap_text rig_flood_b 3 79 1)" "T"
+case "$(snap_row rig_flood_b 23)" in "Radio  down    14"*" up    43"*) ;; *) fail "flood rig tuning: $(snap_row rig_flood_b 23)";; esac
+grep -q ' -> 1 Rig link: more than 256 bytes came unasked; connection dropped$' link.log || fail "flood rig not dropped: $(tail -3 link.log)"
+[ "$(grep -c '^# connection' flood.log)" -ge 2 ] || fail "flooding rig not connected again"
+[ "$(grep -c '^F ' flood.log)" -ge 3 ] || fail "flooding rig got $(grep -c '^F ' flood.log) frequencies"
+[ "$(snap_row rig_flood_a 1)" != "$(snap_row rig_flood_b 1)" ] || fail "display stopped with a flooding rig"
+
+run_d_rig silent
+expect_eq "silent rig status" "$STATUS" 0
+expect_eq "silent rig message" "$(row24 rig_silent_b)" "Rig link lost: Rig link: no answer"
+expect_eq "silent rig tuning off" "$(snap_text rig_silent_b 3 79 1)" " "
+[ "$(snap_row rig_silent_a 1)" != "$(snap_row rig_silent_b 1)" ] || fail "display stopped with a silent rig"
+cp kepfile.plain kepfile
+
 # No table file can be written: pointing works all the same.
 export KORMELIN_ROTOR_TABLE="$WORK/missing/rotor.tbl"
 run_d restart

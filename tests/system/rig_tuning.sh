@@ -65,8 +65,11 @@ expect_eq "offset shown" "$(snap_row turned 23 | awk '{ for (i = 1; i <= NF; ++i
 bad=$(awk '/^DIAL/ { dial = 1; last = $2; next } dial && $1 == "F" { d = $2 - last; if (d > 600 || d < -600) print last " -> " $2; last = $2 }' proxy.log)
 [ -z "$bad" ] || fail "the dial turn undone: $(echo "$bad" | head -3 | tr '\n' ' ')"
 
-# No two exchanges closer than 200 ms on the display clock.
-bad=$(awk '$2 == "rig" && $3 != "connect" { if (seen && $1 != last && $1 - last < 200) print last, $1; if ($1 != last) last = $1; seen = 1 }' link.log)
+# No two updates closer than 200 ms on the display clock. A line carries
+# the clock when it was written: an update's lines (f, F, I) follow each
+# other within a step of the clock (10 ms), its first line at most that
+# step after the update began.
+bad=$(awk '$2 == "rig" && $3 != "connect" { if (seen && $1 - prev > 10) { if ($1 - start < 190) print start, $1; start = $1 } if (!seen) start = $1; prev = $1; seen = 1 }' link.log)
 [ -z "$bad" ] || fail "commands faster than the limit: $bad"
 
 # rigctld killed: a message, the tuning mark gone, the display goes on.

@@ -12,6 +12,8 @@ answers by path:
   /truncated   200, body cut short of its Content-Length
   /badorbit    200 with a set that makes no orbit
   /silent      accepts and never answers (until the client gives up)
+  /hugeheader  200 whose header goes on for 20 MB, in lines of 1 kB
+  /hugeline    200 whose header holds one line of 20 MB
 Ends by itself after 120 seconds."""
 
 import os
@@ -66,6 +68,19 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
         elif path == '/badorbit':
             self.reply(200, BAD_ORBIT, 'text/csv')
+        elif path in ('/hugeheader', '/hugeline'):
+            try:
+                self.wfile.write(b'HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\n')
+                if path == '/hugeline':
+                    self.wfile.write(b'X-Pad: ' + b'x' * (20 << 20) + b'\r\n')
+                else:
+                    line = b'X-Pad: ' + b'x' * 1015 + b'\r\n'
+                    for _ in range(20 << 10):
+                        self.wfile.write(line)
+                self.wfile.write(b'Content-Length: 0\r\n\r\n')
+            except OSError:
+                pass  # the client hung up, as it should
+            self.close_connection = True
         elif path == '/silent':
             # Say nothing until the client hangs up or the server's life ends.
             time.sleep(LIFETIME)

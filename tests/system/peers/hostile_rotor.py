@@ -3,8 +3,8 @@
 
 Usage: hostile_rotor.py MODE PORTFILE LOG
 
-Writes its port to PORTFILE once listening and every command line it reads
-to LOG. Modes:
+Writes its port to PORTFILE once listening, and to LOG "# connection" for
+every connection and every command line it reads. Modes:
   nonewline  answers every command with bytes that never end in a newline
   silent     reads commands and never answers
   slow       answers RPRT 0 after 1.5 s
@@ -13,6 +13,9 @@ to LOG. Modes:
   restart    answers RPRT 0, but closes the connection after every second
              command (as a rotctld that restarts)
   recover    refuses the first three positions, then accepts
+  flood      answers the first two commands of each connection (RPRT 0, or a
+             frequency to f and i, so that it serves as a rigctld too),
+             then sends lines of its own without end, unasked
 """
 import socket
 import sys
@@ -23,6 +26,7 @@ mode, port_file, log_path = sys.argv[1], sys.argv[2], sys.argv[3]
 log = open(log_path, "a", buffering=1)
 lock = threading.Lock()
 count = [0]
+FLOOD = b"RPRT 0\n" * 10000  # as fast as the link takes it
 
 
 def serve(conn):
@@ -55,6 +59,11 @@ def serve(conn):
                 if handled == 2:
                     conn.close()
                     return
+            elif mode == "flood":
+                conn.sendall(b"145800000\n" if line[:1] in (b"f", b"i") else b"RPRT 0\n")
+                if handled == 2:
+                    while True:
+                        conn.sendall(FLOOD)
             elif mode == "recover":
                 conn.sendall(b"RPRT -1\n" if line.startswith(b"P") and n <= 3 else b"RPRT 0\n")
     except OSError:
@@ -69,4 +78,6 @@ import os
 os.rename(port_file + ".tmp", port_file)
 while True:
     c, _ = server.accept()
+    with lock:
+        log.write("# connection\n")
     threading.Thread(target=serve, args=(c,), daemon=True).start()
