@@ -243,6 +243,11 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         return false;
     default: break;
     }
+    if (data::is_foreign_encoding(kind)) {
+        error = std::string("holds ") + data::element_text_name(kind) +
+                "; element sets are read as ASCII or UTF-8 text";
+        return false;
+    }
     std::vector<ImportedSet> read;
     if (data::is_omm(kind)) {
         std::vector<data::OmmRecord> records;
@@ -302,8 +307,9 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         }
         std::fprintf(stderr, "kormelin-data: %s: %s, skipped\n", source.c_str(), what.c_str());
     }
-    if (sets.empty() && strict) {
-        error = "holds no element sets";
+    // A text without one usable set changes nothing, strict or not.
+    if (sets.empty()) {
+        error = "holds no usable element sets";
         return false;
     }
     return true;
@@ -357,8 +363,8 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
     std::string text, error;
     if (!read_text_file(elements_path, text)) return fail(std::string("cannot read ") + elements_path);
     std::vector<ImportedSet> sets;
-    if (!read_element_text(text, elements_path, false, sets, error) )
-        return fail(std::string(elements_path) + ": " + error);
+    if (!read_element_text(text, elements_path, false, sets, error))
+        return fail(std::string(elements_path) + ": " + error + "; " + out_path + " is unchanged");
     if (sets.size() > static_cast<std::size_t>(data::SatSlots)) {
         std::fprintf(stderr, "kormelin-data: %s: %zu sets left out: the satellite file holds %d\n", elements_path,
                      sets.size() - data::SatSlots, data::SatSlots);

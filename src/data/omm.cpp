@@ -148,7 +148,7 @@ bool blank_line(const std::vector<std::string>& fields) {
     return fields.size() == 1 && trimmed(fields[0]).empty();
 }
 
-std::string line_text(int line) { return "line " + std::to_string(line); }
+std::string line_text(std::size_t line) { return "line " + std::to_string(line); }
 
 }  // namespace
 
@@ -275,11 +275,17 @@ int read_omm_csv(std::string_view text, std::vector<OmmRecord>& records, std::st
                                    : "the column header lacks " + omm_missing_field(header_fields);
         return OmmNoHeader;
     }
+    // The line a record starts on, counted once over the text as the
+    // records go by (counting from the start for each record took hours on
+    // a reply of a few megabytes).
+    std::size_t line = 1, counted_to = 0;
     while (at < text.size()) {
         const std::size_t start = at;
         std::vector<std::string> fields = csv_record(text, at);
         if (blank_line(fields)) continue;
-        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                                                    text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted_to = start;
         if (fields.size() != columns.size()) {
             error = line_text(line) + ": " + std::to_string(fields.size()) + " fields where the header has " +
                     std::to_string(columns.size());
