@@ -162,9 +162,9 @@ private:
     std::uint32_t seen_ = 0;
 };
 
-std::string nesting_refusal(const char* form, int usual) {
-    return std::string(form) + " nested more than " + std::to_string(MaxOmmNesting) +
-           " levels deep (mean-elements messages are " + std::to_string(usual) + ")";
+std::string nesting_refusal(int usual) {
+    return "nested more than " + std::to_string(MaxOmmNesting) + " levels deep (mean-elements messages are " +
+           std::to_string(usual) + ")";
 }
 
 std::string record_text(std::size_t n) { return "record " + std::to_string(n) + ": "; }
@@ -251,7 +251,7 @@ const char* element_text_name(ElementText kind) {
 
 int read_omm_json(std::string_view text, std::vector<OmmRecord>& records, std::string& error) {
     if (json_nesting(text, MaxOmmNesting) > MaxOmmNesting) {
-        error = nesting_refusal("JSON", 2);
+        error = nesting_refusal(2);
         return OmmNoHeader;
     }
     nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
@@ -280,7 +280,7 @@ int read_omm_xml(std::string_view text, std::vector<OmmRecord>& records, std::st
         return OmmNoHeader;
     }
     if (xml_nesting(document, MaxOmmNesting) > MaxOmmNesting) {
-        error = nesting_refusal("XML", 8);
+        error = nesting_refusal(8);
         return OmmNoHeader;
     }
     std::size_t n = 0;

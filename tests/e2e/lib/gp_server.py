@@ -12,6 +12,8 @@ answers by path:
   /truncated   200, body cut short of its Content-Length
   /badorbit    200 with a set that makes no orbit
   /silent      accepts and never answers (until the client gives up)
+  /deep        200 with JSON nested 100,000 levels deep
+  /utf16       200 with CSV_FILE in UTF-16
 Ends by itself after 120 seconds."""
 
 import os
@@ -66,6 +68,11 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
         elif path == '/badorbit':
             self.reply(200, BAD_ORBIT, 'text/csv')
+        elif path == '/deep':
+            self.reply(200, b'[' * 100000 + b']' * 100000, 'application/json')
+        elif path == '/utf16':
+            with open(self.server.csv_file, 'rb') as f:
+                self.reply(200, f.read().decode('utf-8').encode('utf-16'), 'text/csv')
         elif path == '/silent':
             # Say nothing until the client hangs up or the server's life ends.
             time.sleep(LIFETIME)

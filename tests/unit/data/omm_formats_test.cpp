@@ -93,16 +93,16 @@ TEST(OmmNesting, DeepDocumentsAreRefusedWithoutRecursion) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"json_lists", read_omm_json, std::string(Deep, '[') + std::string(Deep, ']'), "JSON nested more than 32"},
+        {"json_lists", read_omm_json, std::string(Deep, '[') + std::string(Deep, ']'), "nested more than 32 levels deep (mean-elements messages are 2)"},
         {"json_value", read_omm, "[{\"NORAD_CAT_ID\":" + std::string(Deep, '[') + std::string(Deep, ']') + "}]",
-         "JSON nested more than 32"},
+         "nested more than 32 levels deep (mean-elements messages are 2)"},
         {"json_objects", read_omm_json,
          [] {
              std::string t;
              for (std::size_t i = 0; i < Deep; ++i) t += "{\"a\":";
              return t + "1" + std::string(Deep, '}');
          }(),
-         "JSON nested more than 32"},
+         "nested more than 32 levels deep (mean-elements messages are 2)"},
         {"xml", read_omm,
          [] {
              std::string t;
@@ -110,7 +110,7 @@ TEST(OmmNesting, DeepDocumentsAreRefusedWithoutRecursion) {
              for (std::size_t i = 0; i < Deep; ++i) t += "</omm>";
              return t;
          }(),
-         "XML nested more than 32"},
+         "nested more than 32 levels deep (mean-elements messages are 8)"},
     };
     for (const auto& c : cases) {
         std::vector<OmmRecord> records;
