@@ -255,12 +255,13 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
             error = std::string(data::element_text_name(kind)) + ": " + error;
             return false;
         }
-        for (const data::OmmRecord& r : records) {
+        read.reserve(records.size());
+        for (data::OmmRecord& r : records) {
             ImportedSet one;
             data::omm_to_sat_record(r, one.set);
             one.hasFull = true;
-            one.full = r;
-            read.push_back(one);
+            one.full = std::move(r);
+            read.push_back(std::move(one));
         }
     } else {
         std::string copy = text;
@@ -288,7 +289,7 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
                 continue;
             }
             one.hasFull = kind == data::ElementText::TwoLine && one.full.noradCatId > 0;
-            read.push_back(one);
+            read.push_back(std::move(one));
         }
         std::fclose(in);
     }
@@ -297,7 +298,7 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         // cannot use would break every report.
         const std::string refusal = set_refusal(one.set);
         if (refusal.empty()) {
-            sets.push_back(one);
+            sets.push_back(std::move(one));
             continue;
         }
         const std::string what = "set of catalog number " + first_word(one.set.satId, sizeof one.set.satId) + ": " + refusal;
