@@ -76,8 +76,8 @@ std::string kvn_message(int n) {
 // The same valid two-line set (check digits and all) under every name.
 std::string two_line_set(int n) {
     return "SAT " + std::to_string(n) +
-           "\n1 25544U 98067A   18021.50000000  .00001000  00000-0  23000-4 0  9994\n"
-           "2 25544  51.6400 100.0000 0005000  90.0000 270.0000 15.50000000    17\n";
+           "\n1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992\n"
+           "2 25544  51.6424  32.9776 0003646  28.7227  39.5332 15.54190080 95614\n";
 }
 
 std::string amsat_set(int n) {
