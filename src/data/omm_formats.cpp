@@ -217,7 +217,6 @@ ElementText detect_element_text(std::string_view text) {
     if (starts_with_nocase(text, "no gp data found")) return ElementText::NoGpData;
     // The structure tells the forms apart, not a column's name: Space-Track's
     // CSV header starts with the name of KVN's version keyword.
-    if (omm_csv_header(first_line(text))) return ElementText::OmmCsv;
     // KVN: optional COMMENT lines, then the version keyword and '='.
     std::string_view rest = text;
     while (starts_with_nocase(rest, "comment")) {
@@ -225,6 +224,8 @@ ElementText detect_element_text(std::string_view text) {
         rest = end == std::string_view::npos ? std::string_view() : trimmed(rest.substr(end + 1));
     }
     if (kvn_version_line(first_line(rest))) return ElementText::OmmKvn;
+    // CSV: a header line of names, NORAD_CAT_ID among them.
+    if (omm_csv_header(first_line(text))) return ElementText::OmmCsv;
     if (text.find("Satellite: ") != std::string_view::npos) return ElementText::Amsat;
     return ElementText::TwoLine;
 }

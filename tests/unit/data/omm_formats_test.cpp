@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ElementText::OmmCsv},
         DetectCase{"csv_quoted_header", "\"CCSDS_OMM_VERS\",\"NORAD_CAT_ID\"\n", ElementText::OmmCsv},
         DetectCase{"kvn_no_blank", "CCSDS_OMM_VERS=2.0\n", ElementText::OmmKvn},
+        DetectCase{"kvn_comment_with_commas", "COMMENT keys: OBJECT_NAME, NORAD_CAT_ID\nCCSDS_OMM_VERS = 2.0\n",
+                   ElementText::OmmKvn},
         // A two-line set's name that only mentions the column is no header.
         DetectCase{"tle_name_with_comma", "NORAD_CAT_ID_SAT, B\n1 25544U 98067A\n", ElementText::TwoLine}),
     [](const ::testing::TestParamInfo<DetectCase>& p) { return std::string(p.param.name); });
