@@ -231,6 +231,11 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         return false;
     default: break;
     }
+    if (data::is_foreign_encoding(kind)) {
+        error = std::string("holds ") + data::element_text_name(kind) +
+                "; element sets are read as ASCII or UTF-8 text";
+        return false;
+    }
     std::vector<ImportedSet> read;
     if (data::is_omm(kind)) {
         std::vector<data::OmmRecord> records;
@@ -238,12 +243,13 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
             error = std::string(data::element_text_name(kind)) + ": " + error;
             return false;
         }
-        for (const data::OmmRecord& r : records) {
+        read.reserve(records.size());
+        for (data::OmmRecord& r : records) {
             ImportedSet one;
             data::omm_to_sat_record(r, one.set);
             one.hasFull = true;
-            one.full = r;
-            read.push_back(one);
+            one.full = std::move(r);
+            read.push_back(std::move(one));
         }
     } else {
         std::string copy = text;
@@ -271,7 +277,7 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
                 continue;
             }
             one.hasFull = kind == data::ElementText::TwoLine && one.full.noradCatId > 0;
-            read.push_back(one);
+            read.push_back(std::move(one));
         }
         std::fclose(in);
     }
@@ -280,7 +286,7 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         // cannot use would break every report.
         const std::string refusal = set_refusal(one.set);
         if (refusal.empty()) {
-            sets.push_back(one);
+            sets.push_back(std::move(one));
             continue;
         }
         const std::string what =
@@ -291,8 +297,9 @@ bool read_element_text(const std::string& text, const std::string& source, bool 
         }
         std::fprintf(stderr, "kormelin-data: %s: %s, skipped\n", source.c_str(), what.c_str());
     }
-    if (sets.empty() && strict) {
-        error = "holds no element sets";
+    // A text without one usable set changes nothing, strict or not.
+    if (sets.empty()) {
+        error = "holds no usable element sets";
         return false;
     }
     return true;
@@ -420,8 +427,8 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
     std::string text, error;
     if (!read_text_file(elements_path, text)) return fail(std::string("cannot read ") + elements_path);
     std::vector<ImportedSet> sets;
-    if (!read_element_text(text, elements_path, false, sets, error) )
-        return fail(std::string(elements_path) + ": " + error);
+    if (!read_element_text(text, elements_path, false, sets, error))
+        return fail(std::string(elements_path) + ": " + error + "; " + out_path + " is unchanged");
     if (sets.size() > static_cast<std::size_t>(data::SatSlots)) {
         std::fprintf(stderr, "kormelin-data: %s: %zu sets left out: the satellite file holds %d\n", elements_path,
                      sets.size() - data::SatSlots, data::SatSlots);

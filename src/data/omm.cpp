@@ -116,39 +116,57 @@ std::string csv_field(const std::string& text) {
     return out;
 }
 
-// Splits one CSV record starting at `at`; quoted fields may hold commas,
-// doubled quotes and line ends. `at` moves past the record's line end.
-std::vector<std::string> csv_record(std::string_view text, std::size_t& at) {
-    std::vector<std::string> fields(1);
+// Splits one CSV record starting at `at` into `fields` (their storage is
+// kept from record to record); quoted fields may hold commas, doubled
+// quotes and line ends. `at` moves past the record's line end. Runs of
+// plain characters are copied whole.
+void csv_record(std::string_view text, std::size_t& at, std::vector<std::string>& fields) {
+    std::size_t count = 1;
+    if (fields.empty()) fields.emplace_back();
+    fields[0].clear();
     bool quoted = false;
     while (at < text.size()) {
-        const char c = text[at++];
+        std::string& field = fields[count - 1];
         if (quoted) {
-            if (c == '"') {
-                if (at < text.size() && text[at] == '"') {
-                    fields.back() += '"';
-                    ++at;
-                } else {
-                    quoted = false;
-                }
+            const std::size_t quote = text.find('"', at);
+            if (quote == std::string_view::npos) {
+                field.append(text.substr(at));
+                at = text.size();
+                break;
+            }
+            field.append(text.substr(at, quote - at));
+            at = quote + 1;
+            if (at < text.size() && text[at] == '"') {
+                field += '"';
+                ++at;
             } else {
-                fields.back() += c;
+                quoted = false;
             }
             continue;
         }
-        if (c == '"') quoted = true;
-        else if (c == ',') fields.emplace_back();
-        else if (c == '\n') break;
-        else if (c != '\r') fields.back() += c;
+        std::size_t stop = text.find_first_of(",\"\r\n", at);
+        if (stop == std::string_view::npos) stop = text.size();
+        field.append(text.substr(at, stop - at));
+        at = stop;
+        if (at == text.size()) break;
+        const char c = text[at++];
+        if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            if (fields.size() == count) fields.emplace_back();
+            fields[count++].clear();
+        } else if (c == '\n') {
+            break;
+        }
     }
-    return fields;
+    fields.resize(count);
 }
 
 bool blank_line(const std::vector<std::string>& fields) {
     return fields.size() == 1 && trimmed(fields[0]).empty();
 }
 
-std::string line_text(int line) { return "line " + std::to_string(line); }
+std::string line_text(std::size_t line) { return "line " + std::to_string(line); }
 
 }  // namespace
 
@@ -260,7 +278,7 @@ int read_omm_csv(std::string_view text, std::vector<OmmRecord>& records, std::st
     if (text.substr(0, 3) == "\xEF\xBB\xBF") at = 3;
     std::vector<std::string> header;
     while (at < text.size()) {
-        header = csv_record(text, at);
+        csv_record(text, at, header);
         if (!blank_line(header)) break;
     }
     std::vector<int> columns;
@@ -275,11 +293,18 @@ int read_omm_csv(std::string_view text, std::vector<OmmRecord>& records, std::st
                                    : "the column header lacks " + omm_missing_field(header_fields);
         return OmmNoHeader;
     }
+    // The line a record starts on, counted once over the text as the
+    // records go by (counting from the start for each record took hours on
+    // a reply of a few megabytes).
+    std::size_t line = 1, counted_to = 0;
+    std::vector<std::string> fields;
     while (at < text.size()) {
         const std::size_t start = at;
-        std::vector<std::string> fields = csv_record(text, at);
+        csv_record(text, at, fields);
         if (blank_line(fields)) continue;
-        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        line += static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                                                    text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+        counted_to = start;
         if (fields.size() != columns.size()) {
             error = line_text(line) + ": " + std::to_string(fields.size()) + " fields where the header has " +
                     std::to_string(columns.size());

@@ -20,11 +20,32 @@ enum class ElementText {
     Html,      // a web page, never elements
     NoGpData,  // CelesTrak's "No GP data found" reply
     Empty,     // nothing but blanks
+    // Encodings the readers do not take (they read ASCII and UTF-8).
+    Utf16Le,
+    Utf16Be,
+    Utf32Le,
+    Utf32Be,
+    Binary,    // NUL bytes in no text encoding's pattern
 };
 
-// What a text holds, from its first characters.
+// What a text holds, from its first characters (and, for the encodings,
+// its NUL bytes). An OMM CSV is told by its header line, a comma-separated
+// list of names with NORAD_CAT_ID among them, whatever the columns' order
+// (Space-Track's starts with CCSDS_OMM_VERS); KVN by a keyword line
+// "CCSDS_OMM_VERS =".
 ElementText detect_element_text(std::string_view text);
 const char* element_text_name(ElementText kind);
+// A text in an encoding the readers do not take (UTF-16, UTF-32, binary).
+inline bool is_foreign_encoding(ElementText kind) {
+    return kind == ElementText::Utf16Le || kind == ElementText::Utf16Be || kind == ElementText::Utf32Le ||
+           kind == ElementText::Utf32Be || kind == ElementText::Binary;
+}
+
+// Deepest nesting of JSON arrays and objects, or of XML elements, the
+// readers take. A mean-elements message is 2 deep in JSON and about 8 in
+// XML; deeper documents are refused before they are parsed or walked, so
+// that no reader recurses to a depth the text chooses.
+constexpr int MaxOmmNesting = 32;
 inline bool is_omm(ElementText kind) {
     return kind == ElementText::OmmCsv || kind == ElementText::OmmJson || kind == ElementText::OmmXml ||
            kind == ElementText::OmmKvn;

@@ -115,7 +115,12 @@ public:
         std::size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text_.append(buffer, n);
         if (std::ferror(in)) return false;
-        if (data::is_omm(data::detect_element_text(text_))) {
+        const data::ElementText kind = data::detect_element_text(text_);
+        if (data::is_foreign_encoding(kind)) {
+            encoding_ = data::element_text_name(kind);
+            return true;
+        }
+        if (data::is_omm(kind)) {
             if (data::read_omm(text_, omm_, error_) != data::OmmRead) omm_.clear();
             return true;
         }
@@ -123,10 +128,13 @@ public:
         return text_.empty() || memory_ != nullptr;
     }
     const std::string& error() const { return error_; }
+    // The encoding of a file the readers do not take; empty for text.
+    const std::string& foreign_encoding() const { return encoding_; }
     // The next set as the classic readers give it; `full` is filled when
     // the text holds the whole set (OMM and two-line sets).
     int next(data::SatRecord& set, data::OmmRecord& full, bool& has_full) {
         has_full = false;
+        if (!encoding_.empty()) return data::EndOfInput;
         if (!omm_.empty() || memory_ == nullptr) {
             if (next_omm_ >= omm_.size()) return data::EndOfInput;
             full = omm_[next_omm_++];
@@ -149,6 +157,7 @@ private:
     std::vector<data::OmmRecord> omm_;
     std::size_t next_omm_ = 0;
     std::string error_;
+    std::string encoding_;
 };
 
 // The companion file follows the satellite file just written: the full
@@ -233,7 +242,12 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
 
     int outcome = -1;
     std::vector<data::OmmRecord> fresh;  // the full sets read, for the companion file
-    if (!source.error().empty()) {
+    if (!source.foreign_encoding().empty()) {
+        console.show(import_text::EncodingError + source.foreign_encoding() + import_text::EncodingErrorEnd);
+        console.read_key();
+        console.show(import_text::Discarding);
+        outcome = ImportAbandoned;
+    } else if (!source.error().empty()) {
         console.show(import_text::OmmError + source.error() + import_text::OmmErrorEnd);
         console.read_key();
         console.show(import_text::Discarding);

@@ -58,6 +58,9 @@ constexpr const char* WriteFailed = "\nCould not write ";
 // A file of mean-elements messages that cannot be read.
 constexpr const char* OmmError = "\nError in OMM file: ";
 constexpr const char* OmmErrorEnd = "\nStrike a key";
+// A file in an encoding the readers do not take (UTF-16, UTF-32, binary).
+constexpr const char* EncodingError = "\nThe file holds ";
+constexpr const char* EncodingErrorEnd = ", not ASCII or UTF-8 text.\nStrike a key";
 constexpr const char* CompanionFailedEnd = "\nThe satellite file is written; its full sets are not kept.\nStrike a key";
 constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the changes are discarded.\nStrike a key";
 }  // namespace import_text

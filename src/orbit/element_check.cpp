@@ -58,6 +58,7 @@ const char* fault_text(int fault) {
         case MeanAnomalyFault: return "error in Mean Anomaly";
         case MeanMotionFault: return "error in Mean Motion";
         case DragFault: return "error in drag";
+        case BstarFault: return "error in B* (BSTAR)";
         default: return "";
     }
 }

@@ -20,6 +20,7 @@ enum ElementFault : int {
     MeanAnomalyFault,   // not a number
     MeanMotionFault,    // not a number, or below MinMeanMotion (import: above MaxImportMeanMotion)
     DragFault,          // not a number
+    BstarFault,         // SGP4's B* (from the companion) not a number, or so large its drag runs away
 };
 
 // Epoch years the model computes with: the sidereal polynomial, the

@@ -127,6 +127,32 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec) {
 
 bool sgp4_decayed(const Model& m) { return m.engine == Engine::Sgp4 && m.sgp4.ready && m.sgp4.status == sgp4::Decayed; }
 
+namespace {
+
+// The element a refusal of the engine's input is about: the first value
+// beyond what the engine takes (an initialisation), or B* for positions
+// run away to beyond any orbit (only an absurd drag gets there).
+int input_fault(const Sgp4Slot& slot) {
+    if (slot.init_status != sgp4::InputFault) return BstarFault;
+    const sgp4::MeanElements& el = slot.elements;
+    auto beyond = [](double v, double limit) { return !(std::fabs(v) < limit); };
+    if (beyond(el.epoch, 1e9)) return EpochFault;
+    if (beyond(el.bstar, 1e6)) return BstarFault;
+    if (beyond(el.inclination, 1e9)) return InclinationFault;
+    if (beyond(el.raan, 1e9)) return RaanFault;
+    if (!std::isfinite(el.eccentricity)) return EccentricityFault;
+    if (beyond(el.arg_perigee, 1e9)) return ArgPerigeeFault;
+    if (beyond(el.mean_anomaly, 1e9)) return MeanAnomalyFault;
+    if (!std::isfinite(el.mean_motion)) return MeanMotionFault;
+    return EpochFault;
+}
+
+}  // namespace
+
+double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault) {
+    return fault == BstarFault ? m.sgp4.elements.bstar : fault_value(rec, fault);
+}
+
 int sgp4_fault(const Model& m) {
     if (m.engine != Engine::Sgp4 || !m.sgp4.ready) return ElementsUsable;
     switch (m.sgp4.status) {
@@ -134,7 +160,7 @@ int sgp4_fault(const Model& m) {
         case sgp4::PerturbedEccentricityFault: return EccentricityFault;
         case sgp4::MeanMotionFault: return MeanMotionFault;
         case sgp4::SemiLatusRectumFault: return PerigeeFault;
-        case sgp4::InputFault: return EpochFault;
+        case sgp4::InputFault: return input_fault(m.sgp4);
         default: return ElementsUsable;
     }
 }

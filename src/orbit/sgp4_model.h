@@ -25,6 +25,10 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec);
 constexpr int PerigeeFault = 100;
 int sgp4_fault(const Model& m);
 
+// The value a fault of sgp4_fault is about: B* as the engine took it for
+// BstarFault, otherwise the record's (fault_value).
+double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault);
+
 // The SGP4 engine has lost the satellite to decay at the model time (its
 // radius below the earth's, or drag spent); false with the classic engine.
 bool sgp4_decayed(const Model& m);

@@ -140,7 +140,7 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
                engine_fault != orbit::ElementsUsable && engine_fault != orbit::PerigeeFault) {
         // The SGP4 engine's own faults, under the names the set's values have.
         std::snprintf(message, sizeof message, "Satellite's elements cannot be used: %s (%.8g)",
-                      orbit::fault_text(engine_fault), orbit::fault_value(rec, engine_fault));
+                      orbit::fault_text(engine_fault), orbit::sgp4_fault_value(m, rec, engine_fault));
     } else if (const std::string epoch = epoch_reason(m.time); !epoch.empty()) {
         return epoch;
     } else {
@@ -157,8 +157,10 @@ std::string unusable_reason(const orbit::Model& m, const data::SatRecord& rec) {
         const double perigee = m.elements.semi_major_axis * (1.0 - rec.eccentricity) - PerigeeEarthRadius;
         if (orbit::is_decayed(m)) return "";
         if (perigee >= 0.0 && orbit::sgp4_fault(m) != orbit::PerigeeFault) return "";
+        // Whole kilometres; a perigee just under the surface rounds to 0, not "-0".
+        const double shown = std::round(perigee);
         std::snprintf(message, sizeof message, "Satellite's orbit goes below the earth's surface: perigee %.0f km",
-                      perigee);
+                      shown == 0.0 ? 0.0 : shown);
     }
     return message;
 }

@@ -36,6 +36,8 @@ done <<'CASES'
 /nogp|No GP data found|
 /truncated|cut short|
 /badorbit|error in Mean Motion|
+/deep|OMM JSON: nested more than 32 levels deep|
+/utf16|holds UTF-16 text (little-endian)|
 /silent|timed out|--timeout 2
 /hugeheader|the reply's header is larger than 64 kB|
 /hugeline|the reply's header is larger than 64 kB|

@@ -32,10 +32,50 @@ grep -q "unknown field frobnicate" err || fail "unknown field message"
 printf '%s\n' "NEG" \
   "1 99991U 98067A   18021.50000000  .00001000  00000-0  23000-4 0  9994" \
   "2 99991  51.6400 100.0000 0005000  90.0000 270.0000 -15.5000000    12" >neg.tle
+head -3 "$KORMELIN_SOURCE/data/satellites.tle" >one.tle
+cat neg.tle one.tle >negone.tle
 printf 'name,groups\n' >groups.csv
-"$tool" satellites neg.tle groups.csv negkep 2>err || fail "satellites with a refused set"
-expect_eq "refused set message" "$(cat err)" "kormelin-data: neg.tle: set of catalog number 99991: error in Mean Motion, skipped"
-expect_eq "refused set not stored" "$("$tool" show sats negkep | wc -l | tr -d ' ')" 0
+"$tool" satellites negone.tle groups.csv negkep 2>err || fail "satellites with a refused set"
+expect_eq "refused set message" "$(cat err)" "kormelin-data: negone.tle: set of catalog number 99991: error in Mean Motion, skipped"
+expect_eq "refused set not stored" "$("$tool" show sats negkep | wc -l | tr -d ' ')" 1
+
+# A file without one usable set is refused and changes neither the
+# satellite file nor its companion: sets that are all refused, NUL bytes,
+# text in UTF-16 or UTF-32 (named as such), and JSON or XML nested 100,000
+# levels deep (which overflowed the stack).
+/usr/bin/python3 - "$KORMELIN_SOURCE/data/satellites.tle" <<'PY'
+import sys
+text = open(sys.argv[1]).read()
+for name, codec in (("utf16.tle", "utf-16"), ("utf16le.tle", "utf-16-le"), ("utf16be.tle", "utf-16-be"),
+                    ("utf32.tle", "utf-32"), ("utf32be.tle", "utf-32-be")):
+    open(name, "wb").write(text.encode(codec))
+open("nul.tle", "wb").write(bytes(4096))
+deep = 100000
+open("deep.json", "w").write("[" * deep + "]" * deep)
+open("deep_value.json", "w").write('[{"NORAD_CAT_ID":' + "[" * deep + "]" * deep + "}]")
+open("deep.xml", "w").write("<omm>" * deep + "</omm>" * deep)
+PY
+cp kepfile before.kep; cp kepfile.omm.csv before.omm
+while IFS='|' read -r input says; do
+  "$tool" satellites "$input" groups.csv kepfile >out 2>err
+  expect_eq "$input: status" "$?" 1
+  grep -qF "$input: $says" err || fail "$input: no [$says] in: $(cat err)"
+  grep -qF "kepfile is unchanged" err || fail "$input: does not say kepfile is unchanged: $(cat err)"
+  grep -q "not a valid two-line set" err && fail "$input: called a bad two-line set: $(cat err)"
+  cmp -s kepfile before.kep || fail "$input: kepfile changed"
+  cmp -s kepfile.omm.csv before.omm || fail "$input: the companion changed"
+done <<'CASES'
+neg.tle|holds no usable element sets
+nul.tle|holds binary data (NUL bytes)
+utf16.tle|holds UTF-16 text (little-endian)
+utf16le.tle|holds UTF-16 text (little-endian)
+utf16be.tle|holds UTF-16 text (big-endian)
+utf32.tle|holds UTF-32 text (little-endian)
+utf32be.tle|holds UTF-32 text (big-endian)
+deep.json|OMM JSON: nested more than 32 levels deep
+deep_value.json|OMM JSON: nested more than 32 levels deep
+deep.xml|OMM XML: nested more than 32 levels deep
+CASES
 for field in "latitude = nan" "longitude = inf" "height = 1e9" "latitude = 91"; do
   printf 'call = X\n%s\n' "$field" >hostile.txt
   "$tool" station hostile.txt hostileqth 2>err && fail "station with $field accepted"

@@ -27,7 +27,10 @@ $FIX/sample_omm.json csv $SGP4/sample_omm.csv
 $FIX/sample_omm_quoted.json csv $SGP4/sample_omm.csv
 $FIX/sample_omm.kvn csv $SGP4/sample_omm.csv
 $FIX/six_digit.csv csv $FIX/six_digit.csv
+$FIX/sample_omm_spacetrack.csv csv $SGP4/sample_omm.csv
 CASES
+# The same sets in CelesTrak's and in Space-Track's column order: the same satellite file.
+cmp -s k_sample_omm.csv k_sample_omm_spacetrack.csv || fail "Space-Track's column order gave another satellite file"
 
 # Six and nine digits, whole in the listing.
 "$tool" show sats k_six_digit.csv >six
@@ -93,5 +96,20 @@ run_kormelin "{wait Q = Quit}M{wait Enter Selection:}3{wait NASA/NORAD}N{wait In
 expect_eq "broken status" "$STATUS" 0
 expect_eq "broken message" "$(snap_text broken 3 1 39)" "Error in OMM file: not valid JSON (cut "
 cmp -s kepfile before.kep || fail "a broken OMM file changed kepfile"
+
+# JSON nested 100,000 levels deep (it ended the program with SIGSEGV and
+# left the terminal raw) and UTF-16 text: each named, nothing changed.
+/usr/bin/python3 - "$KORMELIN_SOURCE/data/satellites.tle" <<'PY'
+import sys
+open("deep.json", "w").write("[" * 100000 + "]" * 100000)
+open("utf16.tle", "wb").write(open(sys.argv[1]).read().encode("utf-16"))
+PY
+cp kepfile.omm.csv before.omm
+run_kormelin "{wait Q = Quit}M{wait Enter Selection:}3{wait NASA/NORAD}N{wait Input File}deep.json<Enter>{wait Error in OMM file}{snap deep} {wait Enter Selection:}3{wait NASA/NORAD}N{wait Input File}utf16.tle<Enter>{wait The file holds}{snap utf16} {wait Enter Selection:}Q{wait Q = Quit}Q"
+expect_eq "deep status" "$STATUS" 0
+expect_eq "deep message" "$(snap_text deep 3 1 62)" "Error in OMM file: nested more than 32 levels deep (mean-eleme"
+expect_eq "utf16 message" "$(snap_text utf16 3 1 70)" "The file holds UTF-16 text (little-endian), not ASCII or UTF-8 text.  "
+cmp -s kepfile before.kep || fail "a deep or UTF-16 file changed kepfile"
+cmp -s kepfile.omm.csv before.omm || fail "a deep or UTF-16 file changed the companion"
 
 finish

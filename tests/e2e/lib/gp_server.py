@@ -14,6 +14,8 @@ answers by path:
   /silent      accepts and never answers (until the client gives up)
   /hugeheader  200 whose header goes on for 20 MB, in lines of 1 kB
   /hugeline    200 whose header holds one line of 20 MB
+  /deep        200 with JSON nested 100,000 levels deep
+  /utf16       200 with CSV_FILE in UTF-16
 Ends by itself after 120 seconds."""
 
 import os
@@ -81,6 +83,11 @@ class Handler(BaseHTTPRequestHandler):
             except OSError:
                 pass  # the client hung up, as it should
             self.close_connection = True
+        elif path == '/deep':
+            self.reply(200, b'[' * 100000 + b']' * 100000, 'application/json')
+        elif path == '/utf16':
+            with open(self.server.csv_file, 'rb') as f:
+                self.reply(200, f.read().decode('utf-8').encode('utf-16'), 'text/csv')
         elif path == '/silent':
             # Say nothing until the client hangs up or the server's life ends.
             time.sleep(LIFETIME)

@@ -30,7 +30,16 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"no_gp", "No GP data found", ElementText::NoGpData},
         DetectCase{"empty", " \n\r\n", ElementText::Empty},
         DetectCase{"tle", "ISS (ZARYA)\n1 25544U 98067A ...\n", ElementText::TwoLine},
-        DetectCase{"amsat", "Satellite: AO-7\nCatalog number: 07530\n", ElementText::Amsat}),
+        DetectCase{"amsat", "Satellite: AO-7\nCatalog number: 07530\n", ElementText::Amsat},
+        // Space-Track's CSV header starts with the KVN version keyword's name.
+        DetectCase{"csv_space_track", "CCSDS_OMM_VERS,COMMENT,CREATION_DATE,ORIGINATOR,OBJECT_NAME,NORAD_CAT_ID\n",
+                   ElementText::OmmCsv},
+        DetectCase{"csv_quoted_header", "\"CCSDS_OMM_VERS\",\"NORAD_CAT_ID\"\n", ElementText::OmmCsv},
+        DetectCase{"kvn_no_blank", "CCSDS_OMM_VERS=2.0\n", ElementText::OmmKvn},
+        DetectCase{"kvn_comment_with_commas", "COMMENT keys: OBJECT_NAME, NORAD_CAT_ID\nCCSDS_OMM_VERS = 2.0\n",
+                   ElementText::OmmKvn},
+        // A two-line set's name that only mentions the column is no header.
+        DetectCase{"tle_name_with_comma", "NORAD_CAT_ID_SAT, B\n1 25544U 98067A\n", ElementText::TwoLine}),
     [](const ::testing::TestParamInfo<DetectCase>& p) { return std::string(p.param.name); });
 
 constexpr const char* Fields =
@@ -38,6 +47,102 @@ constexpr const char* Fields =
     R"j("ECCENTRICITY":0.0004,"INCLINATION":51.64,"RA_OF_ASC_NODE":10,"ARG_OF_PERICENTER":20,"MEAN_ANOMALY":30,)j"
     R"j("EPHEMERIS_TYPE":0,"CLASSIFICATION_TYPE":"U","NORAD_CAT_ID":25544,"ELEMENT_SET_NO":999,"REV_AT_EPOCH":1234,)j"
     R"j("BSTAR":0.00012345,"MEAN_MOTION_DOT":1.2e-5,"MEAN_MOTION_DDOT":0)j";
+
+// Bytes of an ASCII text in another encoding, with or without its mark.
+std::string encoded(std::string_view ascii, int width, bool big_endian, bool mark) {
+    std::string out;
+    auto put = [&](unsigned code) {
+        for (int i = 0; i < width; ++i) {
+            const int shift = big_endian ? 8 * (width - 1 - i) : 8 * i;
+            out += static_cast<char>((code >> shift) & 0xFF);
+        }
+    };
+    if (mark) put(0xFEFF);
+    for (char c : ascii) put(static_cast<unsigned char>(c));
+    return out;
+}
+
+TEST(Detect, NamesEncodingsTheReadersDoNotTake) {
+    const std::string tle = "ISS (ZARYA)\n1 25544U 98067A   18021.50000000  .00001000  00000-0  23000-4 0  9994\n";
+    const struct {
+        int width;
+        bool big_endian;
+        ElementText kind;
+    } cases[] = {{2, false, ElementText::Utf16Le}, {2, true, ElementText::Utf16Be},
+                 {4, false, ElementText::Utf32Le}, {4, true, ElementText::Utf32Be}};
+    for (const auto& c : cases) {
+        for (bool mark : {true, false}) {
+            EXPECT_EQ(detect_element_text(encoded(tle, c.width, c.big_endian, mark)), c.kind)
+                << c.width << (c.big_endian ? " BE" : " LE") << (mark ? " with mark" : "");
+            EXPECT_TRUE(is_foreign_encoding(c.kind));
+        }
+    }
+    // An OMM CSV saved as UTF-16 is no CSV either.
+    EXPECT_EQ(detect_element_text(encoded(OmmCsvHeader, 2, false, true)), ElementText::Utf16Le);
+    EXPECT_EQ(detect_element_text(std::string(5000, '\0')), ElementText::Binary);
+    EXPECT_EQ(detect_element_text(tle + std::string(1, '\0') + tle), ElementText::Binary);
+    EXPECT_STREQ(element_text_name(ElementText::Utf16Le), "UTF-16 text (little-endian)");
+    EXPECT_FALSE(is_foreign_encoding(detect_element_text(tle)));
+}
+
+TEST(OmmNesting, DeepDocumentsAreRefusedWithoutRecursion) {
+    // 100,000 levels overflowed the stack (in the parser, and in dumping a
+    // value to text) and ended the program with SIGSEGV.
+    constexpr std::size_t Deep = 100000;
+    const struct {
+        const char* name;
+        int (*reader)(std::string_view, std::vector<OmmRecord>&, std::string&);
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"json_lists", read_omm_json, std::string(Deep, '[') + std::string(Deep, ']'), "nested more than 32 levels deep (mean-elements messages are 2)"},
+        {"json_value", read_omm, "[{\"NORAD_CAT_ID\":" + std::string(Deep, '[') + std::string(Deep, ']') + "}]",
+         "nested more than 32 levels deep (mean-elements messages are 2)"},
+        {"json_objects", read_omm_json,
+         [] {
+             std::string t;
+             for (std::size_t i = 0; i < Deep; ++i) t += "{\"a\":";
+             return t + "1" + std::string(Deep, '}');
+         }(),
+         "nested more than 32 levels deep (mean-elements messages are 2)"},
+        {"xml", read_omm,
+         [] {
+             std::string t;
+             for (std::size_t i = 0; i < Deep; ++i) t += "<omm>";
+             for (std::size_t i = 0; i < Deep; ++i) t += "</omm>";
+             return t;
+         }(),
+         "nested more than 32 levels deep (mean-elements messages are 8)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<OmmRecord> records;
+        std::string error;
+        EXPECT_EQ(c.reader(c.text, records, error), OmmNoHeader) << c.name;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(records.empty()) << c.name;
+    }
+    // Brackets inside strings do not count; 32 levels are still read.
+    std::vector<OmmRecord> records;
+    std::string error;
+    const std::string bracketed = std::string("[{") + R"j("COMMENT":"[[[[{{{{\"[[[[",)j" + Fields + "}]";
+    ASSERT_EQ(read_omm_json(bracketed, records, error), OmmRead) << error;
+    const std::string deep_ok = std::string(30, '[') + "[{" + Fields + "}]" + std::string(30, ']');
+    EXPECT_EQ(read_omm_json(deep_ok, records, error), OmmBadRecord) << error;  // parsed: a list of lists
+    EXPECT_NE(error.find("not a JSON object"), std::string::npos) << error;
+}
+
+TEST(OmmJson, ListOrObjectAsAFieldValueIsRefused) {
+    std::vector<OmmRecord> records;
+    std::string error;
+    EXPECT_EQ(read_omm_json(std::string("[{") + Fields + R"j(,"OBJECT_NAME":{"a":1}}])j", records, error),
+              OmmBadRecord);
+    EXPECT_NE(error.find("record 1: OBJECT_NAME is a JSON object, not a value"), std::string::npos) << error;
+    // Beside an unknown key it is skipped, as the key is.
+    records.clear();
+    ASSERT_EQ(read_omm_json(std::string("[{") + Fields + R"j(,"EXTRA":[1,{"b":[]}]}])j", records, error), OmmRead)
+        << error;
+    EXPECT_EQ(records.size(), 1u);
+}
 
 TEST(OmmJson, NumbersQuotedOrNotNullsSkipped) {
     std::vector<OmmRecord> records;

@@ -115,6 +115,49 @@ TEST(OmmCsv, RefusesWhatIsNoOmm) {
     }
 }
 
+TEST(OmmCsv, BadRecordNamesItsLineAfterBlankLinesAndQuotedLineEnds) {
+    // Lines are counted once over the text; blank lines and line ends
+    // inside quotes count as the text's lines.
+    const std::string row =
+        "A,1958-002B,2020-10-13T04:52:48,10.8,.18,34.2,225.5,162.2,205.2,0,U,5,999,21814,-.22483E-4,-1.6E-7,0\n";
+    const std::string quoted =
+        "\"TWO\nLINES\",1958-002B,2020-10-13T04:52:48,10.8,.18,34.2,225.5,162.2,205.2,0,U,5,999,21814,0,0,0\n";
+    std::string text = std::string(OmmCsvHeader) + "\n\n" + row + quoted + "\n\n";
+    for (int i = 0; i < 1000; ++i) text += row;
+    text += "A,X,2020-10-13T04:52:48,fast,.18,34.2,225.5,162.2,205.2,0,U,5,1,1,0,0,0\n";
+    std::vector<OmmRecord> records;
+    std::string error;
+    EXPECT_EQ(read_omm_csv(text, records, error), OmmBadRecord);
+    EXPECT_EQ(error, "line 1008: MEAN_MOTION \"fast\" is not valid");
+    EXPECT_EQ(records.size(), 1002u);
+}
+
+TEST(OmmCsv, SpaceTrackColumnOrderAndQuotedValues) {
+    // Space-Track's gp CSV: its own column order, every value quoted.
+    const std::string text =
+        "CCSDS_OMM_VERS,COMMENT,CREATION_DATE,ORIGINATOR,OBJECT_NAME,OBJECT_ID,CENTER_NAME,REF_FRAME,TIME_SYSTEM,"
+        "MEAN_ELEMENT_THEORY,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,"
+        "MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,"
+        "MEAN_MOTION_DOT,MEAN_MOTION_DDOT,SEMIMAJOR_AXIS,PERIOD,APOAPSIS,PERIAPSIS,OBJECT_TYPE,RCS_SIZE,"
+        "COUNTRY_CODE,LAUNCH_DATE,SITE,DECAY_DATE,FILE,GP_ID,TLE_LINE0,TLE_LINE1,TLE_LINE2\n"
+        "\"2.0\",\"GENERATED VIA SPACE-TRACK.ORG API\",\"2020-10-13T06:00:00\",\"18 SPCS\",\"VANGUARD 1\","
+        "\"1958-002B\",\"EARTH\",\"TEME\",\"UTC\",\"SGP4\",\"2020-10-13T04:52:48.472320\",\"10.84869164\","
+        "\"0.18456860\",\"34.2443\",\"225.5254\",\"162.2516\",\"205.2356\",\"0\",\"U\",\"5\",\"999\","
+        "\"21814\",\"-0.22483E-4\",\"-1.6E-7\",\"0\",\"8620.146\",\"132.734\",\"3833.224\",\"650.798\","
+        "\"PAYLOAD\",\"SMALL\",\"US\",\"1958-03-17\",\"AFETR\",\"\",\"2862330\",\"164738213\","
+        "\"0 VANGUARD 1\",\"1 00005U 58002B   20287.20333880 -.00000016  00000-0 -22483-4 0  9998\","
+        "\"2 00005  34.2443 225.5254 1845686 162.2516 205.2356 10.84869164218149\"\n";
+    std::vector<OmmRecord> records;
+    std::string error;
+    ASSERT_EQ(read_omm_csv(text, records, error), OmmRead) << error;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].objectName, "VANGUARD 1");
+    EXPECT_EQ(records[0].noradCatId, 5);
+    EXPECT_EQ(records[0].eccentricity, 0.1845686);
+    EXPECT_EQ(records[0].bstar, -0.22483e-4);
+    EXPECT_EQ(records[0].revAtEpoch, 21814);
+}
+
 TEST(OmmCsv, WrittenTextReadsBackTheSameRecords) {
     std::vector<OmmRecord> records;
     std::string error;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -448,6 +449,46 @@ TEST(HostileBatchMessages, NameTheValue) {
     const ToolRun r = scratch.report("schedule --sat 1 --epoch '21JAN2018 120000' --lines 3");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Satellite's elements cannot be used: error in Mean Motion (-15)\n");
+}
+
+// A B* no drag has, from the companion file, is named as B* (it was
+// called an error in the epoch, with the epoch's value).
+TEST(HostileBatchMessages, NameTheBstar) {
+    for (const double bstar : {1e300, -1e6}) {
+        Scratch scratch;
+        write_station_and_city(scratch);
+        const data::SatRecord rec = group_satellite();
+        scratch.write_satellite(rec);
+        write_companion(scratch, rec, bstar);
+        const ToolRun r = scratch.report("schedule --engine sgp4 --sat 1 --epoch '21JAN2018 120000' --lines 3");
+        EXPECT_EQ(r.status, 1);
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "Satellite's elements cannot be used: error in B* (BSTAR) (%.8g)\n",
+                      bstar);
+        EXPECT_EQ(r.err, expected);
+    }
+}
+
+// An orbit whose perigee lies a fraction of a kilometre under the surface
+// shows 0 km, never "-0 km"; one clearly under it keeps its sign.
+TEST(HostileBatchMessages, PerigeeNeverNegativeZero) {
+    for (const double below : {0.2, 3.0}) {
+        Scratch scratch;
+        scratch.write_station(station());
+        scratch.write("cityfile", "", 0);
+        data::SatRecord rec = satellite();
+        rec.drag = 0.0;
+        // The classic engine's semi-major axis of the mean motion, and the
+        // eccentricity that puts the perigee `below` km under its earth radius.
+        const double period = 1.0 / rec.meanMotion;
+        const double a = std::pow(period * period * 75369793000000.0, 0.3333333333333333);
+        rec.eccentricity = 1.0 - (6378.166 - below) / a;
+        scratch.write_satellite(rec);
+        const ToolRun r = scratch.report("schedule --sat 1 --epoch '21JAN2018 120000' --lines 3");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("Satellite's orbit goes below the earth's surface: perigee ") +
+                             (below < 0.5 ? "0" : "-3") + " km\n");
+    }
 }
 
 // A station that is no place: the missing-file message, nothing computed.
