@@ -236,7 +236,7 @@ namespace radio {
 bool point_if_moved(StationLinks& links, double azimuth, double elevation, bool round, double& last_azimuth,
                     double& last_elevation, std::int64_t clock_ms) {
     if (!std::isfinite(azimuth) || !std::isfinite(elevation)) return false;
-    if (!(std::fabs(azimuth - last_azimuth) > 1.0 || std::fabs(elevation - last_elevation) > 1.0)) return false;
+    if (!moved_enough({last_azimuth, last_elevation}, {azimuth, elevation})) return false;
     int az = 0, el = 0;
     if (round) {
         az = static_cast<int>(std::lround(std::clamp(azimuth, -1e6, 1e6)));

@@ -7,6 +7,7 @@
 
 #include "orbit/state.h"
 #include "platform/rotor_link.h"
+#include "radio/pass_follower.h"
 #include "screen/default_model.h"
 
 namespace reports {
@@ -98,7 +99,7 @@ int point_rotor(const orbit::SatStateRecord& state) {
     const double az = state.azimuth;
     const double el = state.elevation;
     if (!std::isfinite(az) || !std::isfinite(el)) return 0;
-    if (!(std::fabs(az - LastRotorAzimuth) > 1.0 || std::fabs(el - LastRotorElevation) > 1.0)) return 0;
+    if (!radio::moved_enough({LastRotorAzimuth, LastRotorElevation}, {az, el})) return 0;
     // Bounded before the casts; a rotator takes nothing near these anyway.
     const int elevation = el < 0.0 ? 0 : static_cast<int>(std::fmin(el, 1e6));
     const int azimuth = static_cast<int>(std::clamp(az, -1e6, 1e6));
