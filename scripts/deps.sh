@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+# Usage: scripts/deps.sh [run|package|test]   (default test: everything)
+#   run      building and running the program (scripts/run.sh)
+#   package  that, and what builds and checks the Debian package
+#   test     that, and the test and benchmark tools, sanitizer runtimes,
+#            the astronomy libraries the tests compare with, and the locales
+#            the tests run in
 set -euo pipefail
+kind=${1:-test}
 
-packages=(
+run_packages=(
   g++ cmake make pkg-config
   libncurses-dev libsdl2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
-  libhamlib-utils
-  tmux xvfb xauth xdotool imagemagick socat python3-skyfield python3-sgp4
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
+  libhamlib-utils
+)
+package_packages=(dpkg-dev lintian man-db)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  tmux xvfb xauth xdotool imagemagick socat python3-skyfield python3-sgp4
   clang libclang-rt-14-dev
-  dpkg-dev lintian man-db
   locales
 )
+
+case "$kind" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+esac
 
 # Locales the tests run the program in: one that writes a decimal comma, and
 # one whose case rules differ from ASCII's. Built from the definitions that
@@ -37,6 +53,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+[ "$kind" = test ] || exit 0
 for lang in "${test_locales[@]}"; do
   # locale -a names them de_DE.utf8.
   if ! locale -a 2>/dev/null | grep -qix "$lang\.utf-\?8"; then

@@ -5,7 +5,7 @@
 # its warnings are listed). Prints how long the package took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh package
 build=${KORMELIN_PACKAGE_BUILD:-build}
 start=$(date +%s)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORMELIN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null

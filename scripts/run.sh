@@ -4,7 +4,7 @@
 # there unless KORMELIN_CLOCK says otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh run
 scripts/build.sh release
 cd build/run
 export KORMELIN_CLOCK=${KORMELIN_CLOCK:-2018-01-21T12:00:00Z}
