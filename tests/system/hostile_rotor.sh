@@ -94,18 +94,20 @@ expect_eq "flood status" "$STATUS" 0
 expect_eq "flood tracking kept" "$(snap_text flood_b 3 77 1)" "A"
 [ "$(snap_row flood_a 1)" != "$(snap_row flood_b 1)" ] || fail "display stopped with a flooding rotor"
 
-# kormelin-rotor track against it keeps its pace (a position a second),
+# kormelin-rotor track against it keeps its pace (a position each second
+# the antenna moved by more than a degree),
 # says why the link was dropped, connects again, and needs little CPU
 # (it spent 8 CPU seconds in 23 s for 3 positions before reads were bounded).
 start_peer flood
 TIMEFORMAT='%R %U %S'
-{ time timeout 60 "$ROTOR_TOOL" track --sat ISS --duration 6 >track.out 2>track.err; } 2>track.time
+# Near the culmination of a high pass, where the antenna moves every second.
+{ time KORMELIN_CLOCK=2018-01-24T22:52:30Z timeout 60 "$ROTOR_TOOL" track --sat ISS --duration 6 >track.out 2>track.err; } 2>track.time
 expect_eq "flood track status" "$?" 0
-[ "$(grep -c ' az ' track.out)" -ge 5 ] || fail "flood track printed $(grep -c ' az ' track.out) positions in 6 s"
+[ "$(grep -c ' az ' track.out)" -ge 4 ] || fail "flood track printed $(grep -c ' az ' track.out) positions in 6 s"
 grep -q '^kormelin-rotor: Rotor link: more than 256 bytes came unasked; connection dropped$' track.err ||
   fail "flood track message: $(head -3 track.err)"
 [ "$(grep -c '^# connection' flood.log)" -ge 2 ] || fail "flooding rotor not connected again"
-[ "$(grep -c '^P ' flood.log)" -ge 4 ] || fail "flooding rotor got $(grep -c '^P ' flood.log) positions"
+[ "$(grep -c '^P ' flood.log)" -ge 3 ] || fail "flooding rotor got $(grep -c '^P ' flood.log) positions"
 read -r _ user sys <track.time
 awk -v u="$user" -v s="$sys" 'BEGIN { exit !(u + s < 3) }' || fail "flood track used $user s user, $sys s system"
 
@@ -140,7 +142,9 @@ expect_eq "flood rig tuning kept" "$(snap_text rig_flood_b 3 79 1)" "T"
 case "$(snap_row rig_flood_b 23)" in "Radio  down    14"*" up    43"*) ;; *) fail "flood rig tuning: $(snap_row rig_flood_b 23)";; esac
 grep -q ' -> 1 Rig link: more than 256 bytes came unasked; connection dropped$' link.log || fail "flood rig not dropped: $(tail -3 link.log)"
 [ "$(grep -c '^# connection' flood.log)" -ge 2 ] || fail "flooding rig not connected again"
-[ "$(grep -c '^F ' flood.log)" -ge 3 ] || fail "flooding rig got $(grep -c '^F ' flood.log) frequencies"
+# The peer reads back 145.8 MHz, which the tuning takes for a dial turn:
+# from then on the downlink stays there and only the uplink moves.
+[ "$(grep -c '^[FI] ' flood.log)" -ge 3 ] || fail "flooding rig got $(grep -c '^[FI] ' flood.log) frequencies"
 [ "$(snap_row rig_flood_a 1)" != "$(snap_row rig_flood_b 1)" ] || fail "display stopped with a flooding rig"
 
 run_d_rig silent

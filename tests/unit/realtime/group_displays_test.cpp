@@ -173,7 +173,10 @@ TEST_F(GroupDisplays, PriorityRotorFollowsTheFirstMemberUp) {
     EXPECT_NEAR(rotor.points.back().second, m.state.elevation, 2.0);
     EXPECT_EQ(foreground_at(3, 1), 13) << "the rotor's satellite";
     EXPECT_EQ(screen_text_at(25, 70, 4), "AUTO");
-    EXPECT_EQ(screen_text_at(24, 1, 35), std::string(35, ' '));
+    // The prompts are gone; the rotor follows a displayed instant 5 min
+    // ahead of the clock, which row 24 says.
+    EXPECT_EQ(screen_text_at(24, 1, 79), "Display 5 min ahead of the clock, rotor and radio follow it: n = now" +
+                                             std::string(79 - 68, ' '));
 }
 
 TEST_F(GroupDisplays, SingleRotorFollowsTheChosenRowWhateverItsElevation) {
@@ -199,9 +202,10 @@ TEST_F(GroupDisplays, UnreachableRotorGivesAMessageAndTheDisplayGoesOn) {
     EXPECT_GE(instant_at(1, 12), Jan21At1900 + 2) << "the display went on";
 }
 
-TEST_F(GroupDisplays, StationWithoutRotorIgnoresA) {
+TEST_F(GroupDisplays, StationWithoutRotorSaysHowToTurnItOn) {
     run_display(realtime::multi_satellite, MenuF, "{wait Edit date}<Enter>{wait Subfunctions}a{sleep 1}q");
-    EXPECT_EQ(screen_text_at(24, 1, 29), std::string(29, ' '));
+    EXPECT_EQ(screen_text_at(24, 1, 64), "No rotor: set Rotor: to Y in the QTH editor (N) to track with it");
+    EXPECT_EQ(screen_text_at(25, 70, 4), "    ");
     EXPECT_TRUE(rotor.points.empty());
 }
 
