@@ -357,11 +357,12 @@ std::vector<data::OmmRecord> full_sets(const std::vector<ImportedSet>& sets) {
 }
 
 // Writes a table and its companion as one pair; the caller holds the lock.
-int write_pair(const std::string& kepfile, const data::SatSlotTable& table, const std::vector<ImportedSet>& sets,
-               const char* unchanged) {
+// `shown` is the satellite file's name as the user gave it.
+int write_pair(const std::string& kepfile, const std::string& shown, const data::SatSlotTable& table,
+               const std::vector<ImportedSet>& sets, const char* unchanged) {
     std::string error;
     if (data::write_element_files(kepfile, table, full_sets(sets), error) != 0)
-        return fail("cannot write " + kepfile + " and " + data::companion_of(kepfile) + ": " + error + unchanged);
+        return fail("cannot write " + shown + " and its companion: " + error + unchanged);
     return 0;
 }
 
@@ -400,7 +401,7 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
     for (std::size_t i = 0; i < sets.size(); ++i) table[i] = sets[i].set;
     data::FileLock lock;
     if (!lock.take(out_path, error)) return fail(std::string("cannot write ") + out_path + ": " + error);
-    return write_pair(out_path, table, sets, "");
+    return write_pair(out_path, out_path, table, sets, "");
 }
 
 // --- element age ----------------------------------------------------------
@@ -595,7 +596,7 @@ int update(int argc, char** argv) {
     if (!read_table(kepfile, table, error)) return fail("cannot read " + r.kepfile + ": " + error + "; it is unchanged");
     UpdateListener listener;
     for (const ImportedSet& one : sets) data::merge_element_set(table, one.set, true, 0, false, listener);
-    if (write_pair(kepfile, table, sets, "; both are unchanged") != 0) return 1;
+    if (write_pair(kepfile, r.kepfile, table, sets, "; both are unchanged") != 0) return 1;
     // Only a fetch whose sets were taken starts the two hours.
     std::vector<data::FetchEntry> log = data::load_fetch_log(kepfile);
     for (const std::string& url : used) data::note_fetch(log, url, now);

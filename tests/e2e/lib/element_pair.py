@@ -3,10 +3,11 @@
 every occupied slot with a catalogue number has the companion row of its
 number and epoch, and every row belongs to a slot.
 
-usage: element_pair.py KEPFILE [COMPANION]
+usage: element_pair.py KEPFILE [--has SETS.csv]
 
-Prints one line per fault and exits 1 when there is any; otherwise prints
-"N slots, M rows" and exits 0."""
+With --has, every set of SETS.csv (OMM in CSV) must be in the pair: a slot
+and a row of its catalogue number and epoch. Prints one line per fault and
+exits 1 when there is any; otherwise prints "N slots, M rows" and exits 0."""
 
 import csv
 import datetime
@@ -37,7 +38,11 @@ def julian_day(text):
 
 def main():
     kepfile = sys.argv[1]
-    companion = sys.argv[2] if len(sys.argv) > 2 else kepfile + '.omm.csv'
+    companion = kepfile + '.omm.csv'
+    wanted = []
+    if len(sys.argv) == 4 and sys.argv[2] == '--has':
+        with open(sys.argv[3], newline='') as f:
+            wanted = [(int(r['NORAD_CAT_ID']), julian_day(r['EPOCH']), r['OBJECT_NAME']) for r in csv.DictReader(f)]
     with open(kepfile, 'rb') as f:
         data = f.read()
     slots = []
@@ -61,6 +66,9 @@ def main():
     for number, epoch, name in rows:
         if not any(s[2] == number and abs(s[3] - epoch) <= ONE_SECOND for s in slots):
             faults.append('companion row %s (%d, epoch %.8f) belongs to no slot' % (name, number, epoch))
+    for number, epoch, name in wanted:
+        if not any(r[0] == number and abs(r[1] - epoch) <= ONE_SECOND for r in rows):
+            faults.append('set %s (%d, epoch %.8f) is not in the pair' % (name, number, epoch))
     for fault in faults:
         print(fault)
     if faults:
