@@ -882,8 +882,9 @@ int init(int argc, char** argv) {
     for (std::size_t i = 2; i < files.size(); ++i)
         pair.push_back({(dir / files[i].name).string(), std::string(files[i].bytes.begin(), files[i].bytes.end())});
     data::FileLock lock;
-    if (!lock.take(kepfile, error) || data::write_files_atomically(pair, error) != 0)
-        return fail("cannot write " + kepfile + ": " + error);
+    std::size_t failed = 0;
+    if (!lock.take(kepfile, error) || data::write_files_atomically(pair, error, failed) != 0)
+        return fail("cannot write " + pair[failed].path + ": " + error);
     auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };
     const double east = q.longitude > 180.0 ? 360.0 - q.longitude : q.longitude;
     std::printf("%s: %s at %.4f%c %.4f%c (longitude %.4f counted west), %.0f m, time zone %s\n"

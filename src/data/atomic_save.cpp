@@ -151,7 +151,7 @@ int write_file_atomically(const char* path, const std::uint8_t* data, std::size_
     return 0;
 }
 
-int write_files_atomically(const std::vector<FileWrite>& files, std::string& error) {
+int write_files_atomically(const std::vector<FileWrite>& files, std::string& error, std::size_t& failed) {
     std::vector<Prepared> prepared;
     auto discard = [&] {
         for (const Prepared& p : prepared) {
@@ -163,7 +163,7 @@ int write_files_atomically(const std::vector<FileWrite>& files, std::string& err
         Prepared p;
         if (prepare(f.path.c_str(), reinterpret_cast<const std::uint8_t*>(f.bytes.data()), f.bytes.size(), p, error) !=
             0) {
-            error = f.path + ": " + error;
+            failed = prepared.size();
             discard();
             return -1;
         }
@@ -173,7 +173,8 @@ int write_files_atomically(const std::vector<FileWrite>& files, std::string& err
     // all renames are done.
     for (std::size_t i = 0; i + 1 < prepared.size(); ++i) {
         if (prepared[i].existed && !keep_old(prepared[i])) {
-            error = files[i].path + ": " + std::strerror(errno);
+            error = std::strerror(errno);
+            failed = i;
             discard();
             return -1;
         }
@@ -183,7 +184,8 @@ int write_files_atomically(const std::vector<FileWrite>& files, std::string& err
             prepared[i].temporary.clear();
             continue;
         }
-        error = files[i].path + ": " + std::strerror(errno);
+        error = std::strerror(errno);
+        failed = i;
         // Back to the old contents, newest first.
         for (std::size_t j = i; j-- > 0;) {
             if (prepared[j].existed) {

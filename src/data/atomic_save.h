@@ -30,8 +30,8 @@ struct FileWrite {
 // disk or a refused target leaves every file as it was; should a later
 // rename fail, the files already replaced get their old contents back (a
 // file that did not exist goes again). Each file as write_file_atomically
-// treats it. 0, or -1 with the file's name and the system's reason in
-// `error`.
-int write_files_atomically(const std::vector<FileWrite>& files, std::string& error);
+// treats it. 0, or -1 with the system's reason in `error` and the index of
+// the file it concerns in `failed`.
+int write_files_atomically(const std::vector<FileWrite>& files, std::string& error, std::size_t& failed);
 
 }  // namespace data

@@ -52,10 +52,7 @@ int write_element_files(std::string_view kepfile, const SatSlotTable& table, con
     const std::string target = resolve_data_path(kepfile);
     const std::string companion = companion_path(target);
     FileContent old_sats, old_companion;
-    if (read_regular_file(target, SatRecordSize * SatSlots + 1, false, old_sats, error) != 0) {
-        error = std::string(kepfile) + ": " + error;
-        return -1;
-    }
+    if (read_regular_file(target, SatRecordSize * SatSlots + 1, false, old_sats, error) != 0) return -1;
     if (read_regular_file(companion, CompanionCap, false, old_companion, error) != 0) {
         error = companion + ": " + error;
         return -1;
@@ -76,7 +73,10 @@ int write_element_files(std::string_view kepfile, const SatSlotTable& table, con
         std::string text = write_omm_csv(rows);
         if (!old_companion.exists || old_companion.bytes != text) writes.push_back({companion, std::move(text)});
     }
-    return write_files_atomically(writes, error);
+    std::size_t failed = 0;
+    if (write_files_atomically(writes, error, failed) == 0) return 0;
+    if (writes[failed].path == companion) error = companion + ": " + error;
+    return -1;
 }
 
 }  // namespace data

@@ -41,8 +41,8 @@ std::string satellite_file_bytes(const SatSlotTable& table);
 // it (companion_rows: from `fresh`, else from the companion as it is on
 // disk) as one, each only when it changes; a companion is not made where
 // there was none and no set has a row. The caller holds the satellite
-// file's lock. 0, or -1 with the reason in `error`: both files are then as
-// they were.
+// file's lock. 0, or -1 with the reason in `error` (led by the companion's
+// name when it concerns the companion): both files are then as they were.
 int write_element_files(std::string_view kepfile, const SatSlotTable& table, const std::vector<OmmRecord>& fresh,
                         std::string& error);
 

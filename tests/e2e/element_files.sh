@@ -70,6 +70,14 @@ for kind in fifo zero dir; do
 done
 rm -rf kepfile.omm.csv && cp companion.keep kepfile.omm.csv
 
+# A fetch log that is a FIFO neither holds the update up nor is written
+# through.
+rm -f kepfile.fetched && mkfifo kepfile.fetched
+guard "$tool" update --url "$base/ok.csv" --force >out 2>err
+expect_eq "FIFO fetch log status" "$?" 0
+grep -qF "kepfile.fetched: Not a regular file" err || fail "FIFO fetch log message: $(cat err)"
+[ -p kepfile.fetched ] || fail "the FIFO fetch log was replaced"
+
 # A companion that cannot be written leaves the satellite file as it was,
 # and the fetch is not remembered: the next run asks again.
 cp kepfile before.kep
