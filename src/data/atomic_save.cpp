@@ -170,15 +170,10 @@ int write_files_atomically(const std::vector<FileWrite>& files, std::string& err
         prepared.push_back(p);
     }
     // Every file but the last keeps a second name of its old contents until
-    // all renames are done.
-    for (std::size_t i = 0; i + 1 < prepared.size(); ++i) {
-        if (prepared[i].existed && !keep_old(prepared[i])) {
-            error = std::strerror(errno);
-            failed = i;
-            discard();
-            return -1;
-        }
-    }
+    // all renames are done (where the file system has no hard links, the
+    // files are replaced without that way back).
+    for (std::size_t i = 0; i + 1 < prepared.size(); ++i)
+        if (prepared[i].existed) keep_old(prepared[i]);
     for (std::size_t i = 0; i < prepared.size(); ++i) {
         if (std::rename(prepared[i].temporary.c_str(), prepared[i].target.c_str()) == 0) {
             prepared[i].temporary.clear();
@@ -189,7 +184,9 @@ int write_files_atomically(const std::vector<FileWrite>& files, std::string& err
         // Back to the old contents, newest first.
         for (std::size_t j = i; j-- > 0;) {
             if (prepared[j].existed) {
-                if (std::rename(prepared[j].backup.c_str(), prepared[j].target.c_str()) == 0) prepared[j].backup.clear();
+                if (!prepared[j].backup.empty() &&
+                    std::rename(prepared[j].backup.c_str(), prepared[j].target.c_str()) == 0)
+                    prepared[j].backup.clear();
             } else {
                 ::unlink(prepared[j].target.c_str());
             }

@@ -96,7 +96,7 @@ void FileLock::release() {
     fd_ = -1;
 }
 
-bool FileLock::take(std::string_view path, std::string& error) {
+bool FileLock::take(std::string_view path, std::string& error, int wait_ms) {
     release();
     const std::string name = lock_path(path);
     // Never through a link, never a FIFO: only a plain file of that name.
@@ -114,17 +114,18 @@ bool FileLock::take(std::string_view path, std::string& error) {
     }
     // Another writer holds it for the few milliseconds of a save; wait for
     // it, but never for ever (a stopped program keeps its lock).
-    constexpr int Attempts = 500;
-    constexpr long PauseNanoseconds = 20'000'000;  // 20 ms: about ten seconds in all
+    constexpr int PauseMs = 20;
+    const int attempts = std::max(wait_ms, 0) / PauseMs + 1;
     int reason = EWOULDBLOCK;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             fd_ = fd;
             return true;
         }
         reason = errno;
         if (reason != EWOULDBLOCK && reason != EINTR) break;
-        const timespec pause{0, PauseNanoseconds};
+        if (attempt + 1 == attempts) break;
+        const timespec pause{0, PauseMs * 1'000'000L};
         ::nanosleep(&pause, nullptr);
     }
     error = reason == EWOULDBLOCK || reason == EINTR ? "another program is writing it (" + name + " is locked)"

@@ -59,9 +59,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
-    // Takes the lock, waiting up to about ten seconds for another writer.
-    // False with the reason in `error` when it cannot be had.
-    bool take(std::string_view path, std::string& error);
+    // Takes the lock, waiting up to `wait_ms` (about ten seconds) for
+    // another writer. False with the reason in `error` when it cannot be had.
+    bool take(std::string_view path, std::string& error, int wait_ms = 10000);
     void release();
     bool held() const { return fd_ >= 0; }
 

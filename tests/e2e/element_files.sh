@@ -18,7 +18,7 @@ for _ in $(seq 100); do [ -s port ] && break; sleep 0.1; done
 [ -s port ] || { fail "the test server did not start"; finish; }
 base="http://127.0.0.1:$(cat port)"
 # A run that would hang is cut off and counted as a failure.
-guard() { timeout 60 "$@"; }
+guard() { timeout 30 "$@"; }
 
 # A linked satellite file: the companion, the fetch log and the lock go
 # beside the file it points to, not beside the link.
