@@ -31,6 +31,8 @@
 
 #include <unistd.h>
 
+#include "data/data_file.h"
+#include "data/element_files.h"
 #include "data/element_merge.h"
 #include "data/element_readers.h"
 #include "data/fetch_log.h"
@@ -96,6 +98,16 @@ int usage() {
 // Status of a refused command line: the same as a usage error.
 constexpr int BadInput = 2;
 
+// Replaces a data file whole under its lock, so that no other writer of
+// the program or its tools is halfway through it.
+int write_locked(const char* path, const std::uint8_t* bytes, std::size_t size) {
+    std::string error;
+    data::FileLock lock;
+    if (!lock.take(path, error) || data::write_file_atomically(path, bytes, size, error) != 0)
+        return fail(std::string("cannot write ") + path + ": " + error);
+    return 0;
+}
+
 int build_station(const char* text_path, const char* out_path) {
     std::ifstream in(text_path);
     if (!in) return fail(std::string("cannot read ") + text_path);
@@ -135,10 +147,7 @@ int build_station(const char* text_path, const char* out_path) {
     if (!data::position_usable(q.latitude, q.longitude, q.height))
         return fail("the station's latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
     auto bytes = data::encode(q);
-    std::string error;
-    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
-        return fail(std::string("cannot write ") + out_path + ": " + error);
-    return 0;
+    return write_locked(out_path, bytes.data(), bytes.size());
 }
 
 std::vector<std::string> split_csv(const std::string& line) {
@@ -175,16 +184,23 @@ int build_cities(const char* csv_path, const char* out_path) {
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     bytes.resize(data::CityRecordSize * data::CitySlots, 0);
-    std::string error;
-    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
-        return fail(std::string("cannot write ") + out_path + ": " + error);
-    return 0;
+    return write_locked(out_path, bytes.data(), bytes.size());
 }
 
-std::vector<std::uint8_t> read_all(const char* path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The largest data file read whole: far beyond the 200 satellite slots.
+constexpr std::size_t DataFileCap = 16u << 20;
+
+// Reads a data file whole: a regular file only (a directory, FIFO or
+// device is refused without blocking). False with the reason in `error`.
+bool read_data_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    data::FileContent content;
+    if (data::read_regular_file(path, DataFileCap, true, content, error) != 0) return false;
+    if (!content.exists) {
+        error = std::strerror(ENOENT);
+        return false;
+    }
+    bytes.assign(content.bytes.begin(), content.bytes.end());
+    return true;
 }
 
 // Text fields as they are printed: everything but printable ASCII as \xNN.
@@ -328,25 +344,22 @@ std::string record_name(const data::SatRecord& s) {
     return name;
 }
 
-// The companion rows of a freshly built or merged table.
-int write_companion(const char* kepfile, const data::SatSlotTable& table, const std::vector<ImportedSet>& sets) {
+// The full sets read, for the companion.
+std::vector<data::OmmRecord> full_sets(const std::vector<ImportedSet>& sets) {
     std::vector<data::OmmRecord> fresh;
     for (const ImportedSet& one : sets)
         if (one.hasFull) fresh.push_back(one.full);
-    std::string error;
-    if (data::update_companion(kepfile, table, fresh, error) != 0)
-        return fail("cannot write " + data::companion_path(kepfile) + ": " + error);
-    return 0;
+    return fresh;
 }
 
-std::vector<std::uint8_t> table_bytes(const data::SatSlotTable& table) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(data::SatRecordSize * data::SatSlots);
-    for (const data::SatRecord& s : table) {
-        auto b = encode(s);
-        bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-    return bytes;
+// Writes a table and its companion as one pair; the caller holds the lock.
+// `shown` is the satellite file's name as the user gave it.
+int write_pair(const std::string& kepfile, const std::string& shown, const data::SatSlotTable& table,
+               const std::vector<ImportedSet>& sets, const char* unchanged) {
+    std::string error;
+    if (data::write_element_files(kepfile, table, full_sets(sets), error) != 0)
+        return fail("cannot write " + shown + " and its companion: " + error + unchanged);
+    return 0;
 }
 
 // The group list's columns: name and groups, and optionally the transponder
@@ -457,10 +470,9 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
     }
     data::SatSlotTable table{};
     for (std::size_t i = 0; i < sets.size(); ++i) table[i] = sets[i].set;
-    const std::vector<std::uint8_t> bytes = table_bytes(table);
-    if (data::write_file_atomically(out_path, bytes.data(), bytes.size(), error) != 0)
-        return fail(std::string("cannot write ") + out_path + ": " + error);
-    return write_companion(out_path, table, sets);
+    data::FileLock lock;
+    if (!lock.take(out_path, error)) return fail(std::string("cannot write ") + out_path + ": " + error);
+    return write_pair(out_path, out_path, table, sets, "");
 }
 
 // --- element age ----------------------------------------------------------
@@ -569,6 +581,34 @@ std::string age_text(std::int64_t seconds) {
     return text;
 }
 
+// The satellite file an update works on: the file its name stands for (a
+// link followed, so that the companion, the fetch log and the lock go
+// beside the target), which must be a regular file. False after a message.
+bool update_target(const std::string& name, std::string& target) {
+    target = data::resolve_data_path(name);
+    data::FileContent content;
+    std::string error;
+    if (data::read_regular_file(target, DataFileCap, false, content, error) != 0) {
+        fail("cannot use " + name + ": " + error);
+        return false;
+    }
+    if (!content.exists) {
+        fail("cannot read " + name + " (kormelin-data init or satellites makes one)");
+        return false;
+    }
+    return true;
+}
+
+// The table as the file holds it now (under the lock).
+bool read_table(const std::string& kepfile, data::SatSlotTable& table, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_data_file(kepfile, bytes, error)) return false;
+    table = {};
+    for (std::size_t i = 0; i < table.size() && (i + 1) * data::SatRecordSize <= bytes.size(); ++i)
+        table[i] = data::decode_sat(bytes.data() + i * data::SatRecordSize);
+    return true;
+}
+
 int update(int argc, char** argv) {
     UpdateRequest r;
     std::string error;
@@ -576,23 +616,22 @@ int update(int argc, char** argv) {
         std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
         return BadInput;
     }
-    bool ok = false;
-    const std::vector<std::uint8_t> old_bytes = read_all(r.kepfile.c_str(), ok);
-    if (!ok) return fail("cannot read " + r.kepfile + " (kormelin-data init or satellites makes one)");
-    data::SatSlotTable table{};
-    for (std::size_t i = 0; i < table.size() && (i + 1) * data::SatRecordSize <= old_bytes.size(); ++i)
-        table[i] = data::decode_sat(old_bytes.data() + i * data::SatRecordSize);
+    std::string kepfile;
+    if (!update_target(r.kepfile, kepfile)) return 1;
 
-    std::vector<data::FetchEntry> log = data::load_fetch_log(r.kepfile);
+    // The network is asked without the lock: a slow server never holds up
+    // another writer.
     const std::int64_t now = platform::clock_seconds();
+    const std::vector<data::FetchEntry> seen = data::load_fetch_log(kepfile);
     net::FetchOptions options;
     options.totalTimeout = r.timeout;
     options.connectTimeout = std::min<long>(r.timeout, 20);
     options.progress = ::isatty(2) != 0;
     std::vector<ImportedSet> sets;
-    bool failed = false, fetched_any = false;
+    std::vector<std::string> used;  // the addresses whose sets are merged
+    bool failed = false;
     for (const std::string& url : r.urls) {
-        const std::int64_t last = data::last_fetch(log, url);
+        const std::int64_t last = data::last_fetch(seen, url);
         if (!r.force && last >= 0 && now - last < RefetchSeconds && now >= last) {
             std::fprintf(stderr, "kormelin-data: %s was fetched %s ago; not again within 2 hours (--force fetches anyway)\n",
                          url.c_str(), age_text(now - last).c_str());
@@ -601,7 +640,6 @@ int update(int argc, char** argv) {
         if (options.progress) std::fprintf(stderr, "Fetching %s\n", url.c_str());
         net::FetchResult result;
         const int status = net::fetch(url, options, result);
-        if (result.httpCode != 0) data::note_fetch(log, url, now);  // the server was asked
         if (status != net::Fetched) {
             std::fprintf(stderr, "kormelin-data: %s: %s\n", url.c_str(), result.error.c_str());
             failed = true;
@@ -614,20 +652,28 @@ int update(int argc, char** argv) {
             failed = true;
             continue;
         }
-        fetched_any = true;
+        used.push_back(url);
         sets.insert(sets.end(), these.begin(), these.end());
     }
-    if (data::save_fetch_log(r.kepfile, log, error) != 0)
-        std::fprintf(stderr, "kormelin-data: cannot write %s: %s\n", data::fetch_log_path(r.kepfile).c_str(), error.c_str());
+    // A failed fetch is no fetch: the next run may ask again at once.
     if (failed) return fail(r.kepfile + " is unchanged");
-    if (!fetched_any) return 0;
+    if (used.empty()) return 0;
 
+    // The merge works on the files as they are now, under the lock: another
+    // update that finished meanwhile is merged into, never written over.
+    data::FileLock lock;
+    if (!lock.take(kepfile, error)) return fail("cannot write " + r.kepfile + ": " + error + "; it is unchanged");
+    data::SatSlotTable table{};
+    if (!read_table(kepfile, table, error)) return fail("cannot read " + r.kepfile + ": " + error + "; it is unchanged");
     UpdateListener listener;
     for (const ImportedSet& one : sets) data::merge_element_set(table, one.set, true, 0, false, listener);
-    const std::vector<std::uint8_t> bytes = table_bytes(table);
-    if (bytes != old_bytes && data::write_file_atomically(r.kepfile.c_str(), bytes.data(), bytes.size(), error) != 0)
-        return fail("cannot write " + r.kepfile + ": " + error + "; it is unchanged");
-    const int companion = write_companion(r.kepfile.c_str(), table, sets);
+    if (write_pair(kepfile, r.kepfile, table, sets, "; both are unchanged") != 0) return 1;
+    // Only a fetch whose sets were taken starts the two hours.
+    std::vector<data::FetchEntry> log = data::load_fetch_log(kepfile);
+    for (const std::string& url : used) data::note_fetch(log, url, now);
+    if (data::save_fetch_log(kepfile, log, error) != 0)
+        std::fprintf(stderr, "kormelin-data: cannot write %s: %s\n", data::fetch_log_path(kepfile).c_str(), error.c_str());
+    lock.release();
     std::printf("%s: %d updated, %d already current, %d added\n", r.kepfile.c_str(), listener.updated, listener.current,
                 listener.added);
     if (listener.leftOut > 0)
@@ -636,13 +682,13 @@ int update(int argc, char** argv) {
     const double today = julian_day_of(now);
     for (const data::SatRecord& s : table)
         if (!data::is_empty(s)) warn_stale(s, today);
-    return companion;
+    return 0;
 }
 
 int show(const char* kind, const char* path) {
-    bool ok = false;
-    auto bytes = read_all(path, ok);
-    if (!ok) return fail(std::string("cannot read ") + path);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!read_data_file(path, bytes, error)) return fail(std::string("cannot read ") + path + ": " + error);
     std::string k = kind;
     if (k == "qth") {
         if (bytes.size() < data::QthRecordSize) return fail("station file shorter than one record");
@@ -892,14 +938,14 @@ int init(int argc, char** argv) {
     };
     std::vector<InitFile> files;
     for (const char* name : InitFiles) {
-        bool ok = false;
-        files.push_back({name, read_all((samples + "/" + name).c_str(), ok)});
-        if (!ok) return fail("cannot read " + samples + "/" + name);
+        files.push_back({name, {}});
+        if (!read_data_file(samples + "/" + name, files.back().bytes, error))
+            return fail("cannot read " + samples + "/" + name + ": " + error);
     }
     const std::string companion = data::companion_path("kepfile");
-    bool with_companion = false;
-    std::vector<std::uint8_t> companion_bytes = read_all((samples + "/" + companion).c_str(), with_companion);
-    if (with_companion) files.push_back({companion, std::move(companion_bytes)});
+    std::vector<std::uint8_t> companion_bytes;
+    if (read_data_file(samples + "/" + companion, companion_bytes, error))
+        files.push_back({companion, std::move(companion_bytes)});
     if (files[0].bytes.size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
     data::QthRecord q = data::decode_qth(files[0].bytes.data());
     if (!fill_station(r, q, error)) return refuse(error);
@@ -917,11 +963,19 @@ int init(int argc, char** argv) {
 
     auto station = data::encode(q);
     files[0].bytes.assign(station.begin(), station.end());
-    for (const InitFile& f : files) {
-        const std::string path = (dir / f.name).string();
-        if (data::write_file_atomically(path.c_str(), f.bytes.data(), f.bytes.size(), error) != 0)
-            return fail("cannot write " + path + ": " + error);
-    }
+    // The station and the cities each under their lock; the element sets
+    // and their companion as one pair under the satellite file's.
+    for (std::size_t i = 0; i < 2; ++i)
+        if (write_locked((dir / files[i].name).string().c_str(), files[i].bytes.data(), files[i].bytes.size()) != 0)
+            return 1;
+    const std::string kepfile = (dir / "kepfile").string();
+    std::vector<data::FileWrite> pair;
+    for (std::size_t i = 2; i < files.size(); ++i)
+        pair.push_back({(dir / files[i].name).string(), std::string(files[i].bytes.begin(), files[i].bytes.end())});
+    data::FileLock lock;
+    std::size_t failed = 0;
+    if (!lock.take(kepfile, error) || data::write_files_atomically(pair, error, failed) != 0)
+        return fail("cannot write " + pair[failed].path + ": " + error);
     auto shown = [&](const char* name) { return r.dir == "." ? std::string(name) : (dir / name).string(); };
     const double east = q.longitude > 180.0 ? 360.0 - q.longitude : q.longitude;
     std::printf("%s: %s at %.4f%c %.4f%c (longitude %.4f counted west), %.0f m, time zone %s\n"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/catalog_number.h"
+#include "data/element_files.h"
 
 namespace data {
 
@@ -90,17 +91,9 @@ std::vector<OmmRecord> companion_rows(const SatSlotTable& table, const std::vect
         for (auto it = fresh.rbegin(); it != fresh.rend() && !found; ++it)
             if (it->noradCatId == number && same_epoch(it->epoch, record.epoch)) found = &*it;
         if (!found) found = find_companion_record(old, number, record.epoch);
-        if (found) put_companion_record(rows, *found);
+        if (found) put_companion_row(rows, *found);
     }
     return rows;
-}
-
-int update_companion(const char* kepfile, const SatSlotTable& table, const std::vector<OmmRecord>& fresh,
-                     std::string& error) {
-    std::vector<OmmRecord> old;
-    load_companion(kepfile, old, error);
-    error.clear();
-    return save_companion(kepfile, companion_rows(table, old, fresh), error);
 }
 
 }  // namespace data

@@ -50,15 +50,9 @@ bool merge_element_set(SatSlotTable& table, const SatRecord& set, bool all, int 
 // The companion rows that go with `table`: for every record, the full set
 // of its catalogue number and epoch from `fresh` (the sets just imported;
 // the later one wins), else from `old` (the companion as it was). Records
-// without a full set get no row.
+// without a full set get no row; records of one satellite at several
+// epochs get one each.
 std::vector<OmmRecord> companion_rows(const SatSlotTable& table, const std::vector<OmmRecord>& old,
                                       const std::vector<OmmRecord>& fresh);
-
-// The companion file of `kepfile` brought in line with `table` just
-// written: its rows from `fresh` and from the companion as it was (an
-// unreadable one is replaced). Non-zero with the reason in `error` when it
-// cannot be written.
-int update_companion(const char* kepfile, const SatSlotTable& table, const std::vector<OmmRecord>& fresh,
-                     std::string& error);
 
 }  // namespace data

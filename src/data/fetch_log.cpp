@@ -1,21 +1,28 @@
 #include "data/fetch_log.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
+#include "data/data_file.h"
 #include "data/tables.h"
 
 namespace data {
 
 namespace {
 constexpr const char* Heading = "# kormelin-data update: seconds since 1970 (UTC) and the address last fetched\n";
+// A few addresses fill a few hundred bytes; anything near this is no log.
+constexpr std::size_t FetchLogCap = 1u << 20;
 }
 
 std::string fetch_log_path(std::string_view kepfile) { return std::string(kepfile) + ".fetched"; }
 
 std::vector<FetchEntry> load_fetch_log(std::string_view kepfile) {
     std::vector<FetchEntry> entries;
-    std::ifstream in(fetch_log_path(kepfile));
+    // Only a regular file is read: a FIFO of that name must not hold the update.
+    FileContent content;
+    std::string error;
+    if (read_regular_file(fetch_log_path(kepfile), FetchLogCap, false, content, error) != 0) return entries;
+    std::istringstream in(content.bytes);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -1,6 +1,7 @@
 // When each address was last fetched for a satellite file: a small text
-// file beside it ("<kepfile>.fetched"), one line per address, so that an
-// update does not ask the same server again within its usage policy.
+// file beside it ("<kepfile>.fetched", `kepfile` being the file itself, a
+// link resolved), one line per address whose element sets an update took,
+// so that it does not ask the same server again within its usage policy.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@ struct FetchEntry {
 
 std::string fetch_log_path(std::string_view kepfile);
 
-// Reads the entries; a file that does not exist, or lines that are not
-// entries, give none.
+// Reads the entries; a file that does not exist or is no regular file, or
+// lines that are not entries, give none.
 std::vector<FetchEntry> load_fetch_log(std::string_view kepfile);
 
 // Sets the time of `url`, adding it when new.

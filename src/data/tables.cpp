@@ -1,15 +1,12 @@
 #include "data/tables.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "data/element_files.h"
 #include "data/group_sites.h"
 
 namespace data {
@@ -21,6 +18,9 @@ void reset_tables() {
     set_field(SatFileName, "kepfile");
     set_field(QthFileName, "qthfile");
     set_field(CityFileName, "cityfile");
+    SatFileStamp = {};
+    QthFileStamp = {};
+    CityFileStamp = {};
     SatGroup = 0;
     CityGroup = 0;
     SatGroupList.fill(-1);
@@ -39,37 +39,45 @@ bool in_group(const char* groups, std::size_t size, char group) {
 
 namespace {
 
-// Opens a data file for reading. Only a regular file is a data file: a
-// directory would read as empty and a FIFO would block start-up. nullptr
-// with the reason in `reason` (`missing` when the name does not exist).
-std::FILE* open_data_file(const char* path, std::string& reason, bool& missing) {
+// Reads up to `count` records of `size` bytes of a data file. Only a
+// regular file is a data file: a directory would read as empty and a FIFO
+// would block start-up. False with the reason in `reason` (`missing` when
+// the name does not exist); `stamp` tells what was read.
+bool read_records(const char* path, std::size_t size, std::size_t count, std::vector<std::uint8_t>& bytes,
+                  FileStamp& stamp, std::string& reason, bool& missing) {
+    FileContent content;
     missing = false;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        reason = std::strerror(errno);
-        return nullptr;
+    if (read_regular_file(path, size * count, false, content, reason) != 0) return false;
+    if (!content.exists) {
+        missing = true;
+        reason = std::strerror(ENOENT);
+        return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (f == nullptr) {
-        reason = std::strerror(errno);
-        ::close(fd);
-    }
-    return f;
+    stamp = stamp_of(content);
+    bytes.assign(content.bytes.begin(), content.bytes.end());
+    return true;
 }
 
-// Reads up to `count` records of `size` bytes; returns the bytes read.
-std::vector<std::uint8_t> read_records(std::FILE* f, std::size_t size, std::size_t count) {
-    std::vector<std::uint8_t> bytes(size * count);
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);
-    return bytes;
+// Takes the lock of a data file and checks that the file is still the one
+// the tables were read from. 0, or a writer's failure with its reason.
+int lock_unchanged(const char* path, const FileStamp& seen, std::size_t cap, FileLock& lock, std::string& error) {
+    if (!lock.take(path, error)) return -1;
+    if (!seen.known) return 0;
+    FileContent now;
+    if (read_regular_file(path, cap, false, now, error) != 0) return -1;
+    if (stamp_of(now) == seen) return 0;
+    error = ChangedSinceRead;
+    return FileChangedOnDisk;
+}
+
+// Writes one whole data file under its lock, unless it changed since read.
+int write_data_file(const char* path, FileStamp& seen, std::size_t cap, const std::string& bytes, std::string& error) {
+    FileLock lock;
+    if (const int status = lock_unchanged(path, seen, cap, lock, error); status != 0) return status;
+    if (write_file_atomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error) != 0)
+        return -1;
+    seen = stamp_of_bytes(bytes);
+    return 0;
 }
 
 }  // namespace
@@ -86,13 +94,11 @@ std::string not_found(const char* what, const char* name, const std::string& rea
 int read_data_files(std::string& message) {
     std::string reason;
     bool missing = false;
-    std::FILE* f = open_data_file(QthFileName, reason, missing);
-    if (!f) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_records(QthFileName, QthRecordSize, 1, bytes, QthFileStamp, reason, missing)) {
         message = not_found("qth", QthFileName, reason);
         return 1;
     }
-    auto bytes = read_records(f, QthRecordSize, 1);
-    std::fclose(f);
     if (bytes.size() == QthRecordSize) Qth = decode_qth(bytes.data());
     if (!position_usable(Qth.latitude, Qth.longitude, Qth.height)) {
         // Nothing computed with such a station ends: treat the file as missing.
@@ -103,23 +109,17 @@ int read_data_files(std::string& message) {
     SatGroup = Qth.satGroup;
     CityGroup = Qth.cityGroup;
 
-    f = open_data_file(CityFileName, reason, missing);
-    if (!f) {
+    if (!read_records(CityFileName, CityRecordSize, CitySlots, bytes, CityFileStamp, reason, missing)) {
         message = not_found("city", CityFileName, reason);
         return 2;
     }
-    bytes = read_records(f, CityRecordSize, CitySlots);
-    std::fclose(f);
     for (std::size_t i = 0; (i + 1) * CityRecordSize <= bytes.size(); ++i)
         CityTable[i] = decode_city(bytes.data() + i * CityRecordSize);
 
-    f = open_data_file(SatFileName, reason, missing);
-    if (!f) {
+    if (!read_records(SatFileName, SatRecordSize, SatSlots, bytes, SatFileStamp, reason, missing)) {
         message = not_found("satellite name", SatFileName, reason);
         return 3;
     }
-    bytes = read_records(f, SatRecordSize, SatSlots);
-    std::fclose(f);
     for (std::size_t i = 0; (i + 1) * SatRecordSize <= bytes.size(); ++i)
         SatTable[i] = decode_sat(bytes.data() + i * SatRecordSize);
     return 0;
@@ -149,29 +149,30 @@ void build_group_lists() {
     for (; n < 14; ++n) data::GroupSites[n].name[0] = 0;
 }
 
-int write_sat_file(std::string& error) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(SatRecordSize * SatSlots);
-    for (const SatRecord& r : SatTable) {
-        auto b = encode(r);
-        bytes.insert(bytes.end(), b.begin(), b.end());
-    }
-    return write_file_atomically(SatFileName, bytes.data(), bytes.size(), error);
+int write_sat_file(std::string& error) { return write_sat_files({}, error); }
+
+int write_sat_files(const std::vector<OmmRecord>& fresh, std::string& error) {
+    constexpr std::size_t Cap = SatRecordSize * SatSlots;
+    FileLock lock;
+    if (const int status = lock_unchanged(SatFileName, SatFileStamp, Cap, lock, error); status != 0) return status;
+    if (write_element_files(SatFileName, SatTable, fresh, error) != 0) return -1;
+    SatFileStamp = stamp_of_bytes(satellite_file_bytes(SatTable));
+    return 0;
 }
 
 int write_qth_file(std::string& error) {
-    auto b = encode(Qth);
-    return write_file_atomically(QthFileName, b.data(), b.size(), error);
+    const QthBytes b = encode(Qth);
+    return write_data_file(QthFileName, QthFileStamp, QthRecordSize, std::string(b.begin(), b.end()), error);
 }
 
 int write_city_file(std::string& error) {
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     bytes.reserve(CityRecordSize * CitySlots);
     for (const CityRecord& r : CityTable) {
-        auto b = encode(r);
-        bytes.insert(bytes.end(), b.begin(), b.end());
+        const CityBytes b = encode(r);
+        bytes.append(b.begin(), b.end());
     }
-    return write_file_atomically(CityFileName, bytes.data(), bytes.size(), error);
+    return write_data_file(CityFileName, CityFileStamp, CityRecordSize * CitySlots, bytes, error);
 }
 
 int write_city_record(int index, std::string& error) {
@@ -181,22 +182,21 @@ int write_city_record(int index, std::string& error) {
     }
     // Rewrite one record in the file as it stands on disk; the other records
     // keep the file's bytes, and a short file grows only as far as needed.
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    bool missing = false;
-    if (std::FILE* f = open_data_file(CityFileName, reason, missing)) {
-        bytes = read_records(f, CityRecordSize, CitySlots);
-        std::fclose(f);
-    } else if (!missing) {
-        // A FIFO or directory of that name is no city file to update.
-        error = reason;
-        return -1;
-    }
-    std::size_t end = static_cast<std::size_t>(index + 1) * CityRecordSize;
+    constexpr std::size_t Cap = CityRecordSize * CitySlots;
+    FileLock lock;
+    if (const int status = lock_unchanged(CityFileName, CityFileStamp, Cap, lock, error); status != 0) return status;
+    FileContent now;
+    // A FIFO or directory of that name is no city file to update.
+    if (read_regular_file(CityFileName, Cap, false, now, error) != 0) return -1;
+    std::string bytes = now.bytes;
+    const std::size_t end = static_cast<std::size_t>(index + 1) * CityRecordSize;
     if (bytes.size() < end) bytes.resize(end, 0);
-    auto b = encode(CityTable[index]);
-    std::memcpy(bytes.data() + static_cast<std::size_t>(index) * CityRecordSize, b.data(), b.size());
-    return write_file_atomically(CityFileName, bytes.data(), bytes.size(), error);
+    const CityBytes b = encode(CityTable[static_cast<std::size_t>(index)]);
+    std::copy(b.begin(), b.end(), bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) * CityRecordSize));
+    if (write_file_atomically(CityFileName, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error) != 0)
+        return -1;
+    CityFileStamp = stamp_of_bytes(bytes);
+    return 0;
 }
 
 }  // namespace data

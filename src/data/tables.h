@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/atomic_save.h"
+#include "data/data_file.h"
+#include "data/omm.h"
 #include "data/records.h"
 
 namespace data {
@@ -20,6 +23,12 @@ inline QthRecord Qth{};  // the station record
 inline char SatFileName[FileNameSize] = "kepfile";
 inline char QthFileName[FileNameSize] = "qthfile";
 inline char CityFileName[FileNameSize] = "cityfile";
+
+// What the program saw of each file when it last read or wrote it: a
+// writer refuses to put its copy over another program's later change.
+inline FileStamp SatFileStamp{};
+inline FileStamp QthFileStamp{};
+inline FileStamp CityFileStamp{};
 
 inline char SatGroup = 0;
 inline char CityGroup = 0;
@@ -43,10 +52,16 @@ int read_data_files(std::string& message);
 
 void build_group_lists();
 
-// Writers: whole file or nothing (temporary file, flush, rename). They return
-// 0 on success, otherwise -1 with the system's reason in `error`; the file on
-// disk is then unchanged.
+// Writers: whole file or nothing (temporary file, flush, rename), each
+// under its file's lock (data::FileLock). They return 0 on success,
+// FileChangedOnDisk when another program changed the file since this one
+// read it (the tables are then stale: read the files again), otherwise -1
+// with the system's reason in `error`; the file on disk is then unchanged.
+// The satellite file is written with its companion as one pair: the
+// companion's rows follow the table (with the full sets `fresh` just
+// imported).
 int write_sat_file(std::string& error);
+int write_sat_files(const std::vector<OmmRecord>& fresh, std::string& error);
 int write_qth_file(std::string& error);
 int write_city_file(std::string& error);
 int write_city_record(int index, std::string& error);

@@ -106,9 +106,11 @@ void write_form(Form& form) {
     const data::CityRecord before = data::CityTable[slot];
     data::CityTable[slot] = work;
     std::string error;
-    if (data::write_city_record(screen::CityIndex, error) != 0) {
+    if (const int status = data::write_city_record(screen::CityIndex, error); status != 0) {
         data::CityTable[slot] = before;
         show_write_failure(data::CityFileName, error);
+        // Another program's cities are the ones to show and use now.
+        if (status == data::FileChangedOnDisk) screen::after_city_write();
         return;
     }
     screen::WorkCity = work;

@@ -160,16 +160,6 @@ private:
     std::string encoding_;
 };
 
-// The companion file follows the satellite file just written: the full
-// sets of this import, and those of the old companion that still match.
-void write_companion(const std::vector<data::OmmRecord>& fresh, ImportConsole& console) {
-    std::string error;
-    if (data::update_companion(data::SatFileName, data::SatTable, fresh, error) == 0) return;
-    console.show(std::string(import_text::WriteFailed) + data::companion_path(data::SatFileName) + ": " + error +
-                 import_text::CompanionFailedEnd);
-    console.read_key();
-}
-
 }  // namespace
 
 std::string set_problem(const data::SatRecord& set) {
@@ -205,9 +195,9 @@ void reload_tables() {
     data::build_group_lists();
 }
 
-bool write_satellites(ImportConsole& console) {
+bool write_satellites(ImportConsole& console, const std::vector<data::OmmRecord>& fresh) {
     std::string error;
-    if (data::write_sat_file(error) == 0) {
+    if (data::write_sat_files(fresh, error) == 0) {
         KepfileChanged = true;
         return true;
     }
@@ -292,8 +282,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     if (outcome != ImportAbandoned) {
         console.show(all ? import_text::WriteAll : import_text::WriteOne);
         if (is_key(console.read_key(), 'Y')) {
-            if (write_satellites(console)) {
-                write_companion(fresh, console);
+            if (write_satellites(console, fresh)) {
                 console.show("\n");
                 outcome = ImportWritten;
             } else {

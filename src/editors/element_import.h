@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "data/omm.h"
 #include "data/records.h"
 
 namespace editors {
@@ -59,9 +61,10 @@ constexpr const char* WriteFailed = "\nCould not write ";
 constexpr const char* OmmError = "\nError in OMM file: ";
 constexpr const char* OmmErrorEnd = "\nStrike a key";
 // A file in an encoding the readers do not take (UTF-16, UTF-32, binary).
-constexpr const char* EncodingError = "\nThe file holds ";
-constexpr const char* EncodingErrorEnd = ", not ASCII or UTF-8 text.\nStrike a key";
-constexpr const char* CompanionFailedEnd = "\nThe satellite file is written; its full sets are not kept.\nStrike a key";
+constexpr const char* EncodingError = "
+The file holds ";
+constexpr const char* EncodingErrorEnd = ", not ASCII or UTF-8 text.
+Strike a key";
 constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the changes are discarded.\nStrike a key";
 }  // namespace import_text
 
@@ -86,8 +89,9 @@ std::string set_problem(const data::SatRecord& set);
 // file does not cover come back empty.
 void reload_tables();
 
-// Writes the satellite table; on failure shows why and waits for a key.
-// True when written.
-bool write_satellites(ImportConsole& console);
+// Writes the satellite table and its companion with the full sets `fresh`
+// just imported; on failure (another program's change since the tables
+// were read among them) shows why and waits for a key. True when written.
+bool write_satellites(ImportConsole& console, const std::vector<data::OmmRecord>& fresh = {});
 
 }  // namespace editors

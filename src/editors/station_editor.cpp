@@ -95,9 +95,12 @@ void write_form(Form& form) {
     const data::QthRecord before = data::Qth;
     data::Qth = work;
     std::string error;
-    if (data::write_qth_file(error) != 0) {
+    if (const int status = data::write_qth_file(error); status != 0) {
         data::Qth = before;
         show_write_failure(data::QthFileName, error);
+        // Another program's station is the one to show and use now.
+        if (status == data::FileChangedOnDisk && screen::after_station_write() != 0)
+            platform::fatal_exit(1, "Malloc failed: Cannot allocate memory\n", true);
         return;
     }
     form.written = true;

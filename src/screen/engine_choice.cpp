@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/element_files.h"
 #include "data/omm.h"
 #include "data/tables.h"
 #include "screen/default_model.h"
@@ -36,7 +37,7 @@ int start_engine(orbit::Engine engine, std::string& note, std::string& error) {
     DefaultModel.companion = nullptr;
     if (engine != orbit::Engine::Sgp4) return 0;
     CompanionSets.clear();
-    if (data::load_companion(data::SatFileName, CompanionSets, error) != data::OmmRead) return 1;
+    if (data::read_companion(data::SatFileName, CompanionSets, error) != data::OmmRead) return 1;
     RunChoice.companion = &CompanionSets;
     DefaultModel.companion = &CompanionSets;
 

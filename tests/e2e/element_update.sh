@@ -29,6 +29,13 @@ while IFS='|' read -r path says options; do
   grep -qF "kepfile is unchanged" err || fail "$path: does not say kepfile is unchanged: $(cat err)"
   cmp -s kepfile before.kep || fail "$path: kepfile changed"
   cmp -s kepfile.omm.csv before.omm || fail "$path: the companion file changed"
+  # A failed fetch is not remembered: asked again at once, it fails again
+  # for its own reason instead of being skipped for two hours.
+  grep -qF "$base$path" kepfile.fetched 2>/dev/null && fail "$path: the failed fetch was remembered"
+  # shellcheck disable=SC2086
+  "$tool" update --url "$base$path" $options >out 2>err
+  [ "$?" -ne 0 ] || fail "$path again: exit status 0"
+  grep -qF "$says" err || fail "$path again: no [$says] in: $(cat err)"
 done <<'CASES'
 /forbidden|HTTP 403|
 /missing|HTTP 404|
@@ -70,6 +77,9 @@ cmp -s kepfile after.kep || fail "a guarded update changed kepfile"
 # Three hours later it is fetched again; the sets are now current.
 KORMELIN_CLOCK=2018-01-21T15:00:00Z "$tool" update --url "$base/moved" >out 2>err || fail "update 3 hours later: $(cat err)"
 expect_eq "second summary" "$(tail -1 out)" "kepfile: 0 updated, 2 already current, 0 added"
+# Sets that changed nothing were still an answer: the guard holds.
+KORMELIN_CLOCK=2018-01-21T15:30:00Z "$tool" update --url "$base/moved" >out 2>err || fail "guarded after no change"
+grep -qF "$base/moved was fetched 30 min ago; not again within 2 hours" err || fail "guard after no change: $(cat err)"
 # --force fetches at once.
 "$tool" update --url "$base/moved" --force >out 2>err || fail "forced update: $(cat err)"
 grep -q "not again" err && fail "--force was guarded"

@@ -16,15 +16,22 @@ answers by path:
   /hugeline    200 whose header holds one line of 20 MB
   /deep        200 with JSON nested 100,000 levels deep
   /utf16       200 with CSV_FILE in UTF-16
+  /files/NAME  200 with the file NAME of the server's working directory
+  /hold/NAME   as /files/NAME, but first makes NAME.asked and holds the
+               reply until the test makes NAME.go (a slow server whose
+               reply comes exactly when the test wants it)
+NAME is letters, digits, '.', '-' and '_', and starts with neither '.' nor '-'.
 Ends by itself after 120 seconds."""
 
 import os
+import re
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LIFETIME = 120  # s: the server never outlives a test run
+NAME = re.compile(r'^[A-Za-z0-9_][A-Za-z0-9._-]*$')
 
 BAD_ORBIT = (b'OBJECT_NAME,OBJECT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,'
              b'MEAN_ANOMALY,EPHEMERIS_TYPE,CLASSIFICATION_TYPE,NORAD_CAT_ID,ELEMENT_SET_NO,REV_AT_EPOCH,BSTAR,'
@@ -88,6 +95,18 @@ class Handler(BaseHTTPRequestHandler):
         elif path == '/utf16':
             with open(self.server.csv_file, 'rb') as f:
                 self.reply(200, f.read().decode('utf-8').encode('utf-16'), 'text/csv')
+        elif path.startswith('/files/') or path.startswith('/hold/'):
+            name = path.split('/', 2)[2]
+            if not NAME.match(name) or not os.path.isfile(name):
+                self.reply(404, b'Not Found\n')
+                return
+            if path.startswith('/hold/'):
+                open(name + '.asked', 'w').close()
+                deadline = time.monotonic() + LIFETIME
+                while not os.path.exists(name + '.go') and time.monotonic() < deadline:
+                    time.sleep(0.05)
+            with open(name, 'rb') as f:
+                self.reply(200, f.read(), 'text/csv')
         elif path == '/silent':
             # Say nothing until the client hangs up or the server's life ends.
             time.sleep(LIFETIME)

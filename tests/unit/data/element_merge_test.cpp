@@ -94,5 +94,27 @@ TEST(CompanionRows, FollowTheTableByNumberAndEpoch) {
     EXPECT_EQ(rows[1].bstar, 2e-4);  // the fresh set
 }
 
+// Three slots of one satellite at three epochs (an old set kept beside
+// the current one) each keep their own full set and B*.
+TEST(CompanionRows, KeepEverySetOfOneSatellite) {
+    SatSlotTable table{};
+    std::vector<OmmRecord> fresh;
+    for (int i = 0; i < 3; ++i) {
+        table[static_cast<std::size_t>(i)] = set_of("ISS", "25544", 2460000.5 + i);
+        OmmRecord full;
+        full.noradCatId = 25544;
+        full.epoch = 2460000.5 + i;
+        full.bstar = 1e-5 * (i + 1);
+        fresh.push_back(full);
+    }
+    const std::vector<OmmRecord> rows = companion_rows(table, {}, fresh);
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const OmmRecord* row = find_companion_record(rows, 25544, 2460000.5 + i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->bstar, 1e-5 * (i + 1));
+    }
+}
+
 }  // namespace
 }  // namespace data

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <vector>
 
+#include "data/element_files.h"
 #include "data/group_sites.h"
 
 namespace data {
@@ -331,6 +332,85 @@ TEST_F(TablesTest, SaveWritesThroughALinkAndKeepsModeAndOwner) {
     ASSERT_EQ(read_data_files(error), 0);
     EXPECT_STREQ(SatTable[0].name, "NEW");
     fs::remove_all(short_dir);
+}
+
+// A program that read the files must not write its copy over another
+// program's later change (kormelin-data update while kormelin runs): each
+// writer refuses, the other program's bytes stay, and once the files are
+// read again the write goes through.
+TEST_F(TablesTest, StaleCopiesAreNotWrittenOverNewerFiles) {
+    struct Case {
+        const char* file;
+        int (*writer)(std::string&);
+    } cases[] = {
+        {"kepfile", write_sat_file},
+        {"kepfile", [](std::string& e) { return write_sat_files({}, e); }},
+        {"qthfile", write_qth_file},
+        {"cityfile", write_city_file},
+        {"cityfile", [](std::string& e) { return write_city_record(2, e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_station('A', 'A');
+        write_bytes(CityFileName, std::vector<std::uint8_t>(CityRecordSize, 'c'));
+        write_sats({sat("MINE", "A")});
+        std::string error;
+        ASSERT_EQ(read_data_files(error), 0) << error;
+        const std::string path = (dir_ / c.file).string();
+        // Another program's save: a new file renamed into place.
+        const std::vector<std::uint8_t> theirs(std::string(c.file) == "qthfile" ? QthRecordSize : 222, 'T');
+        write_bytes((path + ".theirs").c_str(), theirs);
+        fs::rename(path + ".theirs", path);
+        EXPECT_EQ(c.writer(error), FileChangedOnDisk);
+        EXPECT_EQ(error, ChangedSinceRead);
+        EXPECT_EQ(fs::file_size(path), theirs.size());
+        // Read again, the tables are current and may be written.
+        write_station('A', 'A');
+        ASSERT_EQ(read_data_files(error), 0) << error;
+        EXPECT_EQ(c.writer(error), 0) << error;
+    }
+}
+
+// The satellite file and its companion are one pair: when the companion
+// cannot be written (a full disk, here a file size limit between the two
+// files' sizes), the satellite file is not written either.
+TEST_F(TablesTest, KepfileIsNotWrittenWithoutItsCompanion) {
+    std::vector<OmmRecord> rows;
+    for (int i = 0; i < SatSlots; ++i) {
+        char id[20];
+        std::snprintf(id, sizeof id, "%d", 40000 + i);
+        SatTable[static_cast<std::size_t>(i)] = sat("LONG", "A");
+        set_field(SatTable[static_cast<std::size_t>(i)].satId, id);
+        SatTable[static_cast<std::size_t>(i)].epoch = 2458000.5;
+        OmmRecord full;
+        full.objectName = "LONG NAME " + std::string(300, 'X');  // the companion keeps names whole
+        full.noradCatId = 40000 + i;
+        full.epoch = 2458000.5;
+        full.epochText = "2017-09-04T00:00:00.000000";
+        rows.push_back(full);
+    }
+    std::string error;
+    ASSERT_EQ(write_sat_files(rows, error), 0) << error;
+    const std::string companion = companion_of(SatFileName);
+    const auto companion_size = fs::file_size(companion);
+    ASSERT_GT(companion_size, 50000u);
+    write_station('A', 'A');
+    write_bytes(CityFileName, {});
+    ASSERT_EQ(read_data_files(error), 0) << error;
+    std::ifstream in(SatFileName, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), {});
+
+    SatTable[0].epoch += 1.0;  // a new set for slot 1: its row goes
+    {
+        FileSizeLimit limit(50000);
+        EXPECT_EQ(write_sat_file(error), -1);
+    }
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    std::ifstream again(SatFileName, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
+    EXPECT_EQ(fs::file_size(companion), companion_size);
+    EXPECT_EQ(write_sat_file(error), 0) << error;
+    EXPECT_LT(fs::file_size(companion), companion_size);
 }
 
 }  // namespace

@@ -320,6 +320,24 @@ TEST_F(CityScreenTest, WriteFailureIsReported) {
     EXPECT_STREQ(data::CityTable[3].name, "Paris");
 }
 
+// Another program wrote the city file after this one read it: the form's
+// city is not written over it; the screen says so and the program takes
+// the other cities.
+TEST_F(CityScreenTest, StaleCopyIsNotWrittenOverAnotherProgramsCities) {
+    std::vector<data::CityRecord> theirs(4);
+    theirs[3] = city("Lyon", 45.764, 355.165, 170.0, "A");
+    write_cities(theirs);
+    const auto before = file_bytes(city_path_);
+    type("CHANGED");
+    press(platform::scan::Ins);
+    platform::push_key(' ');
+    EXPECT_FALSE(edit_slot(3));
+    const std::string shown = screen_row(1, 1, 80) + screen_row(2, 1, 80) + screen_row(3, 1, 80);
+    EXPECT_NE(shown.find("changed by another program since it was read"), std::string::npos) << shown;
+    EXPECT_EQ(file_bytes(city_path_), before);
+    EXPECT_STREQ(data::CityTable[3].name, "Lyon");
+}
+
 // Enter with no number in the selection menu chooses no city: the menu
 // stays, no form opens and Ins (read by the menu, not a form) writes
 // nothing; London in slot 0 keeps its record. With an empty satellite group

@@ -372,6 +372,24 @@ TEST_F(StationScreenTest, WriteFailureIsReported) {
     EXPECT_STREQ(data::Qth.call, "G0KRM");
 }
 
+// Another program wrote the station file after this one read it: the
+// form's record is not written over it; the screen says so and the program
+// takes the other station.
+TEST_F(StationScreenTest, StaleCopyIsNotWrittenOverAnotherProgramsStation) {
+    data::QthRecord theirs = sample_station();
+    data::set_field(theirs.call, "THEIRS");
+    write_station(theirs);
+    const auto before = file_bytes(qth_path_);
+    type("CHANGED");
+    press(platform::scan::Ins);
+    platform::push_key(' ');  // the key the report waits for
+    EXPECT_FALSE(editors::edit_station());
+    const std::string shown = screen_row(1, 1, 80) + screen_row(2, 1, 80) + screen_row(3, 1, 80);
+    EXPECT_NE(shown.find("changed by another program since it was read"), std::string::npos) << shown;
+    EXPECT_EQ(file_bytes(qth_path_), before);
+    EXPECT_STREQ(data::Qth.call, "THEIRS");
+}
+
 // Graphics CGA -> EGA -> CGA: the map buffers and the map files of the
 // adapter named follow each write, and the map screen takes its size.
 TEST_F(StationScreenTest, GraphicsAdapterSwitch) {
