@@ -61,10 +61,8 @@ constexpr const char* WriteFailed = "\nCould not write ";
 constexpr const char* OmmError = "\nError in OMM file: ";
 constexpr const char* OmmErrorEnd = "\nStrike a key";
 // A file in an encoding the readers do not take (UTF-16, UTF-32, binary).
-constexpr const char* EncodingError = "
-The file holds ";
-constexpr const char* EncodingErrorEnd = ", not ASCII or UTF-8 text.
-Strike a key";
+constexpr const char* EncodingError = "\nThe file holds ";
+constexpr const char* EncodingErrorEnd = ", not ASCII or UTF-8 text.\nStrike a key";
 constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the changes are discarded.\nStrike a key";
 }  // namespace import_text
 
