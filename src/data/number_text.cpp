@@ -77,8 +77,11 @@ LineWriter& LineWriter::put(char c) {
 }
 
 LineWriter& LineWriter::integer(long long value, int width, bool zero_fill) {
-    char digits[24];
-    char* end = digits + sizeof digits;
+    // Built right to left in one piece: digits, the zeros of a zero fill,
+    // the sign, then the blanks.
+    constexpr int Room = 48;
+    char piece[Room];
+    char* end = piece + Room;
     char* p = end;
     // Unsigned, so that the most negative value has a magnitude too.
     unsigned long long u = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
@@ -86,11 +89,22 @@ LineWriter& LineWriter::integer(long long value, int width, bool zero_fill) {
         *--p = static_cast<char>('0' + u % 10);
         u /= 10;
     } while (u != 0);
-    const std::size_t n = static_cast<std::size_t>(end - p) + (value < 0 ? 1 : 0);
-    const std::size_t pad = width > 0 && n < static_cast<std::size_t>(width) ? static_cast<std::size_t>(width) - n : 0;
-    if (!zero_fill) fill(' ', pad);
-    if (value < 0) put('-');
-    if (zero_fill) fill('0', pad);
+    const int sign = value < 0 ? 1 : 0;
+    const int digits = static_cast<int>(end - p);
+    const int pad = width > digits + sign ? width - digits - sign : 0;
+    if (pad > Room - 24) {
+        // A width wider than any line: the fill goes piece by piece.
+        if (!zero_fill) fill(' ', static_cast<std::size_t>(pad));
+        if (sign != 0) put('-');
+        if (zero_fill) fill('0', static_cast<std::size_t>(pad));
+        raw(p, static_cast<std::size_t>(digits));
+        return *this;
+    }
+    if (zero_fill)
+        for (int i = 0; i < pad; ++i) *--p = '0';
+    if (sign != 0) *--p = '-';
+    if (!zero_fill)
+        for (int i = 0; i < pad; ++i) *--p = ' ';
     raw(p, static_cast<std::size_t>(end - p));
     return *this;
 }

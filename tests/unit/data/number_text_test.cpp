@@ -52,9 +52,9 @@ TEST(LineWriter, IntegerMatchesPrintf) {
     const long long values[] = {0, 5, -5, 9, 10, -10, 99, 100, -100, 2018, -2018, 12345, INT_MAX, INT_MIN,
                                 LLONG_MAX, LLONG_MIN};
     for (const long long v : values) {
-        for (const int width : {0, 1, 2, 3, 4, 6}) {
+        for (const int width : {0, 1, 2, 3, 4, 6, 24, 30, 100}) {
             for (const bool zero : {false, true}) {
-                char mine[64], theirs[64];
+                char mine[128], theirs[128];
                 data::LineWriter(mine, sizeof mine).integer(v, width, zero);
                 std::snprintf(theirs, sizeof theirs, zero ? "%0*lld" : "%*lld", width, v);
                 EXPECT_STREQ(mine, theirs) << "value " << v << " width " << width << " zero " << zero;
