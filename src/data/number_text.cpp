@@ -113,11 +113,27 @@ LineWriter& LineWriter::fixed(double value, int width, int precision) {
     // The largest double has 309 integer digits; the precision is capped
     // well above any a report uses.
     char digits[420];
+    const char* start = digits;
     std::size_t n = 0;
     if (std::isnan(value) || std::isinf(value)) {
         if (std::signbit(value)) digits[n++] = '-';
         std::memcpy(digits + n, std::isnan(value) ? "nan" : "inf", 3);
         n += 3;
+    } else if (precision == 0 && std::fabs(value) < 4503599627370496.0) {
+        // Whole numbers, the reports' usual case: below 2^52 rounding to the
+        // nearest integer, ties to even, is exact and gives printf's digits.
+        // The sign stays for a negative value that rounds to zero.
+        const double whole = std::nearbyint(value);
+        auto u = static_cast<unsigned long long>(std::fabs(whole));
+        char* end = digits + sizeof digits;
+        char* p = end;
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (std::signbit(value)) *--p = '-';
+        start = p;
+        n = static_cast<std::size_t>(end - p);
     } else {
         if (precision < 0) precision = 6;
         if (precision > 100) precision = 100;
@@ -125,7 +141,7 @@ LineWriter& LineWriter::fixed(double value, int width, int precision) {
         n = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - digits) : 0;
     }
     if (width > 0 && n < static_cast<std::size_t>(width)) fill(' ', static_cast<std::size_t>(width) - n);
-    raw(digits, n);
+    raw(start, n);
     return *this;
 }
 

@@ -32,7 +32,8 @@ public:
     LineWriter& integer(long long value, int width = 0, bool zero_fill = false);
     // "%*.*f": correctly rounded (ties of the exact binary value to even),
     // "-" kept for negative zero and values that round to it, "nan"/"inf"
-    // (with "-" for a set sign bit) padded to the width.
+    // (with "-" for a set sign bit) padded to the width. A negative precision
+    // is 6, as in printf; one above 100 is taken as 100.
     LineWriter& fixed(double value, int width, int precision);
 
     // What the whole line would take without the cut, like snprintf's result.

@@ -35,7 +35,7 @@ TEST(LineWriter, FixedMatchesPrintfOnEdgeValues) {
         0.25, 0.75, 0.125, 0.375, 0.0625, 0.05, 0.15, 0.35, 2.675, 1.005, 1.0005, 9.95, 99.95, 0.0005,
         // Report values at their columns' limits and past them.
         359.5, 360.0, -179.5, 89.5, -89.5, 99.5, 999.5, 9999.5, 99999.5, 999999.5, 123456.5, -123456.5,
-        4503599627370495.5, 9007199254740993.0, 1e15, 1e22, 1e23, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN,
+        4503599627370495.5, -4503599627370494.5, 4503599627370496.0, 4503599627370497.0, 9007199254740993.0, 1e15, 1e22, 1e23, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN,
         std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
         nan, -nan, inf, -inf};
     for (const double v : values) {
