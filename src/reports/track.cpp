@@ -339,14 +339,17 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
         const double phase = orbit::orbit_phase(m);
         int warning = 0;
         orbit::mode_letter(m, phase, rec, mode, warning);
-        // The line's instant is reckoned into calendar fields once, for its
-        // date text and the rotor table alike.
-        const timecal::CalendarFields cal = timecal::text_fields(m.time);
-        char date[20];
-        data::LineWriter date_line(date, 17);
-        timecal::write_date_text(date_line, cal, 0);
-        if (feeds_rotor(run)) fill_rotor_time(cal);
         const char mark = (st.sun_elevation < -7.0 && st.eclipsed == 0) ? 'V' : ' ';
+        // The step's instant is reckoned into calendar fields once, for the
+        // line's date text and the rotor table alike, and only when either
+        // is written: a visual run steps through many unseen instants.
+        char date[20] = {};
+        if (visual == 0 || mark == 'V' || feeds_rotor(run)) {
+            const timecal::CalendarFields cal = timecal::text_fields(m.time);
+            data::LineWriter date_line(date, 17);
+            timecal::write_date_text(date_line, cal, 0);
+            if (feeds_rotor(run)) fill_rotor_time(cal);
+        }
         const double shift = orbit::doppler(m, 1, mode, rec.freqText);
         const double line_time = m.time;
         progress.last_step = line_time;
