@@ -36,8 +36,9 @@ void print_page_title(ReportRun& run, const data::SatRecord& rec) {
 }  // namespace
 
 void compose_schedule_line(ReportRun& run, const SchedulePass& pass) {
-    const std::string line = schedule_line_text(pass);
-    std::snprintf(run.line, ReportLineSize, "%s", line.c_str());
+    static_assert(ScheduleLineSize <= ReportLineSize);
+    data::LineWriter line(run.line, ScheduleLineSize);
+    write_schedule_line(line, pass);
     output_piece(run, run.line);
     output_line_end(run);
 }

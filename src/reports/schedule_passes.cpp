@@ -148,7 +148,9 @@ void step_past_pass(orbit::Model& m, const data::SatRecord& rec) {
     m.search.start = m.time;
 }
 
-std::string schedule_line_text(const SchedulePass& pass) {
+void write_schedule_line(data::LineWriter& line, const SchedulePass& pass) {
+    // Each instant's calendar is reckoned once; the set's date and time come
+    // from one text.
     char aos[20], max[20], los[20];
     std::int16_t st = 0;
     timecal::julian_to_text(pass.aos, aos, st, 0);
@@ -156,11 +158,16 @@ std::string schedule_line_text(const SchedulePass& pass) {
     timecal::julian_to_text(pass.los, los, st, 0);
     char los_date[8] = {};
     std::memcpy(los_date, los, 7);
-    char line[160];
-    std::snprintf(line, sizeof line, " %s    %s     %s %s   %6.0lf%s  %6.0lf    %5.0lf", aos, max + 8, los + 8,
-                  los_date, pass.figure, pass.marker == 2 ? " EL" : (pass.marker == 1 ? " * " : "   "),
-                  pass.azimuth, pass.orbit);
-    return line;
+    line.put(' ').text(aos).text("    ").text(max + 8).text("     ").text(los + 8).put(' ').text(los_date);
+    line.text("   ").fixed(pass.figure, 6, 0).text(pass.marker == 2 ? " EL" : (pass.marker == 1 ? " * " : "   "));
+    line.text("  ").fixed(pass.azimuth, 6, 0).text("    ").fixed(pass.orbit, 5, 0);
+}
+
+std::string schedule_line_text(const SchedulePass& pass) {
+    char text[ScheduleLineSize];
+    data::LineWriter line(text, sizeof text);
+    write_schedule_line(line, pass);
+    return text;
 }
 
 }  // namespace reports

@@ -4,8 +4,10 @@
 // several satellites at once share it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "data/number_text.h"
 #include "data/records.h"
 #include "orbit/state.h"
 #include "time/julian.h"
@@ -40,7 +42,10 @@ int find_schedule_pass(orbit::Model& m, const data::SatRecord& rec, const orbit:
 // Past the pass just found: the model moves on and the next rise search starts.
 void step_past_pass(orbit::Model& m, const data::SatRecord& rec);
 
-// The line of a pass, without its line end.
+// The line of a pass, without its line end, cut to ScheduleLineSize - 1
+// characters.
+constexpr std::size_t ScheduleLineSize = 160;
+void write_schedule_line(data::LineWriter& line, const SchedulePass& pass);
 std::string schedule_line_text(const SchedulePass& pass);
 
 }  // namespace reports

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/group_sites.h"
+#include "data/number_text.h"
 #include "orbit/elements.h"
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
@@ -338,22 +339,30 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
         const double phase = orbit::orbit_phase(m);
         int warning = 0;
         orbit::mode_letter(m, phase, rec, mode, warning);
-        char date[20];
-        std::int16_t status = 0;
-        timecal::julian_to_text(m.time, date, status, 0);
-        if (feeds_rotor(run)) fill_rotor_time(m.time);
         const char mark = (st.sun_elevation < -7.0 && st.eclipsed == 0) ? 'V' : ' ';
+        // The step's instant is reckoned into calendar fields once, for the
+        // line's date text and the rotor table alike, and only when either
+        // is written: a visual run steps through many unseen instants.
+        char date[20] = {};
+        if (visual == 0 || mark == 'V' || feeds_rotor(run)) {
+            const timecal::CalendarFields cal = timecal::text_fields(m.time);
+            data::LineWriter date_line(date, 17);
+            timecal::write_date_text(date_line, cal, 0);
+            if (feeds_rotor(run)) fill_rotor_time(cal);
+        }
         const double shift = orbit::doppler(m, 1, mode, rec.freqText);
         const double line_time = m.time;
         progress.last_step = line_time;
 
         if (visual == 0) {
             if (!batch_allows(run, line_time)) break;
-            std::snprintf(run.line, ReportLineSize,
-                          "%s  %3.0lf/%2.0lf  %3.0lf/%3.0lf  %6.0lf/%3.0lf/%c %4.0lf/%1u/%c    %6.0lf%s  %3.0lf  %3.0lf",
-                          date, st.azimuth, st.elevation, st.subsat_longitude, st.subsat_latitude, st.range,
-                          std::fmax(phase - 0.5, 0.0), mode, squint, static_cast<unsigned>(st.eclipsed), mark, shift,
-                          "Hz", st.earth_size, st.sse_angle);
+            data::LineWriter line(run.line, ReportLineSize);
+            line.text(date).text("  ").fixed(st.azimuth, 3, 0).put('/').fixed(st.elevation, 2, 0);
+            line.text("  ").fixed(st.subsat_longitude, 3, 0).put('/').fixed(st.subsat_latitude, 3, 0);
+            line.text("  ").fixed(st.range, 6, 0).put('/').fixed(std::fmax(phase - 0.5, 0.0), 3, 0).put('/').put(mode);
+            line.put(' ').fixed(squint, 4, 0).put('/').integer(static_cast<unsigned>(st.eclipsed), 1).put('/').put(mark);
+            line.text("    ").fixed(shift, 6, 0).text("Hz").text("  ").fixed(st.earth_size, 3, 0);
+            line.text("  ").fixed(st.sse_angle, 3, 0);
             show_report_line(run);
             ++run.screen.line;
             write_line_to_destinations(run, rec, visual);
@@ -368,9 +377,10 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
             timecal::format_sexagesimal(ra_text, right_ascension);
             timecal::format_sexagesimal(dec_text, declination);
             timecal::format_sexagesimal(lst_text, lst);
-            std::snprintf(run.line, ReportLineSize, "%s   %3.0lf/%2.0lf   %3.0lf/%3.0lf    %s    %s    %s", date,
-                          st.azimuth, st.elevation, st.subsat_longitude, st.subsat_latitude, ra_text, dec_text,
-                          lst_text);
+            data::LineWriter line(run.line, ReportLineSize);
+            line.text(date).text("   ").fixed(st.azimuth, 3, 0).put('/').fixed(st.elevation, 2, 0);
+            line.text("   ").fixed(st.subsat_longitude, 3, 0).put('/').fixed(st.subsat_latitude, 3, 0);
+            line.text("    ").text(ra_text).text("    ").text(dec_text).text("    ").text(lst_text);
             show_report_line(run);
             ++run.screen.line;
             write_line_to_destinations(run, rec, visual);

@@ -59,8 +59,11 @@ int rotor_point(int elevation, int azimuth) {
 }
 
 void fill_rotor_time(timecal::JulianDay jd) {
+    if (RotorTableOn) fill_rotor_time(timecal::text_fields(jd));
+}
+
+void fill_rotor_time(const timecal::CalendarFields& cal) {
     if (!RotorTableOn) return;
-    const timecal::CalendarFields cal = timecal::text_fields(jd);
     RotorEntry& r = CurrentRotorEntry;
     r.year = static_cast<std::uint16_t>(cal.year);
     r.month = static_cast<std::uint8_t>(cal.month_index + 1);

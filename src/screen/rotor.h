@@ -41,6 +41,7 @@ int rotor_point(int elevation, int azimuth);
 // While the rotor table is on: the entry's date and time fields as the date
 // text of the instant shows them.
 void fill_rotor_time(timecal::JulianDay jd);
+void fill_rotor_time(const timecal::CalendarFields& cal);
 // The entry's fields from the satellite's look angles, frequency and phase.
 void set_rotor_name(const char* name, std::size_t size);
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly);

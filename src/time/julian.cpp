@@ -68,24 +68,21 @@ CalendarFields text_fields(JulianDay jd) {
     return cal;
 }
 
+void write_date_text(data::LineWriter& line, const CalendarFields& cal, int four_digit_year) {
+    line.integer(cal.day, 2, true).text(data::MonthNames[cal.month_index], 3);
+    if (four_digit_year != 0)
+        line.integer(cal.year, 4, true);
+    else
+        line.integer(cal.year % 100, 2, true);
+    line.put(' ').integer(cal.hour, 2, true).integer(cal.minute, 2, true).integer(cal.second, 2, true);
+}
+
 void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year) {
     status = 1;
-    const CalendarFields cal = text_fields(jd);
-
-    char line[64];
-    if (four_digit_year != 0)
-        std::snprintf(line, sizeof line, "%02d%3s%04d%c%02d%02d%02d", cal.day, data::MonthNames[cal.month_index], cal.year,
-                      ' ', cal.hour, cal.minute, cal.second);
-    else
-        std::snprintf(line, sizeof line, "%02d%3s%02d%c%02d%02d%02d", cal.day, data::MonthNames[cal.month_index],
-                      cal.year % 100, ' ', cal.hour, cal.minute, cal.second);
     // Only instants far outside the calendar's years give wider fields; the
     // caller's 17 bytes are never overrun.
-    std::size_t n = std::strlen(line);
-    if (n > DateFormLength) n = DateFormLength;
-    std::memcpy(text, line, n);
-    text[n] = 0;
-
+    data::LineWriter line(text, DateFormLength + 1);
+    write_date_text(line, text_fields(jd), four_digit_year);
     status = 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "data/number_text.h"
+
 namespace timecal {
 
 using JulianDay = double;
@@ -25,6 +27,9 @@ CalendarFields text_fields(JulianDay jd);
 // nonzero four_digit_year, DDMMMYY hhmmss otherwise. status is 1 on entry,
 // 0 on return.
 void julian_to_text(JulianDay jd, char* text, std::int16_t& status, int four_digit_year);
+// The same date form of fields already reckoned, onto a line; only instants
+// far outside the calendar's years make it longer than 16 characters.
+void write_date_text(data::LineWriter& line, const CalendarFields& cal, int four_digit_year);
 
 // The instant of a clock reading (seconds since 1970, UTC), through the date
 // text form as the classic clock conversion went.

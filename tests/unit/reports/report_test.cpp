@@ -82,6 +82,51 @@ TEST(ScheduleLine, ExampleValuesGiveTheSeventyThreeCharacterLine) {
     }
 }
 
+// The line as the C library's formatted output composed it, for values no
+// pass of a sound orbit gives as well as for ordinary ones.
+std::string printf_schedule_line(const reports::SchedulePass& pass) {
+    char aos[20], max[20], los[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(pass.aos, aos, st, 0);
+    timecal::julian_to_text(pass.max, max, st, 0);
+    timecal::julian_to_text(pass.los, los, st, 0);
+    char los_date[8] = {};
+    std::memcpy(los_date, los, 7);
+    char line[160];
+    std::snprintf(line, sizeof line, " %s    %s     %s %s   %6.0lf%s  %6.0lf    %5.0lf", aos, max + 8, los + 8,
+                  los_date, pass.figure, pass.marker == 2 ? " EL" : (pass.marker == 1 ? " * " : "   "),
+                  pass.azimuth, pass.orbit);
+    return line;
+}
+
+TEST(ScheduleLine, EdgeValuesGiveTheBytesOfFormattedOutput) {
+    reports::reset_report_state();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double t = jd_of("31DEC1999 235959");
+    struct Case {
+        double aos, figure, azimuth, orbit;
+        int marker;
+    } cases[] = {
+        {t, 0.5, 0.5, 0.5, 2},          {t, 1.5, 359.5, 1.5, 1},        {t, 2.5, -0.0, 2.5, 0},
+        {t, -0.4, -0.5, -0.0, 2},       {t, -0.5, 360.0, 99999.5, 2},   {t, 999999.5, 1e6, 123456.0, 0},
+        {t, nan, -nan, inf, 2},         {t, -inf, nan, -nan, 1},        {t, 1e120, -1e120, 1e22, 0},
+        {1e9, 10.0, 20.0, 30.0, 2},     {-1e9, 10.0, 20.0, 30.0, 2},    {t + 0.5, 89.5, 179.5, 9563.5, 2},
+    };
+    for (const Case& c : cases) {
+        reports::SchedulePass pass;
+        pass.aos = c.aos;
+        pass.max = c.aos + 0.004;
+        pass.los = c.aos + 0.008;
+        pass.figure = c.figure;
+        pass.marker = c.marker;
+        pass.azimuth = c.azimuth;
+        pass.orbit = c.orbit;
+        reports::compose_schedule_line(pass);
+        EXPECT_EQ(std::string(reports::ReportLine), printf_schedule_line(pass)) << "figure " << c.figure;
+    }
+}
+
 TEST(ReportKeyHandler, KeyTable) {
     struct Case {
         int menu;
