@@ -1,6 +1,7 @@
 #include "orbit/sgp4_deep.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "orbit/angle_reduction.h"
 
@@ -417,6 +418,55 @@ ResonanceRates resonance_rates(const DeepSpace& ds, double argpo, double argpdot
     return r;
 }
 
+// Steps from the epoch to a point (exact: the times are whole multiples of
+// the step).
+std::int64_t steps_to(double atime) { return static_cast<std::int64_t>(std::fabs(atime) / IntegratorStep); }
+
+// Keeps the point the integrator has just stepped to.
+void remember(DeepSpace& ds) {
+    ResonanceMemory& m = ds.memory;
+    const ResonancePoint p{ds.atime, ds.xli, ds.xni};
+    m.recent[m.next_recent] = p;
+    m.next_recent = (m.next_recent + 1) % ResonanceMemory::RecentPoints;
+    // Every point is passed on the way out from the epoch, so each side
+    // holds the multiples of its spacing up to the farthest point reached.
+    ResonanceMemory::Side& side = ds.atime > 0.0 ? m.after_epoch : m.before_epoch;
+    const std::int64_t k = steps_to(ds.atime);
+    if (k != (side.count + 1) * side.spacing) return;
+    if (side.count == ResonanceMemory::SidePoints) {
+        for (int i = 0; i < ResonanceMemory::SidePoints / 2; ++i) side.points[i] = side.points[2 * i + 1];
+        side.count = ResonanceMemory::SidePoints / 2;
+        side.spacing *= 2;
+        if (k != (side.count + 1) * side.spacing) return;
+    }
+    side.points[side.count++] = p;
+}
+
+// Puts the integrator at the point nearest to t at or before it on t's side
+// of the epoch (the epoch itself when there is none).
+void resume_before(DeepSpace& ds, double t, double no) {
+    const double reach = std::fabs(t);
+    ResonancePoint best{0.0, ds.xlamo, no};
+    auto consider = [&](const ResonancePoint& p) {
+        if (p.atime * t > 0.0 && std::fabs(p.atime) <= reach && std::fabs(p.atime) > std::fabs(best.atime)) best = p;
+    };
+    consider({ds.atime, ds.xli, ds.xni});
+    const ResonanceMemory& m = ds.memory;
+    for (const ResonancePoint& p : m.recent) consider(p);
+    const ResonanceMemory::Side& side = t > 0.0 ? m.after_epoch : m.before_epoch;
+    if (side.count > 0) {
+        // The farthest kept point at or before t.
+        const double steps = std::floor(reach / IntegratorStep);
+        const double last = static_cast<double>(side.count) * static_cast<double>(side.spacing);
+        const std::int64_t index =
+            steps >= last ? side.count - 1 : static_cast<std::int64_t>(steps) / side.spacing - 1;
+        if (index >= 0) consider(side.points[index]);
+    }
+    ds.atime = best.atime;
+    ds.xli = best.xli;
+    ds.xni = best.xni;
+}
+
 }  // namespace
 
 void deep_secular(DeepSpace& ds, double argpo, double argpdot, double t, double gsto, double no,
@@ -430,13 +480,9 @@ void deep_secular(DeepSpace& ds, double argpo, double argpdot, double t, double 
     nm = no;
     if (ds.irez == 0) return;
 
-    // Restart from epoch when t lies on the other side of it or behind
-    // where the integrator stands; otherwise continue from there.
-    if (ds.atime == 0.0 || t * ds.atime <= 0.0 || std::fabs(t) < std::fabs(ds.atime)) {
-        ds.atime = 0.0;
-        ds.xni = no;
-        ds.xli = ds.xlamo;
-    }
+    // Integrate from the point nearest to t on its side of the epoch, at or
+    // before it: where the integrator stands, a point it passed, or the epoch.
+    resume_before(ds, t, no);
     const double delt = t > 0.0 ? IntegratorStep : -IntegratorStep;
     ResonanceRates r{};
     double ft = 0.0;
@@ -449,6 +495,8 @@ void deep_secular(DeepSpace& ds, double argpo, double argpdot, double t, double 
         ds.xli = ds.xli + r.xldot * delt + r.xndt * IntegratorHalfStepSquared;
         ds.xni = ds.xni + r.xndt * delt + r.xnddt * IntegratorHalfStepSquared;
         ds.atime = ds.atime + delt;
+        ++ds.steps_taken;
+        remember(ds);
     }
     nm = ds.xni + r.xndt * ft + r.xnddt * ft * ft * 0.5;
     const double xl = ds.xli + r.xldot * ft + r.xndt * ft * ft * 0.5;

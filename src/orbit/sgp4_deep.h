@@ -2,6 +2,8 @@
 // long-period terms, and the resonance integrator of 12 h and 24 h orbits.
 #pragma once
 
+#include <cstdint>
+
 namespace orbit::sgp4 {
 
 // Lunar and solar theory of the model.
@@ -21,6 +23,32 @@ constexpr double SinSolarPerigee = -0.98088458;
 // Earth rotation of the resonance terms (rad/min).
 constexpr double ResonanceEarthRate = 4.37526908801129966e-3;
 
+// A point the resonance integrator stood at: minutes from epoch (a whole
+// number of its steps), longitude and mean motion there.
+struct ResonancePoint {
+    double atime = 0, xli = 0, xni = 0;
+};
+
+// Points the resonance integrator has passed, to go back to when time goes
+// back instead of the epoch, so that the cost of a propagation does not grow
+// with the time since the epoch. The steps from a point are those from the
+// epoch through it, so a state does not depend on where the integration
+// started. Kept: the latest few points passed, and on each side of the epoch
+// every `spacing`-th step out to the farthest reached (when full, every
+// other one is dropped and the spacing doubles).
+struct ResonanceMemory {
+    static constexpr int RecentPoints = 8;
+    static constexpr int SidePoints = 32;
+    struct Side {
+        ResonancePoint points[SidePoints]{};  // at steps spacing, 2 spacing, ...
+        int count = 0;
+        std::int64_t spacing = 1;
+    };
+    ResonancePoint recent[RecentPoints]{};
+    int next_recent = 0;
+    Side after_epoch{}, before_epoch{};
+};
+
 // Coefficients and integrator state of a deep-space satellite.
 struct DeepSpace {
     // long-period lunar-solar periodics
@@ -37,6 +65,8 @@ struct DeepSpace {
     double del1 = 0, del2 = 0, del3 = 0, xfact = 0, xlamo = 0;
     // integrator: the time (min) it stands at, longitude and mean motion there
     double atime = 0, xli = 0, xni = 0;
+    ResonanceMemory memory{};
+    std::uint64_t steps_taken = 0;  // by the integrator since init: the work of the propagations
 };
 
 // Values the lunar-solar set-up computes for one orbit and passes on to the
