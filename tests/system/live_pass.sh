@@ -24,18 +24,13 @@ CSV
 "$DATA_TOOL" satellites "$KORMELIN_SOURCE/data/satellites.tle" groups.csv kepfile 2>/dev/null || fail "kepfile"
 "$DATA_TOOL" show sats kepfile | grep -q 'JAS-2 (FO-29).*groups T' || fail "FO-29 not in group T"
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-RIG_PORT=$(free_port)
-ROT_PORT=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$RIG_PORT" >rigctld.log 2>&1 &
-RIGCTLD=$!
-rotctld -m 1 -T 127.0.0.1 -t "$ROT_PORT" >rotctld.log 2>&1 &
-ROTCTLD=$!
+source "$(dirname "$0")/../e2e/lib/hamlib.bash"
+RIGCTLD= ROTCTLD= TURNER=
 trap 'kill $RIGCTLD $ROTCTLD $TURNER 2>/dev/null; wait $RIGCTLD $ROTCTLD 2>/dev/null; rm -rf "$WORK"' EXIT
-TURNER=
-for port in "$RIG_PORT" "$ROT_PORT"; do
-  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-done
+start_dummy rigctld || fail "rigctld"
+RIG_PORT=$DUMMY_PORT RIGCTLD=$DUMMY_PID
+start_dummy rotctld || fail "rotctld"
+ROT_PORT=$DUMMY_PORT ROTCTLD=$DUMMY_PID
 export KORMELIN_RIG=127.0.0.1:$RIG_PORT
 export KORMELIN_ROTOR=127.0.0.1:$ROT_PORT
 export KORMELIN_ENGINE=sgp4

@@ -18,15 +18,14 @@ with open("kepfile", "r+b") as f:
     f.seek(212); f.write(b"\0\0")
 PY
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-RIG_PORT=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$RIG_PORT" >rigctld.log 2>&1 &
-RIGCTLD=$!
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$RIG_PORT") 2>/dev/null && break; sleep 0.1; done
+source "$(dirname "$0")/../e2e/lib/hamlib.bash"
+RIGCTLD= PROXY=
+trap 'kill $PROXY $RIGCTLD 2>/dev/null; wait $PROXY $RIGCTLD 2>/dev/null; rm -rf "$WORK"' EXIT
+start_dummy rigctld || fail "rigctld"
+RIG_PORT=$DUMMY_PORT RIGCTLD=$DUMMY_PID
 PROXY_PORT=$(free_port)
 /usr/bin/python3 "$(dirname "$0")/peers/rig_proxy.py" "$PROXY_PORT" "$RIG_PORT" "$RIGCTLD" proxy.log 30 120 &
 PROXY=$!
-trap 'kill $PROXY $RIGCTLD 2>/dev/null; wait $PROXY $RIGCTLD 2>/dev/null; rm -rf "$WORK"' EXIT
 for _ in $(seq 50); do [ -e proxy.log.ready ] && break; sleep 0.1; done
 export KORMELIN_RIG=127.0.0.1:$PROXY_PORT
 export KORMELIN_LINK_LOG="$WORK/link.log"

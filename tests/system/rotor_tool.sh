@@ -18,17 +18,13 @@ with open("kepfile", "r+b") as f:
     f.seek(212); f.write(b"\0\0")
 PY
 
-free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-ROT_PORT=$(free_port)
-rotctld -m 1 -T 127.0.0.1 -t "$ROT_PORT" >rotctld.log 2>&1 &
-ROTCTLD=$!
-RIG_PORT=$(free_port)
-rigctld -m 1 -T 127.0.0.1 -t "$RIG_PORT" >rigctld.log 2>&1 &
-RIGCTLD=$!
+source "$(dirname "$0")/../e2e/lib/hamlib.bash"
 trap 'kill $ROTCTLD $RIGCTLD 2>/dev/null; wait $ROTCTLD $RIGCTLD 2>/dev/null; rm -rf "$WORK"' EXIT
-for port in "$ROT_PORT" "$RIG_PORT"; do
-  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-done
+ROTCTLD= RIGCTLD=
+start_dummy rotctld || fail "rotctld"
+ROT_PORT=$DUMMY_PORT ROTCTLD=$DUMMY_PID
+start_dummy rigctld || fail "rigctld"
+RIG_PORT=$DUMMY_PORT RIGCTLD=$DUMMY_PID
 export KORMELIN_ROTOR=127.0.0.1:$ROT_PORT KORMELIN_RIG=127.0.0.1:$RIG_PORT
 export KORMELIN_ROTOR_TABLE="$WORK/rotor.tbl" KORMELIN_LINK_LOG="$WORK/link.log"
 ms() { echo $(( $(date -u -d "$1" +%s) * 1000 )); }
