@@ -18,6 +18,29 @@ expect_eq "kep size" "$(stat -c %s kepfile)" 44400
 expect_eq "sat count" "$("$tool" show sats kepfile | wc -l | tr -d ' ')" 26
 "$tool" show sats kepfile | head -1 | grep -q "ISS (ZARYA).*groups AW" || fail "ISS groups"
 
+# The group list may give the transponder: mode string and frequency text,
+# in any order after the name; a name with a comma still reads; unknown or
+# doubled columns are refused and write nothing.
+printf 'name,frequency,groups,mode\nJAS-2 (FO-29),B435.8500/-145.9500,T,000B\nSAUDISAT 1C (SO,,X,\n' >modes.csv
+"$tool" satellites "$KORMELIN_SOURCE/data/satellites.tle" modes.csv modekep 2>/dev/null || fail "satellites with modes"
+/usr/bin/python3 - modekep >modes.out <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+for i in range(0, len(data), 222):
+    r = data[i:i + 222]
+    name = r[0:16].split(b"\0")[0].decode()
+    if name.startswith(("JAS-2", "SAUDISAT")):
+        z = lambda a, b: r[a:b].split(b"\0")[0].decode()
+        print(name, z(120, 160), z(160, 210), int.from_bytes(r[212:214], "little"), z(214, 222), sep="|")
+PY
+expect_eq "mode and frequency columns" "$(cat modes.out)" "$(printf 'JAS-2 (FO-29)|000B|B435.8500/-145.9500|0|T\nSAUDISAT 1C (SO|||0|X')"
+for header in "name,groups,frobnicate" "name,groups,mode,mode" "groups,name"; do
+  printf '%s\n' "$header" >badcols.csv
+  "$tool" satellites "$KORMELIN_SOURCE/data/satellites.tle" badcols.csv badcolkep 2>err && fail "header $header accepted"
+  grep -q "badcols.csv: " err || fail "header $header: $(cat err)"
+  [ ! -e badcolkep ] || fail "header $header wrote a file"
+done
+
 # Bad input is refused with a message and leaves no file behind.
 printf 'latitude = north\n' > bad.txt
 "$tool" station bad.txt badqth 2>err && fail "bad latitude accepted"
