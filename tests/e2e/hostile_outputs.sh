@@ -41,7 +41,8 @@ expect_eq "station save status" "$STATUS" 0
 [ -p qthfile.tmp ] || fail "the FIFO at qthfile.tmp was replaced"
 [ -f qthfile ] && [ ! -L qthfile ] || fail "qthfile is no longer a regular file"
 [ "$(cksum <qthfile)" != "$before" ] || fail "the station was not saved"
-leftovers=$(find . -maxdepth 1 -name '.qthfile.*' | wc -l)
+# The lock file beside it stays, as it must for the next writer.
+leftovers=$(find . -maxdepth 1 -name '.qthfile.*' ! -name '.qthfile.lock' | wc -l)
 expect_eq "no temporary left" "$leftovers" 0
 
 finish
