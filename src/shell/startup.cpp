@@ -61,7 +61,7 @@ const char* const HelpText =
     "Settings: KORMELIN_ENGINE, KORMELIN_FRONTEND (terminal, window, headless),\n"
     "KORMELIN_CLOCK, KORMELIN_ROTOR, KORMELIN_RIG and more: see kormelin(1).\n";
 
-CommandLine parse_command_line(int argc, char** argv) {
+CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return CommandLine::Help;
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return CommandLine::Version;
     for (int i = 1; i < argc; i += 2) {
@@ -74,7 +74,10 @@ CommandLine parse_command_line(int argc, char** argv) {
             case 'c': data::set_field(data::CityFileName, value); break;
             case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
             case 'e':
-                if (!orbit::engine_named(value, screen::RunEngineChoice)) return CommandLine::UnknownEngine;
+                if (!orbit::engine_named(value, screen::RunEngineChoice)) {
+                    unknown_engine = value;
+                    return CommandLine::UnknownEngine;
+                }
                 break;
             default: return CommandLine::Usage;
         }
@@ -88,7 +91,8 @@ namespace {
 // starts; 0 when the run goes on, else the exit status + 1.
 int answer_before_start(int argc, char** argv) {
     const std::int16_t menu = MenuCode;
-    const CommandLine c = parse_command_line(argc, argv);
+    std::string engine;
+    const CommandLine c = parse_command_line(argc, argv, engine);
     MenuCode = menu;
     switch (c) {
         case CommandLine::Help:
@@ -98,10 +102,7 @@ int answer_before_start(int argc, char** argv) {
             std::printf("kormelin %s\n", KORMELIN_VERSION_TEXT);
             return 1;
         case CommandLine::UnknownEngine:
-            for (int i = 1; i + 1 < argc; i += 2)
-                if (std::tolower(static_cast<unsigned char>(argv[i][1])) == 'e' && argv[i][0] == '-')
-                    std::fprintf(stderr, "kormelin: unknown engine \"%s\": the engines are classic and sgp4\n",
-                                 argv[i + 1]);
+            std::fprintf(stderr, "kormelin: unknown engine \"%s\": the engines are classic and sgp4\n", engine.c_str());
             return 3;
         default:
             return 0;
@@ -134,7 +135,8 @@ int run_program(int argc, char** argv) {
     connect_screens();
     install_ctrl_c_handler();
     if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
-    if (parse_command_line(argc, argv) != CommandLine::Run) show_error(0, "");
+    std::string unknown_engine;
+    if (parse_command_line(argc, argv, unknown_engine) != CommandLine::Run) show_error(0, "");
 
     // 6-11
     load_data_files();

@@ -14,8 +14,9 @@ enum class CommandLine { Run, Usage, Help, Version, UnknownEngine };
 
 // Reads the command line into the file names, MenuCode and the engine:
 // Usage for what the classic program refused (the caller shows its usage
-// line), UnknownEngine for an -e that names no engine.
-CommandLine parse_command_line(int argc, char** argv);
+// line), UnknownEngine for an -e that names no engine (its text in
+// `unknown_engine`).
+CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine);
 
 // --help's text: every option and the settings that matter most.
 extern const char* const HelpText;
