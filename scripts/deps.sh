@@ -15,13 +15,14 @@ run_packages=(
   console-setup-linux
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   libhamlib-utils
+  libcli11-dev libtomlplusplus-dev libsystemd-dev libcairo2-dev
 )
 package_packages=(dpkg-dev lintian man-db)
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux xvfb xauth xdotool imagemagick socat python3-skyfield python3-sgp4
   clang libclang-rt-14-dev
-  locales
+  locales poppler-utils
 )
 
 case "$kind" in
