@@ -18,6 +18,7 @@ data              -
 time              data
 orbit             data time
 radio             platform data time orbit
+station           platform data time orbit radio
 net               platform data
 screen            platform data time orbit radio
 reports           platform data time orbit screen
@@ -33,6 +34,7 @@ tool_edges='
 kormelin-data     platform data time orbit net
 kormelin-report   platform data time orbit screen reports
 kormelin-rotor    platform data time orbit radio screen
+kormelin-station  platform data time orbit radio station
 mapview           platform data time orbit screen maps mapgen
 mkmaps            mapgen
 '
