@@ -55,6 +55,15 @@ constexpr double KepfileCheckSeconds = 30.0;      // real seconds between looks 
 constexpr double LinkRetrySeconds = 10.0;         // real seconds before a lost link is tried again
 constexpr double InPassTick = 0.25;               // real seconds between updates in a pass, at most
 
+// The signals come through a descriptor of the loop; hooks get them back
+// unblocked (hooks.cpp).
+sigset_t station_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&signals, s);
+    return signals;
+}
+
 struct PassState {
     bool pre_aos = false, started = false, ended = false;
     bool prepositioned = false;
@@ -139,9 +148,13 @@ void Station::replan(const char* why) {
             !s->second.ended)
             kept.push_back(std::move(p));
     }
+    const std::size_t working = kept.size();
     for (PlannedPass& p : fresh) {
         bool clash = false;
-        for (const PlannedPass& k : kept) clash = clash || (p.work && p.aos <= k.los && k.aos <= p.los) || pass_key(p) == pass_key(k);
+        for (std::size_t i = 0; i < working; ++i) {
+            const PlannedPass& k = kept[i];
+            clash = clash || (p.work && p.aos <= k.los && k.aos <= p.los) || pass_key(p) == pass_key(k);
+        }
         if (!clash) kept.push_back(std::move(p));
     }
     std::stable_sort(kept.begin(), kept.end(), [](const PlannedPass& a, const PlannedPass& b) { return a.aos < b.aos; });
@@ -224,10 +237,6 @@ void Station::work(PlannedPass& p, PassState& st, double now) {
         st.ended = true;
         journal_.write(t, "missed", pass_fields(p));
         return;
-    }
-    if (!st.pre_aos && !c.pre_aos.command.empty() && now >= static_cast<double>(p.work_start - c.pre_aos.seconds)) {
-        st.pre_aos = true;
-        if (now < static_cast<double>(p.work_start)) run_hook("pre_aos", c.pre_aos, p, st);
     }
     const data::SatRecord& rec = data_->satellites[static_cast<std::size_t>(p.candidate.satellite)];
     if (now >= static_cast<double>(p.work_start - settings.lead_seconds) && now < static_cast<double>(p.work_start)) {
@@ -378,6 +387,13 @@ void Station::send_feed() {
 double Station::next_deadline(double now) {
     double at = now + 3600.0;
     const Config& c = data_->config;
+    for (const PlannedPass& p : plan_) {
+        const double pre = static_cast<double>(p.work_start - c.pre_aos.seconds);
+        if (p.work && !c.pre_aos.command.empty() && pre > now && !states_[pass_key(p)].pre_aos) {
+            at = std::min(at, pre);
+            break;
+        }
+    }
     if (PlannedPass* p = current()) {
         const PassState& st = states_[pass_key(*p)];
         const auto lead = static_cast<double>(data_->links.lead_seconds);
@@ -424,13 +440,7 @@ void Station::shutdown(const char* why) {
 }
 
 int Station::run() {
-    // The signals come through a descriptor of the loop; hooks get them
-    // back unblocked (hooks.cpp). Blocked before any link thread starts.
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGCHLD}) sigaddset(&signals, s);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t signals = station_signals();
     const int sfd = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
     if (sfd < 0) {
         std::fprintf(stderr, "kormelin-station: signalfd: %s\n", std::strerror(errno));
@@ -468,6 +478,14 @@ int Station::run() {
                     kep_signature_ = file_signature(data_->kepfile);
                 }
             }
+        }
+        // The pre-AOS hooks may fall within the pass before.
+        for (PlannedPass& p : plan_) {
+            if (!p.work || data_->config.pre_aos.command.empty()) continue;
+            PassState& st = states_[pass_key(p)];
+            if (st.pre_aos || now < static_cast<double>(p.work_start - data_->config.pre_aos.seconds)) continue;
+            st.pre_aos = true;
+            if (now < static_cast<double>(p.work_start)) run_hook("pre_aos", data_->config.pre_aos, p, st);
         }
         // Every pass due by now, in order (a pass that ends lets the next begin).
         for (int guard = 0; guard < 1000; ++guard) {
@@ -527,6 +545,10 @@ int Station::run() {
 }  // namespace
 
 int run_station(const RunOptions& options) {
+    // Blocked before any link thread starts: every thread inherits it.
+    const sigset_t signals = station_signals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
     Station s(options);
     return s.run();
 }
