@@ -211,4 +211,29 @@ for l in lines[:3]:
     assert len(j["next"]) == 3
 PY
 grep -q '"feed".*sends too much' data/journal.jsonl || fail "the flooding client was not dropped"
+
+# SIGHUP reads the configuration again; a broken one is refused and the
+# station goes on with the one before. A lost rotator is journaled and the
+# station goes on.
+kill $ROTCTLD; wait $ROTCTLD 2>/dev/null; ROTCTLD=
+mv data/journal.jsonl first.jsonl
+"$STATION" run --config data/station.toml --clock 2018-01-21T18:15:00Z --rate 240 >run2.out 2>run2.err &
+RUN=$!
+for _ in $(seq 100); do grep -q '"event":"planned"' data/journal.jsonl 2>/dev/null && break; sleep 0.1; done
+kill -HUP $RUN
+for _ in $(seq 100); do grep -q '"event":"reloaded"' data/journal.jsonl && break; sleep 0.1; done
+grep -q '"event":"reloaded"' data/journal.jsonl || fail "SIGHUP did not reload"
+echo 'bogus = 1' >>data/station.toml
+kill -HUP $RUN
+for _ in $(seq 100); do grep -q '"event":"error"' data/journal.jsonl && break; sleep 0.1; done
+grep -q '"event":"error".*"kept":.*station.toml:[0-9]*: bogus: unknown key' data/journal.jsonl ||
+  fail "a broken configuration on SIGHUP: $(tail -2 data/journal.jsonl)"
+for _ in $(seq 100); do grep -q '"event":"started"' data/journal.jsonl && break; sleep 0.1; done
+kill -0 $RUN 2>/dev/null || fail "the station ended without its rotator"
+kill -TERM $RUN
+wait $RUN
+expect_eq "status without a rotator" $? 0
+RUN=
+grep -q '"event":"link","peer":"rotor"' data/journal.jsonl || fail "the lost rotator is not in the journal"
+grep -q '"event":"started"' data/journal.jsonl || fail "no pass started without the rotator"
 finish
