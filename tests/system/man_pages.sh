@@ -174,10 +174,11 @@ expect_keys "REPORT KEYS" "$report_keys" $(tr ',' '\n' <<<"$footer" | tr -d ' ' 
 has_key "$report_keys" END || fail "kormelin(1) REPORT KEYS lacks TO END"
 
 # The real-time displays' Subfunction letters, each in the display's own
-# subsection.
+# subsection (or, for D and F, among the keys of a live pass).
 subfunctions() { cut_rows "$1" 25 25 | grep -oE 'Subfunctions?\([^)]*\)' | sed -E 's/^[^(]*\(//; s/\)$//' | tr ',' '\n'; }
-expect_keys "D keys" "$(tag_lines "REAL-TIME KEYS" "D: REAL TIME 1 SAT (Text)" | key_words)" $(subfunctions d)
-expect_keys "F keys" "$(tag_lines "REAL-TIME KEYS" "F: REALTIME MULTISAT (Text)" | key_words)" $(subfunctions f)
+live=$(tag_lines "LIVE PASSES")
+expect_keys "D keys" "$({ tag_lines "REAL-TIME KEYS" "D: REAL TIME 1 SAT (Text)"; echo "$live"; } | key_words)" $(subfunctions d)
+expect_keys "F keys" "$({ tag_lines "REAL-TIME KEYS" "F: REALTIME MULTISAT (Text)"; echo "$live"; } | key_words)" $(subfunctions f)
 expect_keys "H keys" "$(tag_lines "REAL-TIME KEYS" "H: MULTIOBSVR 1 SAT" | key_words)" $(subfunctions h)
 
 # The selection menu's, the editors' and the terminal's keys from their
