@@ -226,7 +226,7 @@ grep -q '"event":"reloaded"' data/journal.jsonl || fail "SIGHUP did not reload"
 echo 'bogus = 1' >>data/station.toml
 kill -HUP $RUN
 for _ in $(seq 100); do grep -q '"event":"error"' data/journal.jsonl && break; sleep 0.1; done
-grep -q '"event":"error".*"kept":.*station.toml:[0-9]*: bogus: unknown key' data/journal.jsonl ||
+grep -q '"event":"error".*"kept":.*station.toml:[0-9]*: satellite.bogus: unknown key' data/journal.jsonl ||
   fail "a broken configuration on SIGHUP: $(tail -2 data/journal.jsonl)"
 for _ in $(seq 100); do grep -q '"event":"started"' data/journal.jsonl && break; sleep 0.1; done
 kill -0 $RUN 2>/dev/null || fail "the station ended without its rotator"
