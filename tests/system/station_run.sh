@@ -78,6 +78,24 @@ END=$(( $(date -u -d "$T0" +%s) + 6 * 3600 ))
 "$STATION" plan --config data/station.toml --epoch $T0 --hours 6 >plan.txt || fail "plan text"
 grep -q '^skip .*overlaps the pass of AO-85' plan.txt || fail "no overlap skip in the plan: $(cat plan.txt)"
 
+# With a skyline of 20 degrees all round: low passes never clear it, the
+# others rise later and set earlier than at the horizon.
+printf '# az el\n0 20\n180 20\n' >data/skyline.txt
+sed 's/^journal = .*/&\nhorizon = "skyline.txt"/' data/station.toml >data/masked.toml
+"$STATION" plan --config data/masked.toml --epoch $T0 --hours 6 --format json >masked.json || fail "plan with the mask"
+python3 - plan.json masked.json >masked.out 2>&1 <<'PY' || fail "mask: $(cat masked.out)"
+import json, sys
+flat = json.load(open(sys.argv[1]))["passes"]
+masked = json.load(open(sys.argv[2]))["passes"]
+assert any(p.get("reason") == "never clears the horizon mask" for p in masked), masked
+for p in masked:
+    f = [x for x in flat if x["catalog_number"] == p["catalog_number"] and x["max_elevation_time"] == p["max_elevation_time"]][0]
+    if p.get("reason") == "never clears the horizon mask":
+        assert f["max_elevation"] < 20, (p, f)
+    else:
+        assert f["max_elevation"] >= 20 and f["aos"] < p["aos"] and p["los"] < f["los"], (p, f)
+PY
+
 "$STATION" run --config data/station.toml --clock $T0 --rate 240 >run.out 2>run.err &
 RUN=$!
 
