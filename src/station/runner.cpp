@@ -201,12 +201,13 @@ void Station::know_transponder(PlannedPass& p, PassState& st) {
 }
 
 void Station::run_hook(const std::string& event, const HookSpec& spec, PlannedPass& p, PassState& st) {
-    if (spec.command.empty()) return;
     const std::string key = pass_key(p);
-    // A hook of this pass still running is stopped at the next one; a LOS
-    // hook still running at the next pass's LOS too.
+    // A hook of this pass still running is stopped at the next one (whether
+    // or not a command is set for it); a LOS hook still running at the next
+    // pass's LOS too.
     hooks_.stop_pass(key, monotonic_seconds());
     if (event == "los") hooks_.stop_hook("los", monotonic_seconds());
+    if (spec.command.empty()) return;
     know_transponder(p, st);
     HookPass hp;
     hp.satellite = p.candidate.name;
