@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace pictures {
 namespace {
@@ -77,13 +78,20 @@ bool read_mask_file(const std::string& path, HorizonMask& mask, std::string& err
         error = "cannot read the horizon mask " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A mask is a few hundred lines; anything far larger is not one.
+    constexpr std::size_t Largest = 1 << 20;
+    std::string text(Largest + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         error = "cannot read the horizon mask " + path;
         return false;
     }
-    if (!parse_mask(text.str(), mask, error)) {
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > Largest) {
+        error = path + ": too large for a horizon mask";
+        return false;
+    }
+    if (!parse_mask(text, mask, error)) {
         error = path + ": " + error;
         return false;
     }
