@@ -15,6 +15,7 @@ constexpr double RingStep = 15.0;
 struct PlotFrame {
     double cx = 0.0, cy = 0.0;  // the zenith
     double radius = 1.0;        // the horizon
+    double aspect = 1.0;        // vertical over horizontal scale (pixels that are not square)
 };
 
 struct PlotPoint {
@@ -26,7 +27,7 @@ inline PlotPoint project(const PlotFrame& frame, double azimuth, double elevatio
     constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
     const double r = frame.radius * (90.0 - elevation) / 90.0;
     const double a = azimuth * DegreesToRadians;
-    return {frame.cx + r * std::sin(a), frame.cy - r * std::cos(a)};
+    return {frame.cx + r * std::sin(a), frame.cy - r * std::cos(a) * frame.aspect};
 }
 
 // The sky's direction of a rotator's pointing: an elevation above 90 looks

@@ -4,6 +4,7 @@
   picture_check.py png FILE AOS_AZ AOS_EL LOS_AZ LOS_EL   the marks where the pass projects
   picture_check.py svg FILE AOS_AZ AOS_EL LOS_AZ LOS_EL   one track from AOS to LOS, and the marks
   picture_check.py size FILE                              the PNG's width and height
+  picture_check.py box FILE RRGGBB                        the bounds x0 y0 x1 y1 of a colour's pixels
 
 The sky lies on the page with its zenith at (360, 400) and the horizon 250
 from it, north up and azimuth clockwise. Prints what is wrong and exits 1.
@@ -131,6 +132,17 @@ def check_svg(path, aos, los):
 
 def main():
     kind, path = sys.argv[1], sys.argv[2]
+    if kind == 'box':
+        width, height, channels, rows = read_png(path)
+        rgb = tuple(bytes.fromhex(sys.argv[3]))
+        xs, ys = [], []
+        for y, row in enumerate(rows):
+            for x in range(width):
+                if tuple(row[x * channels:x * channels + 3]) == rgb:
+                    xs.append(x)
+                    ys.append(y)
+        print(f'{min(xs)} {min(ys)} {max(xs)} {max(ys)}' if xs else 'none')
+        return 0
     if kind == 'size':
         width, height, _, _ = read_png(path)
         print(width, height)
