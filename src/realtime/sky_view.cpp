@@ -31,9 +31,11 @@ void ring(double elevation, int colour) {
 
 // The whole terminal cell of the point: the one cell a terminal shows it
 // in, unmistakable in braille.
+int cell_column(const pictures::PlotPoint& p) { return static_cast<int>(std::floor(p.x / SkyViewCellWidth)); }
+int cell_row(const pictures::PlotPoint& p) { return static_cast<int>(std::floor(p.y / SkyViewCellHeight)); }
+
 void cell_mark(const pictures::PlotPoint& p, int colour) {
-    const int column = static_cast<int>(std::floor(p.x / SkyViewCellWidth));
-    const int row = static_cast<int>(std::floor(p.y / SkyViewCellHeight));
+    const int column = cell_column(p), row = cell_row(p);
     platform::set_color(colour);
     for (int y = row * SkyViewCellHeight; y < (row + 1) * SkyViewCellHeight; ++y)
         platform::draw_line(column * SkyViewCellWidth, y, column * SkyViewCellWidth + SkyViewCellWidth - 1, y);
@@ -79,6 +81,7 @@ void grid() {
 bool SkyView::enter() {
     if (platform::set_video_mode(platform::video::Ega) == 0) return false;
     on_ = true;
+    shown_.clear();
     return true;
 }
 
@@ -104,14 +107,27 @@ void SkyView::draw(const data::SatRecord& rec, std::int64_t t, double azimuth, d
                    const SkyViewRotor& rotor) {
     if (!on_) return;
     find_pass(rec, t);
-    // The picture anew at each update: a few hundred lines.
+    // Whole degrees and minutes: a LEO pass changes them every few
+    // seconds, a far satellite every few minutes.
+    double rotor_az = 0.0, rotor_el = 0.0;
+    if (rotor.on) pictures::sky_of_rotator(rotor.azimuth, rotor.elevation, rotor_az, rotor_el);
+    const pictures::PlotPoint sat = at(azimuth, std::max(elevation, 0.0));
+    const pictures::PlotPoint rot = at(rotor_az, std::max(rotor_el, 0.0));
+    char key[160];
+    std::snprintf(key, sizeof key, "%.20s|%lld|%d|%.0f %.0f|%d %d|%d|%.0f %.0f|%d %d|%lld", rec.name,
+                  static_cast<long long>(have_pass_ ? track_.aos_clock : -1), have_pass_ ? 1 : 0, azimuth, elevation,
+                  cell_column(sat), cell_row(sat), rotor.on ? 1 : 0, rotor.azimuth, rotor.elevation, cell_column(rot),
+                  cell_row(rot),
+                  static_cast<long long>(t / 60));
+    if (shown_ == key) return;
+    shown_ = key;
     clear_picture();
     grid();
     char line[48];
     std::snprintf(line, sizeof line, "%.16s", rec.name);
     text(1, 54, 15, line);
-    text(2, 54, 7, (clock_text(t) + " UTC").c_str());
-    std::snprintf(line, sizeof line, "Az %7.3f  El %7.3f", azimuth, elevation);
+    text(2, 54, 7, (clock_text(t).substr(0, 5) + " UTC").c_str());
+    std::snprintf(line, sizeof line, "Az %5.0f  El %5.0f", azimuth, elevation);
     text(4, 54, 15, line);
     if (have_pass_ && !track_.samples.empty()) {
         platform::set_color(15);
@@ -135,14 +151,12 @@ void SkyView::draw(const data::SatRecord& rec, std::int64_t t, double azimuth, d
         text(6, 54, 7, "No pass found");
     }
     if (rotor.on) {
-        double az = 0.0, el = 0.0;
-        pictures::sky_of_rotator(rotor.azimuth, rotor.elevation, az, el);
-        cell_mark(at(az, std::max(el, 0.0)), SkyViewRotorColour);
+        cell_mark(rot, SkyViewRotorColour);
         std::snprintf(line, sizeof line, "Rotor %5.0f %5.0f", rotor.azimuth, rotor.elevation);
         text(9, 54, 15, line);
     }
     // Below the horizon the satellite waits at the rim.
-    cell_mark(at(azimuth, std::max(elevation, 0.0)), SkyViewSatelliteColour);
+    cell_mark(sat, SkyViewSatelliteColour);
     text(25, 54, 7, "v = classic screen");
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 #include "pictures/projection.h"
@@ -47,6 +48,9 @@ private:
     bool have_pass_ = false;
     std::int64_t search_again_ = 0;  // clock: no pass was found; the next try
     radio::PassTrack track_;
+    // What the picture shows: it is drawn again only when this changes
+    // (a terminal converts the whole picture into cells each time).
+    std::string shown_;
 };
 
 }  // namespace realtime
