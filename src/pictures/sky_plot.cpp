@@ -149,6 +149,15 @@ void ticks(cairo_t* cr, const SkyPass& pass) {
     const double midnight_offset = 0.5;
     double t = std::ceil((pass.aos.time - midnight_offset) / step) * step + midnight_offset;
     cairo_set_line_width(cr, 1.5);
+    // A label is left out where it would crowd the last one or the AOS and
+    // LOS labels (near the horizon a minute is a short way on the plot).
+    const PlotPoint aos = project(SkyPlotFrame, pass.aos.azimuth, pass.aos.elevation);
+    const PlotPoint los = project(SkyPlotFrame, pass.los.azimuth, pass.los.elevation);
+    PlotPoint last_label{-1000.0, -1000.0};
+    const auto crowded = [&](const PlotPoint& p) {
+        const auto near = [&](const PlotPoint& q, double d) { return std::hypot(p.x - q.x, p.y - q.y) < d; };
+        return near(last_label, 36.0) || near(aos, 30.0) || near(los, 30.0);
+    };
     std::size_t i = 0;
     for (; t < pass.los.time; t += step) {
         while (i + 1 < s.size() && s[i + 1].time < t) ++i;
@@ -166,6 +175,8 @@ void ticks(cairo_t* cr, const SkyPass& pass) {
         cairo_move_to(cr, p.x - dy * 7.0, p.y + dx * 7.0);
         cairo_line_to(cr, p.x + dy * 7.0, p.y - dx * 7.0);
         cairo_stroke(cr);
+        if (crowded(p)) continue;
+        last_label = p;
         text_at(cr, p.x + dy * 11.0, p.y - dx * 11.0 + 4.0, time_of_day(t).substr(0, 5), 11.0, dy >= 0.0 ? 0.0 : 1.0);
     }
 }
@@ -191,7 +202,8 @@ void mark_label(cairo_t* cr, const SkySample& s, const std::string& text) {
         dy /= len;
     }
     colour(cr, Ink);
-    const double x = p.x + dx * 14.0, y = p.y + dy * 14.0 + 4.0;
+    // Near east or west, below the compass letter there.
+    const double x = p.x + dx * 14.0, y = p.y + dy * 14.0 + 4.0 + (std::fabs(dy) < 0.3 ? 18.0 : 0.0);
     text_at(cr, x, y, text, 12.0, dx >= 0.0 ? 0.0 : 1.0, true);
 }
 
@@ -223,7 +235,7 @@ void route_line(cairo_t* cr, const SkyPlot& plot) {
         cairo_arc(cr, p.x, p.y, 12.0, 0.3, 2.0 * M_PI - 0.3);
         cairo_stroke(cr);
         colour(cr, Ink);
-        text_at(cr, p.x + 16.0, p.y - 12.0, "swing " + number(r.swing_degrees, 0) + "\xC2\xB0 " + time_of_day(at.time), 11.0);
+        text_at(cr, p.x - 14.0, p.y + 28.0, "swing " + number(r.swing_degrees, 0) + "\xC2\xB0 " + time_of_day(at.time), 11.0, 1.0);
     }
 }
 
@@ -286,8 +298,9 @@ void draw_sky_plot(cairo_t* cr, const SkyPlot& plot) {
     text_at(cr, 24.0, 56.0, "seen from " + plot.place, 13.0);
 
     light_bands(cr, pass);
-    if (plot.with_route) route_line(cr, plot);
     track(cr, pass);
+    // Over the track: where the rotator follows it the dashes lie on it.
+    if (plot.with_route) route_line(cr, plot);
     ticks(cr, pass);
     mark(cr, pass.culmination, CulminationColour);
     mark(cr, pass.los, LosColour);
