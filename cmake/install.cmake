@@ -63,6 +63,9 @@ install(FILES ${_kormelin_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/departures.md ${CMAKE_SOURCE_DIR}/docs/headless.md
   ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README's pictures, where its links find them beside it.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/pictures/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/pictures
+  FILES_MATCHING PATTERN "*.png")
 
 # The Debian package. Its library dependencies (ncurses, SDL2, libpng, the
 # C and C++ runtimes) come from dpkg-shlibdeps; rotctld is only suggested.

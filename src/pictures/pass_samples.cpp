@@ -62,6 +62,11 @@ bool PassFinder::usable(double time, std::string& error) {
         return false;
     }
     orbit::propagate(m, orbit::Full, source_.sat);
+    // As the displays have it: a satellite of about a revolution a day stays where it is.
+    if (std::fabs(m.elements.mean_motion - 1.0) <= 0.01) {
+        error = "the satellite is geostationary: it has no passes";
+        return false;
+    }
     if (!orbit::rise_possible(m, source_.sat)) {
         error = "the satellite never rises there";
         return false;

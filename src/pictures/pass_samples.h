@@ -49,8 +49,8 @@ public:
     PassFinder(const PassFinder&) = delete;
     PassFinder& operator=(const PassFinder&) = delete;
 
-    // False with the reason when the satellite cannot be followed at `time`
-    // (decayed there).
+    // False with the reason when the satellite has no passes to draw at
+    // `time`: decayed, geostationary, or never above the horizon.
     bool usable(double time, std::string& error);
 
     // The pass in progress at `time` or the next one (with `after`, the

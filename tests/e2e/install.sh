@@ -21,6 +21,10 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<
 ./share/doc/kormelin/changelog.Debian.gz
 ./share/doc/kormelin/copyright
 ./share/doc/kormelin/departures.md
+./share/doc/kormelin/docs/pictures/main_menu.png
+./share/doc/kormelin/docs/pictures/map.png
+./share/doc/kormelin/docs/pictures/skyplot.png
+./share/doc/kormelin/docs/pictures/timeline.png
 ./share/doc/kormelin/headless.md
 ./share/kormelin/cities.csv
 ./share/kormelin/cityfile

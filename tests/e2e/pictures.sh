@@ -87,6 +87,7 @@ printf '0 5\n90 high\n' >bad_mask.txt
 refused "mask" 1 "bad_mask.txt: line 2" skyplot --sat 1 --epoch "$EPOCH" --mask bad_mask.txt --out refused.png
 refused "missing mask" 1 "cannot read the horizon mask" skyplot --sat 1 --epoch "$EPOCH" --mask nothing.txt --out refused.png
 refused "endless mask" 1 "too large for a horizon mask" skyplot --sat 1 --epoch "$EPOCH" --mask /dev/zero --out refused.png
+refused "geostationary" 1 "geostationary" skyplot --sat 'GOES 16' --epoch "$EPOCH" --out refused.png
 refused "never rises" 1 "never rises" skyplot --sat LAPAN-A2 --epoch "$EPOCH" --out refused.png
 refused "unwritable" 1 "cannot write" skyplot --sat 1 --epoch "$EPOCH" --out nowhere/refused.png
 finish
