@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "screen/session.h"
+
 namespace shell {
 
-void main_loop();
-void main_menu();
+void main_loop(screen::Session& session);
+void main_menu(screen::Session& session);
 void draw_panel_frame();
 // Refreshes the clocks and the group's values, at most once per tenth of a
 // second of the clock (a call within the same tenth returns at once).

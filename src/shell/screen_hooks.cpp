@@ -4,7 +4,6 @@
 
 #include "realtime/log_serial.h"
 #include "screen/engine_choice.h"
-#include "screen/shell_hooks.h"
 #include "serial/serial_driver.h"
 #include "serial/state.h"
 #include "shell/data_reload.h"
@@ -15,10 +14,11 @@
 
 namespace shell {
 
-void connect_screens() {
-    screen::Shell.after_station_write = reload_after_station_write;
-    screen::Shell.after_city_write = reload_after_city_write;
-    screen::Shell.reload_data_files = [] {
+void connect_screens(screen::Session& session) {
+    screen::ShellHooks& hooks = session.Shell;
+    hooks.after_station_write = [](screen::Session&) { return reload_after_station_write(); };
+    hooks.after_city_write = [](screen::Session&) { reload_after_city_write(); };
+    hooks.reload_data_files = [](screen::Session&) {
         load_data_files();
         // An import wrote new sets and their companion rows: the SGP4 engine
         // takes B* from the file as it is now (a companion that can no
@@ -26,10 +26,10 @@ void connect_screens() {
         std::string note, error;
         screen::start_engine(screen::run_engine().engine, note, error);
     };
-    screen::Shell.set_up_station = set_up_station;
-    screen::Shell.draw_panel_frame = draw_panel_frame;
-    screen::Shell.update_panel = update_panel;
-    screen::Shell.panel_passes_changed = [] {
+    hooks.set_up_station = [](screen::Session&) { set_up_station(); };
+    hooks.draw_panel_frame = [](screen::Session&) { draw_panel_frame(); };
+    hooks.update_panel = [](screen::Session&) { update_panel(); };
+    hooks.panel_passes_changed = [](screen::Session&) {
         clear_panel_pass_cache();
         reset_panel_counter();
     };

@@ -24,6 +24,7 @@ using testing_support::start_headless;
 
 class MainMenuTest : public ::testing::Test {
 protected:
+    screen::Session session;
     void SetUp() override {
         data::reset_tables();
         screen::reset_default_model();
@@ -61,7 +62,7 @@ TEST_F(MainMenuTest, CityGroupChangePreparesTheNewSites) {
     maps::MapOverlayDone = 1;
 
     start_headless("<F2>{wait City Grp? :}{snap prompt}B{sleep 1}q");
-    main_menu();
+    main_menu(session);
     EXPECT_EQ(MenuCode, 99);
     EXPECT_EQ(data::CityGroup, 'B');
     EXPECT_EQ(data::CityGroupList[0], 2);
@@ -88,7 +89,7 @@ TEST_F(MainMenuTest, ExtendedKeyAtTheGroupPromptStoresZeroAndChoosesNothing) {
         data::SatGroup = 'A';
         data::CityGroup = 'A';
         start_headless(c.script);
-        main_menu();
+        main_menu(session);
         EXPECT_EQ(MenuCode, 1) << c.script;  // the B typed afterwards, nothing before it
         EXPECT_EQ(c.satellites ? data::SatGroup : data::CityGroup, 0) << c.script;
     }
