@@ -16,6 +16,7 @@
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/screen_model.h"
+#include "time/julian.h"
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
 
@@ -111,10 +112,10 @@ void radec_values() {
     double lst = 0.0, declination = 0.0, right_ascension = 0.0;
     orbit::visual_position(screen::DefaultModel, lst, declination, right_ascension);
     char text[16];
-    screen::format_sexagesimal(text, right_ascension, 9, 57);
-    platform::print("%s", text);
-    screen::format_sexagesimal(text, declination, 9, 71);
-    platform::print("%s", text);
+    timecal::format_sexagesimal(text, right_ascension);
+    platform::print_at(9, 57, "%s", text);
+    timecal::format_sexagesimal(text, declination);
+    platform::print_at(9, 71, "%s", text);
 }
 
 // --- time step (d)

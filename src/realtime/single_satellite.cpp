@@ -27,6 +27,7 @@
 #include "screen/report_state.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
+#include "time/julian.h"
 #include "screen/selection_menu.h"
 
 namespace realtime {
@@ -172,11 +173,10 @@ void draw_countdown(const SingleDisplay& d) {
         return;
     }
     char text[16];
-    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours, NextPassRow, 40);
-    platform::print("%s", text);
-    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours, NextPassRow + 1,
-                              40);
-    platform::print("%s", text);
+    timecal::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours);
+    platform::print_at(NextPassRow, 40, "%s", text);
+    timecal::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours);
+    platform::print_at(NextPassRow + 1, 40, "%s", text);
 }
 
 void draw_values(SingleDisplay& d) {
@@ -288,7 +288,7 @@ void step_satellite(int step) {
         if (!data::is_empty(data::SatTable[static_cast<std::size_t>(i)])) break;
     }
     screen::SatIndex = static_cast<std::int16_t>(i);
-    RunState = screen::RunSingleStep;
+    RunState = screen::RunOtherSatellite;
 }
 
 void pause_display() {
@@ -319,7 +319,7 @@ void reload(SingleDisplay& d) {
 bool act_on_key(SingleDisplay& d) {
     const int code = SubfunctionKey;
     SubfunctionKey = 0;
-    bool reload_now = RunState == screen::RunSingleStep;
+    bool reload_now = RunState == screen::RunOtherSatellite;
     switch (code) {
         case 's':
             switch_next_pass(d);
@@ -380,7 +380,6 @@ bool start(SingleDisplay& d) {
     SubfunctionKey = 0;
     RunState = screen::RunGoing;
     ScreenLineCount = 1;
-    build_ascii_filter();
     const std::int64_t clock = platform::clock_seconds();
     TimeOffset = offset_seconds(epoch, julian_day_of(clock));
     new_instant(d);

@@ -25,11 +25,15 @@ struct DisplaySwitches {
 };
 inline DisplaySwitches DisplayFlags{};
 
-// Byte (bit 7 dropped) -> byte stored by the ASCII data log.
-inline std::array<std::uint8_t, 128> AsciiFilter{};
-// Backspace to carriage return and the printable characters pass; every
-// other code becomes 0.
-void build_ascii_filter();
+// Byte (bit 7 dropped) -> byte stored by the ASCII data log: backspace to
+// carriage return and the printable characters pass; every other code
+// becomes 0.
+constexpr std::array<std::uint8_t, 128> AsciiFilter = [] {
+    std::array<std::uint8_t, 128> table{};
+    for (int i = 8; i <= 13; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (int i = 32; i <= 126; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    return table;
+}();
 
 // Puts every value above back to its start-up value and ends a data log
 // left open.

@@ -1,25 +1,21 @@
 // The state of one run of the program's screens, held in one value: the
 // shell makes it at start-up and hands it to every menu function, which
 // passes on the parts its helpers need. Each subsystem's part is a struct
-// named for it; the fields keep their documented names (TimeOffset,
-// MapIsEga, TerminalPort, ...), so the code reads as the program is
+// named for it; the fields keep their documented names (ImportMode,
+// KepfileChanged, ...), so the code reads as the program is
 // described. Nothing here is global: two sessions (a test beside the
 // program, or two tests) do not see each other's state.
 //
-// Still outside and to come in here: the run control and the selection
-// (run_state.h, selection_menu.h), the rotor state (rotor.h,
-// rotor_entry.h), the tables and the station (data/tables.h), the engine
+// Still outside and to come in here, each as a part of its own: the run
+// control and the selection (run_state.h, selection_menu.h), the rotor
+// state (rotor.h, rotor_entry.h), the map images (maps/state.h), the
+// real-time displays' clock offset, switches and data log
+// (realtime/state.h, data_log.h, log_serial.h), the serial ports
+// (serial/state.h), the tables and the station (data/tables.h), the engine
 // choice and the propagator (default_model.h, engine_choice.h) and the
-// screen's report run (report_state.h). They move in once the code that
-// reads them takes the session.
+// screen's report run (report_state.h). They move in as the code that
+// reads them comes to take the session.
 #pragma once
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 namespace screen {
 
@@ -47,78 +43,6 @@ struct ShellHooks {
     void (*panel_passes_changed)(Session&) = nullptr;
 };
 
-// The map displays: the adapter, the map images and whether the station and
-// city overlay has been burnt into them.
-struct MapImages {
-    // Buffer sizes in bytes.
-    static constexpr std::size_t CgaFileImageSize = 16160;
-    static constexpr std::size_t CgaWorldImageSize = 12560;
-    static constexpr std::size_t CgaZoomImageSize = 57920;
-    static constexpr std::size_t EgaPlaneSize = 24800;
-    static constexpr std::size_t EgaLineImageSize = 324;
-
-    int MapIsEga = 0;        // 0 CGA, 1 EGA
-    int MapOverlayDone = 0;  // 1 once station and cities are in the images
-
-    // Allocated at start-up for the adapter in use; empty otherwise.
-    std::vector<std::uint8_t> CgaFileImage;
-    std::vector<std::uint8_t> CgaWorldImage;
-    std::vector<std::uint8_t> CgaZoomImage;
-    std::array<std::vector<std::uint8_t>, 4> EgaPlanes;
-    std::vector<std::uint8_t> EgaLineImage;
-
-    // The four EGA zoom plane files while an EGA display is zoomed.
-    std::array<std::FILE*, 4> EgaZoomFiles{};
-};
-
-// The single-satellite display's switches (its keys).
-struct DisplaySwitches {
-    bool next_pass = false;     // key s
-    bool rotor = false;         // key a
-    bool elements = false;      // key i: updated elements
-    bool state_vector = false;  // key c
-    bool radec = false;         // key r
-    bool logging = false;       // key G
-    bool binary = false;        // chosen when logging starts
-};
-
-// The data log of the single-satellite display while it runs.
-struct DataLog {
-    std::FILE* file = nullptr;
-    std::uint8_t* buffer = nullptr;  // LogBuffer: allocated while logging runs
-    std::size_t fill = 0;
-    int port = 0;
-    bool binary = false;
-    bool portDown = false;  // the port's device went away; logging waits for it
-};
-
-// The receive side of the serial driver as the data log reads it. The shell
-// connects the serial driver here; tests put a fake. Unconnected, no port
-// has anything to receive.
-struct LogSerialPort {
-    bool (*rx_ready)(Session&, int port) = nullptr;  // a received byte is waiting on port 0 or 1
-    int (*getc)(Session&, int port) = nullptr;       // the next received byte, 0-255
-    void (*echo_off)(Session&) = nullptr;            // received bytes are no longer shown on the screen
-    // The port receives: already, or opened again now with its line (a
-    // device that came back). 0, or -1 with the reason. Unset: it always does.
-    int (*reopen)(Session&, int port, std::string& error) = nullptr;
-    // The port's device went away (told once, after its last bytes were read).
-    bool (*lost)(Session&, int port, std::string& message) = nullptr;
-};
-
-// The real-time displays: the offset of the displayed clock, the
-// single-satellite display's time step and switches, and its data log.
-struct RealtimeState {
-    // Seconds added to the clock: displayed instant = clock + TimeOffset.
-    std::int64_t TimeOffset = 0;
-    // Least clock time between two updates of the single-satellite display
-    // (seconds); 0 or negative: update as often as the screen can show it.
-    std::int32_t TimeStep = 1;
-    DisplaySwitches DisplayFlags{};
-    DataLog LogState{};
-    LogSerialPort LogSerial{};
-};
-
 // The editors: how an import merges element sets into the satellite table,
 // and whether the satellite file was written.
 enum ImportModeValue : int { ImportUpdate = 0, ImportReloadAll = 1, ImportReplace = 2 };
@@ -129,19 +53,9 @@ struct EditorsState {
     bool KepfileChanged = false;
 };
 
-// The serial ports: the port the terminal emulator talks to (the Ctrl-C
-// handler sends ETX there) and its local echo.
-struct SerialState {
-    std::int16_t TerminalPort = 0;  // port index, 0 = COM1
-    std::int16_t EchoFlag = 0;      // 1: bytes sent are shown on the screen too
-};
-
 struct Session {
     ShellHooks Shell{};
-    MapImages maps{};
-    RealtimeState realtime{};
     EditorsState editors{};
-    SerialState serial{};
 };
 
 inline int after_station_write(Session& s) { return s.Shell.after_station_write ? s.Shell.after_station_write(s) : 0; }

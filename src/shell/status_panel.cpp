@@ -98,7 +98,8 @@ void show_time_to_go(int k, int row, int col) {
     std::int64_t t = platform::clock_seconds();
     std::int64_t value = t < slot.aos_seconds ? t - slot.aos_seconds : t - slot.los_seconds;
     char text[32];
-    screen::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
+    timecal::format_sexagesimal(text, static_cast<double>(value) / 3600.0);
+    platform::set_cursor(row + 2, col - 1);
     platform::put_text_at(row + 2, col - 1, text + 1);
 }
 

@@ -83,7 +83,6 @@ class DataLogTest : public ::testing::Test {
         ReopenFailures = 0;
         GoAway = Away = false;
         realtime::LogSerial = {fake_ready, fake_getc, fake_echo_off, fake_reopen, fake_lost};
-        realtime::build_ascii_filter();
     }
     void TearDown() override {
         std::string error;
