@@ -49,8 +49,8 @@ void choose_group(screen::Session& session, bool satellites) {
     if (satellites) {
         data::SatGroup = group;
         data::build_group_lists();
-        clear_panel_pass_cache();
-        reset_panel_counter();
+        clear_panel_pass_cache(session);
+        reset_panel_counter(session);
         draw_panel_frame();
     } else {
         data::CityGroup = group;
@@ -82,8 +82,6 @@ void handle_menu_key(screen::Session& session, int key) {
 
 }  // namespace
 
-void clear_panel_pass_cache() { PanelPassCache = {}; }
-
 void main_menu(screen::Session& session) {
     MenuBusy = true;
     clear_printer_flag();
@@ -101,7 +99,7 @@ void main_menu(screen::Session& session) {
 
     MenuCode = MenuShow;
     while (MenuCode == MenuShow) {
-        update_panel();
+        shell::update_panel(session);
         if (platform::key_waiting()) handle_menu_key(session, platform::read_key());
         else platform::idle();
     }

@@ -31,6 +31,6 @@ void reset_function_state();
 void clear_printer_flag();
 // F2 changed the city group: the maps must draw the new cities.
 void city_group_changed(screen::Session& session);
-void reset_panel_counter();
+void reset_panel_counter(screen::Session& session);
 
 }  // namespace shell

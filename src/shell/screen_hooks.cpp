@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "realtime/log_serial.h"
 #include "screen/engine_choice.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
 #include "shell/data_reload.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
@@ -16,8 +14,8 @@ namespace shell {
 
 void connect_screens(screen::Session& session) {
     screen::ShellHooks& hooks = session.Shell;
-    hooks.after_station_write = [](screen::Session&) { return reload_after_station_write(); };
-    hooks.after_city_write = [](screen::Session&) { reload_after_city_write(); };
+    hooks.after_station_write = reload_after_station_write;
+    hooks.after_city_write = reload_after_city_write;
     hooks.reload_data_files = [](screen::Session&) {
         load_data_files();
         // An import wrote new sets and their companion rows: the SGP4 engine
@@ -28,16 +26,18 @@ void connect_screens(screen::Session& session) {
     };
     hooks.set_up_station = [](screen::Session&) { set_up_station(); };
     hooks.draw_panel_frame = [](screen::Session&) { draw_panel_frame(); };
-    hooks.update_panel = [](screen::Session&) { update_panel(); };
-    hooks.panel_passes_changed = [](screen::Session&) {
-        clear_panel_pass_cache();
-        reset_panel_counter();
+    hooks.update_panel = update_panel;
+    hooks.panel_passes_changed = [](screen::Session& s) {
+        clear_panel_pass_cache(s);
+        reset_panel_counter(s);
     };
     // The terminal's local echo is the only echo the serial driver has.
-    realtime::LogSerial = {[](int port) { return serial::serial_rx_ready(port) != 0; },
-                           [](int port) { return serial::serial_getc(port); }, [] { serial::EchoFlag = 0; },
-                           [](int port, std::string& error) { return serial::serial_reopen(port, error); },
-                           [](int port, std::string& message) { return serial::serial_port_lost(port, message); }};
+    session.realtime.LogSerial = {
+        [](screen::Session&, int port) { return serial::serial_rx_ready(port) != 0; },
+        [](screen::Session&, int port) { return serial::serial_getc(port); },
+        [](screen::Session& s) { s.serial.EchoFlag = 0; },
+        [](screen::Session&, int port, std::string& error) { return serial::serial_reopen(port, error); },
+        [](screen::Session&, int port, std::string& message) { return serial::serial_port_lost(port, message); }};
 }
 
 }  // namespace shell
