@@ -5,7 +5,7 @@
 #include "data/tables.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 #include "screen/run_state.h"
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
@@ -52,6 +52,7 @@ constexpr RowCheck PositionRows[] = {
 };
 
 struct Form {
+    screen::Session& session;
     FormScreen screen{Layout};
     bool leave = false;
     bool written = false;
@@ -110,12 +111,12 @@ void write_form(Form& form) {
         data::CityTable[slot] = before;
         show_write_failure(data::CityFileName, error);
         // Another program's cities are the ones to show and use now.
-        if (status == data::FileChangedOnDisk) screen::after_city_write();
+        if (status == data::FileChangedOnDisk) screen::after_city_write(form.session);
         return;
     }
     screen::WorkCity = work;
     form.written = true;
-    screen::after_city_write();
+    screen::after_city_write(form.session);
 }
 
 void handle_key(Form& form, int key) {
@@ -181,8 +182,8 @@ FormCheck read_back_city(const FormRows& rows, data::CityRecord& city) {
     return {};
 }
 
-bool edit_city() {
-    Form form;
+bool edit_city(screen::Session& session) {
+    Form form{session};
     form.screen.draw_frame(Texts);
     draw_values(form);
     screen::show_cursor();
@@ -191,7 +192,7 @@ bool edit_city() {
     return form.written;
 }
 
-void city_editor() {
+void city_editor(screen::Session& session) {
     for (;;) {
         screen::RunState = screen::RunGoing;
         // The cities are coloured by the first satellite of the group; with
@@ -212,7 +213,7 @@ void city_editor() {
         }
         // Enter without a number chooses no city: the menu stays.
         if (screen::RunState == screen::RunOwnStation) continue;
-        edit_city();
+        edit_city(session);
     }
 }
 

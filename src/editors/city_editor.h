@@ -6,6 +6,7 @@
 
 #include "data/records.h"
 #include "editors/form_engine.h"
+#include "screen/session.h"
 
 namespace editors {
 
@@ -32,10 +33,10 @@ FormCheck read_back_city(const FormRows& rows, data::CityRecord& city);
 
 // Screen side: the form over screen::WorkCity at screen::CityIndex, keys until
 // Del or Ins (PgUp and PgDn change both); true when the city was written.
-bool edit_city();
+bool edit_city(screen::Session& session);
 
 // Main-menu function O: city selection, form, again until the selection
 // menu is quit.
-void city_editor();
+void city_editor(screen::Session& session);
 
 }  // namespace editors

@@ -11,12 +11,11 @@
 #include "data/element_readers.h"
 #include "data/omm.h"
 #include "data/omm_formats.h"
-#include "editors/state.h"
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/selection_menu.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 #include "screen/program_services.h"
 #include "data/tables.h"
 
@@ -184,21 +183,21 @@ ImportConsole& screen_console() {
 
 bool merge_element_set(const data::SatRecord& set, bool all, int slot_index, int mode, ImportConsole& console) {
     ConsoleMergeListener listener(console);
-    return data::merge_element_set(data::SatTable, set, all, slot_index, mode == ImportReplace, listener);
+    return data::merge_element_set(data::SatTable, set, all, slot_index, mode == screen::ImportReplace, listener);
 }
 
-void reload_tables() {
+void reload_tables(screen::Session& session) {
     // The loader fills only the records a file holds: start from empty
     // slots so that what the import added beyond a short file goes too.
     data::SatTable = {};
-    screen::reload_data_files();
+    screen::reload_data_files(session);
     data::build_group_lists();
 }
 
-bool write_satellites(ImportConsole& console, const std::vector<data::OmmRecord>& fresh) {
+bool write_satellites(screen::Session& session, ImportConsole& console, const std::vector<data::OmmRecord>& fresh) {
     std::string error;
     if (data::write_sat_files(fresh, error) == 0) {
-        KepfileChanged = true;
+        session.editors.KepfileChanged = true;
         return true;
     }
     console.show(std::string(import_text::WriteFailed) + data::SatFileName + ": " + error +
@@ -207,7 +206,7 @@ bool write_satellites(ImportConsole& console, const std::vector<data::OmmRecord>
     return false;
 }
 
-int import_elements(int format, int all, int slot, ImportConsole& console) {
+int import_elements(screen::Session& session, int format, int all, int slot, ImportConsole& console) {
     console.clear();
     std::string file_name = console.read_line(import_text::FilePrompt);
     console.show("\n");
@@ -219,13 +218,13 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     }
     if (!in) {
         console.show(std::string(import_text::OpenFailed) + ": " + std::strerror(errno) + "\n");
-        ImportMode = ImportUpdate;
+        session.editors.ImportMode = screen::ImportUpdate;
         console.read_key();
         return ImportNoFile;
     }
-    int mode = ImportMode;
-    if (mode == ImportReloadAll) {
-        ImportMode = mode = ImportUpdate;
+    int mode = session.editors.ImportMode;
+    if (mode == screen::ImportReloadAll) {
+        session.editors.ImportMode = mode = screen::ImportUpdate;
         for (data::SatRecord& r : data::SatTable) r.name[0] = 0;
     }
     console.cursor(true);
@@ -282,7 +281,7 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
     if (outcome != ImportAbandoned) {
         console.show(all ? import_text::WriteAll : import_text::WriteOne);
         if (is_key(console.read_key(), 'Y')) {
-            if (write_satellites(console, fresh)) {
+            if (write_satellites(session, console, fresh)) {
                 console.show("\n");
                 outcome = ImportWritten;
             } else {
@@ -293,12 +292,14 @@ int import_elements(int format, int all, int slot, ImportConsole& console) {
             outcome = ImportRefused;
         }
     }
-    reload_tables();
+    reload_tables(session);
     std::fclose(in);
     console.cursor(false);
     return outcome;
 }
 
-int import_elements(int format, int all) { return import_elements(format, all, screen::SatIndex, screen_console()); }
+int import_elements(screen::Session& session, int format, int all) {
+    return import_elements(session, format, all, screen::SatIndex, screen_console());
+}
 
 }  // namespace editors

@@ -8,6 +8,7 @@
 
 #include "data/omm.h"
 #include "data/records.h"
+#include "screen/session.h"
 
 namespace editors {
 
@@ -68,11 +69,11 @@ constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the cha
 
 // Runs an import on the screen: format FormatAmsat or FormatNasa, `all` 0
 // for the satellite at screen::SatIndex only, 1 for every set of the file.
-// The mode is editors::ImportMode.
-int import_elements(int format, int all);
+// The mode is the session's editors.ImportMode.
+int import_elements(screen::Session& session, int format, int all);
 
 // The same with the user behind `console` and the single satellite at `slot`.
-int import_elements(int format, int all, int slot, ImportConsole& console);
+int import_elements(screen::Session& session, int format, int all, int slot, ImportConsole& console);
 
 // Merges one set read from a file into data::SatTable. In the single
 // satellite case only `slot` is a candidate, and the result tells whether it
@@ -85,11 +86,11 @@ std::string set_problem(const data::SatRecord& set);
 
 // Puts the tables back to what the data files hold: slots the satellite
 // file does not cover come back empty.
-void reload_tables();
+void reload_tables(screen::Session& session);
 
 // Writes the satellite table and its companion with the full sets `fresh`
 // just imported; on failure (another program's change since the tables
 // were read among them) shows why and waits for a key. True when written.
-bool write_satellites(ImportConsole& console, const std::vector<data::OmmRecord>& fresh = {});
+bool write_satellites(screen::Session& session, ImportConsole& console, const std::vector<data::OmmRecord>& fresh = {});
 
 }  // namespace editors

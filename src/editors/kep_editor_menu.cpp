@@ -8,7 +8,6 @@
 #include "editors/element_import.h"
 #include "data/element_readers.h"
 #include "editors/sat_form_editor.h"
-#include "editors/state.h"
 #include "orbit/observer.h"
 #include "orbit/elements.h"
 #include "orbit/state.h"
@@ -21,7 +20,7 @@
 #include "screen/screen_model.h"
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 #include "data/tables.h"
 #include "time/julian.h"
 
@@ -66,7 +65,7 @@ int read_whole_key() {
     return key;
 }
 
-void draw_menu() {
+void draw_menu(screen::Session& session) {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
@@ -79,12 +78,12 @@ void draw_menu() {
     platform::put_text_at(16, 15, kep_menu_text::Enter);
     platform::set_text_color(7);
     for (const MenuEntry& e : Entries) platform::put_text_at(e.row, 20, e.text);
-    screen::draw_panel_frame();
+    screen::draw_panel_frame(session);
 }
 
 // Writes one of the tables; on failure says why, waits for a key and puts
 // the tables back to the files, which stay whole.
-bool write_table(int (*writer)(std::string&), const char* file_name) {
+bool write_table(screen::Session& session, int (*writer)(std::string&), const char* file_name) {
     std::string error;
     if (writer(error) == 0) return true;
     platform::set_text_color(7);
@@ -92,7 +91,7 @@ bool write_table(int (*writer)(std::string&), const char* file_name) {
                         kep_menu_text::WriteFailedEnd)
                            .c_str());
     read_whole_key();
-    reload_tables();
+    reload_tables(session);
     return false;
 }
 
@@ -121,7 +120,7 @@ int ask_format(bool complain) {
     }
 }
 
-void update_one_satellite() {
+void update_one_satellite(screen::Session& session) {
     data::SatRecord chosen{};
     for (;;) {
         screen::selection_menu(&chosen, screen::SelectSatellite);
@@ -129,18 +128,18 @@ void update_one_satellite() {
         if (!data::is_empty(chosen)) break;
     }
     int format = ask_format(true);
-    if (format != FormatLeft) import_elements(format, 0);
+    if (format != FormatLeft) import_elements(session, format, 0);
     screen::hide_cursor();
 }
 
-void update_all_satellites(int mode) {
-    ImportMode = mode;
+void update_all_satellites(screen::Session& session, int mode) {
+    session.editors.ImportMode = mode;
     int format = ask_format(false);
-    if (format != FormatLeft) import_elements(format, 1, 0, screen_console());
+    if (format != FormatLeft) import_elements(session, format, 1, 0, screen_console());
     screen::hide_cursor();
 }
 
-void crash_decayed() {
+void crash_decayed(screen::Session& session) {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
@@ -156,25 +155,25 @@ void crash_decayed() {
     platform::put_text_at(18, 15, kep_menu_text::WriteQuestion);
     if (std::toupper(read_whole_key()) != 'Y') return;
     remove_slots(decayed);
-    KepfileChanged = true;
-    write_table(data::write_sat_file, data::SatFileName);
+    session.editors.KepfileChanged = true;
+    write_table(session, data::write_sat_file, data::SatFileName);
 }
 
-void squeeze() {
+void squeeze(screen::Session& session) {
     platform::full_window();
     platform::set_text_color(7);
     platform::put_text_at(14, 13, kep_menu_text::Squeezed);
     squeeze_satellites();
-    KepfileChanged = true;
-    if (write_table(data::write_sat_file, data::SatFileName)) {
+    session.editors.KepfileChanged = true;
+    if (write_table(session, data::write_sat_file, data::SatFileName)) {
         squeeze_cities();
-        write_table(data::write_city_file, data::CityFileName);
+        write_table(session, data::write_city_file, data::CityFileName);
     }
-    reload_tables();
+    reload_tables(session);
     read_whole_key();
 }
 
-void swap_positions() {
+void swap_positions(screen::Session& session) {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
@@ -188,26 +187,26 @@ void swap_positions() {
     screen::selection_menu(&chosen, screen::SelectSatellite);
     if (screen::RunState == screen::RunStop) return;
     swap_slots(first, screen::SatIndex);
-    KepfileChanged = true;
-    if (write_table(data::write_sat_file, data::SatFileName)) reload_tables();
+    session.editors.KepfileChanged = true;
+    if (write_table(session, data::write_sat_file, data::SatFileName)) reload_tables(session);
 }
 
-int run_choice(int key) {
+int run_choice(screen::Session& session, int key) {
     switch (key) {
     case '1':
         screen::SatIndex = 0;
-        satellite_form_editor();
+        satellite_form_editor(session);
         break;
     case '2':
-        update_one_satellite();
+        update_one_satellite(session);
         screen::hide_cursor();
         break;
-    case '3': update_all_satellites(ImportUpdate); break;
-    case '4': update_all_satellites(ImportReplace); break;
-    case '5': update_all_satellites(ImportReloadAll); break;
-    case '6': crash_decayed(); break;
-    case '7': squeeze(); break;
-    case '8': swap_positions(); break;
+    case '3': update_all_satellites(session, screen::ImportUpdate); break;
+    case '4': update_all_satellites(session, screen::ImportReplace); break;
+    case '5': update_all_satellites(session, screen::ImportReloadAll); break;
+    case '6': crash_decayed(session); break;
+    case '7': squeeze(session); break;
+    case '8': swap_positions(session); break;
     case 'Q':
     case 'q':
         screen::RunState = screen::RunStop;
@@ -262,28 +261,28 @@ void swap_slots(int first, int second) {
     std::swap(data::SatTable[static_cast<std::size_t>(first)], data::SatTable[static_cast<std::size_t>(second)]);
 }
 
-void kep_editor_menu() {
+void kep_editor_menu(screen::Session& session) {
     // The main menu leaves RunState 0; the selection menus of functions 2
     // and 8 read 0 as "quit", so the first function would end at once.
     screen::RunState = screen::RunGoing;
-    draw_menu();
+    draw_menu(session);
     int state = MenuWaiting;
     for (;;) {
         while (state == MenuWaiting) {
-            screen::update_panel();
-            ImportMode = ImportUpdate;
-            if (platform::key_waiting()) state = run_choice(platform::read_key());
+            screen::update_panel(session);
+            session.editors.ImportMode = screen::ImportUpdate;
+            if (platform::key_waiting()) state = run_choice(session, platform::read_key());
             else platform::idle();
         }
-        if (KepfileChanged) {
-            screen::reload_data_files();
+        if (session.editors.KepfileChanged) {
+            screen::reload_data_files(session);
             data::build_group_lists();
-            KepfileChanged = false;
-            screen::panel_passes_changed();
+            session.editors.KepfileChanged = false;
+            screen::panel_passes_changed(session);
         }
         if (state == MenuLeaving) break;
         screen::RunState = screen::RunGoing;
-        draw_menu();
+        draw_menu(session);
         state = MenuWaiting;
     }
     screen::MenuBusy = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/session.h"
+
 namespace editors {
 
 namespace kep_menu_text {
@@ -27,7 +29,7 @@ constexpr const char* WriteFailedEnd = "\nThe file on disk is unchanged; the cha
 // Current mean motion above which function 6 calls a satellite decayed (rev/day).
 constexpr double CrashMeanMotion = 17.5;
 
-void kep_editor_menu();
+void kep_editor_menu(screen::Session& session);
 
 // Table work behind functions 6, 7 and 8, without the screen.
 // Occupied slots whose mean motion at `now` is above 17.5 rev/day.

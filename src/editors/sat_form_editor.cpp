@@ -8,7 +8,6 @@
 #include "data/date_text.h"
 #include "editors/element_import.h"
 #include "data/element_readers.h"
-#include "editors/state.h"
 #include "orbit/element_check.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -111,6 +110,7 @@ std::string date_text(double epoch) {
 // ---- the screen ---------------------------------------------------------
 
 struct Form {
+    screen::Session& session;
     FormScreen screen{Layout};
     data::SatRecord work{};
     int slot = 0;
@@ -197,7 +197,7 @@ void write_form(Form& form) {
     data::SatTable[static_cast<std::size_t>(form.slot)] = form.work;
     std::string error;
     if (data::write_sat_file(error) == 0) {
-        KepfileChanged = true;
+        form.session.editors.KepfileChanged = true;
         form.written = true;
     } else {
         platform::clear_screen();
@@ -207,7 +207,7 @@ void write_form(Form& form) {
                                         .c_str());
         platform::read_key();
     }
-    reload_tables();
+    reload_tables(form.session);
 }
 
 void handle_extended(Form& form, int scan) {
@@ -352,8 +352,8 @@ FormCheck read_back_form(const FormRows& rows, data::SatRecord& record) {
     return {};
 }
 
-bool edit_satellite_form(int& slot) {
-    Form form;
+bool edit_satellite_form(screen::Session& session, int& slot) {
+    Form form{session};
     load_slot(form, slot);
     form.screen.draw_frame(Texts);
     draw_values(form);
@@ -364,7 +364,7 @@ bool edit_satellite_form(int& slot) {
     return form.written;
 }
 
-void satellite_form_editor() {
+void satellite_form_editor(screen::Session& session) {
     for (;;) {
         screen::RunState = screen::RunGoing;
         platform::full_window();
@@ -377,7 +377,7 @@ void satellite_form_editor() {
             return;
         }
         int slot = screen::SatIndex;
-        edit_satellite_form(slot);
+        edit_satellite_form(session, slot);
         screen::SatIndex = static_cast<std::int16_t>(slot);
     }
 }

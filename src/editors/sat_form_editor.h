@@ -7,6 +7,7 @@
 
 #include "data/records.h"
 #include "editors/form_engine.h"
+#include "screen/session.h"
 
 namespace editors {
 
@@ -46,10 +47,10 @@ FormCheck read_back_form(const FormRows& rows, data::SatRecord& record);
 
 // Screen side. The form for the slot, keys until Del or Ins; returns true
 // when the form was written. `slot` follows PgUp and PgDn.
-bool edit_satellite_form(int& slot);
+bool edit_satellite_form(screen::Session& session, int& slot);
 
 // Function 1 of the keplerian editor menu: selection menu, form, again
 // until the selection menu is quit.
-void satellite_form_editor();
+void satellite_form_editor(screen::Session& session);
 
 }  // namespace editors

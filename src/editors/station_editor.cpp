@@ -6,7 +6,7 @@
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 #include "screen/program_services.h"
 
 namespace editors {
@@ -71,6 +71,7 @@ constexpr NumberCheck ColorCheck{nullptr, true, 0.0, 15.0, true, station_text::C
 std::string group_text(char group) { return std::string(1, group == 0 ? ' ' : group); }
 
 struct Form {
+    screen::Session& session;
     FormScreen screen{Layout};
     bool leave = false;
     bool written = false;
@@ -99,12 +100,12 @@ void write_form(Form& form) {
         data::Qth = before;
         show_write_failure(data::QthFileName, error);
         // Another program's station is the one to show and use now.
-        if (status == data::FileChangedOnDisk && screen::after_station_write() != 0)
+        if (status == data::FileChangedOnDisk && screen::after_station_write(form.session) != 0)
             platform::fatal_exit(1, "Malloc failed: Cannot allocate memory\n", true);
         return;
     }
     form.written = true;
-    if (screen::after_station_write() != 0)
+    if (screen::after_station_write(form.session) != 0)
         platform::fatal_exit(1, "Malloc failed: Cannot allocate memory\n", true);
 }
 
@@ -200,8 +201,8 @@ FormCheck read_back_station(const FormRows& rows, data::QthRecord& record) {
     return {};
 }
 
-bool edit_station() {
-    Form form;
+bool edit_station(screen::Session& session) {
+    Form form{session};
     form.screen.draw_frame(Texts);
     draw_values(form);
     screen::show_cursor();
@@ -210,8 +211,8 @@ bool edit_station() {
     return form.written;
 }
 
-void station_editor() {
-    edit_station();
+void station_editor(screen::Session& session) {
+    edit_station(session);
     platform::full_window();
     screen::hide_cursor();
 }

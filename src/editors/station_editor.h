@@ -7,6 +7,7 @@
 
 #include "data/records.h"
 #include "editors/form_engine.h"
+#include "screen/session.h"
 
 namespace editors {
 
@@ -36,9 +37,9 @@ FormCheck read_back_station(const FormRows& rows, data::QthRecord& record);
 
 // Screen side: the form, keys until Del or Ins; true when the station file
 // was written.
-bool edit_station();
+bool edit_station(screen::Session& session);
 
 // Main-menu function N.
-void station_editor();
+void station_editor(screen::Session& session);
 
 }  // namespace editors

@@ -30,7 +30,7 @@
 #include "screen/report_state.h"
 #include "screen/run_state.h"
 #include "screen/selection_menu.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 
 namespace maps {
 namespace {
@@ -245,10 +245,10 @@ void draw_group_cross(int column, int row) {
     }
 }
 
-void multi_satellite_map() {
+void multi_satellite_map(screen::Session& session) {
     MultiMap s;
     data::build_group_lists();
-    screen::set_up_station();
+    screen::set_up_station(session);
     orbit::prepare_city_sites(data::GroupSites, data::CityGroupList);
     for (GroupCross& c : s.last) c = {0, NoCross};
     s.mode.fill(' ');
@@ -297,8 +297,8 @@ void multi_satellite_map() {
     }
 }
 
-void multi_map_menu_function() {
-    multi_satellite_map();
+void multi_map_menu_function(screen::Session& session) {
+    multi_satellite_map(session);
     platform::set_video_mode(platform::video::Text);
     platform::clear_screen();
 }

@@ -3,6 +3,8 @@
 // with its name and numbers while its cross flashes.
 #pragma once
 
+#include "screen/session.h"
+
 namespace maps {
 
 // Cross arms (pixels from the centre) by adapter.
@@ -23,9 +25,9 @@ GroupCross group_cross_position(double latitude, double west_longitude);
 
 // Runs the display until RunState is 0; SatIndex is then the group position
 // at which it stopped, or 14.
-void multi_satellite_map();
+void multi_satellite_map(screen::Session& session);
 
 // The menu function: the display, then text mode and a clear screen.
-void multi_map_menu_function();
+void multi_map_menu_function(screen::Session& session);
 
 }  // namespace maps

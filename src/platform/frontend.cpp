@@ -12,6 +12,7 @@
 
 namespace platform {
 namespace {
+// Global: the one front-end that shows the one screen of the program.
 Frontend* current = nullptr;
 constexpr int IdleMilliseconds = 20;
 // Longest a link may need for one job: a reconnect and the exchange, twice.
@@ -27,6 +28,7 @@ Frontend* frontend() { return current; }
 void set_frontend(Frontend* f) { current = f; }
 
 namespace {
+// Global: the one window the user can close belongs to the one front-end.
 void (*CloseHandler)() = nullptr;
 }  // namespace
 

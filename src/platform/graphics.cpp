@@ -42,6 +42,7 @@ struct Graphics {
     std::uint16_t fill_colors = 0;
 };
 
+// Global: the one graphics adapter of the machine, and its video memory.
 Graphics g;
 
 int width() { return g.mode == video::Cga ? cga::Width : g.mode == video::Ega ? ega::Width : 0; }

@@ -15,10 +15,16 @@
 namespace platform {
 namespace {
 
-std::FILE* Stream = nullptr;
-pid_t Child = -1;              // the printer command, while a pipe is open
-std::string Destination;       // what the open stream writes to
-std::string WriteError;        // the first write error since the open
+// The machine's one printer port, as every part of the program shares it.
+struct PrinterPort {
+    std::FILE* stream = nullptr;
+    pid_t child = -1;         // the printer command, while a pipe is open
+    std::string destination;  // what the open stream writes to
+    std::string write_error;  // the first write error since the open
+};
+// Global: it stands for the one printer of the machine, which the screens'
+// runs and the batch reports' runs write to alike.
+PrinterPort Printer;
 
 // Starts `command` through the shell with its standard input from a pipe
 // and its standard error appended to PrinterLogFile, so that what it says
@@ -61,7 +67,7 @@ std::FILE* start_command(const char* command, std::string& error) {
         ::waitpid(pid, nullptr, 0);
         return nullptr;
     }
-    Child = pid;
+    Printer.child = pid;
     return f;
 }
 
@@ -87,10 +93,10 @@ std::string printer_destination() {
 }
 
 int printer_open(std::string& error) {
-    if (Stream != nullptr) return 0;
+    if (Printer.stream != nullptr) return 0;
     const std::string where = printer_destination();
-    WriteError.clear();
-    Destination = where;
+    Printer.write_error.clear();
+    Printer.destination = where;
     if (where[0] == '|') {
         const char* command = where.c_str() + 1;
         while (*command == ' ') ++command;
@@ -101,43 +107,44 @@ int printer_open(std::string& error) {
         // A command that ends early must not take the program with it.
         std::signal(SIGPIPE, SIG_IGN);
         std::string reason;
-        Stream = start_command(command, reason);
-        if (Stream == nullptr) {
+        Printer.stream = start_command(command, reason);
+        if (Printer.stream == nullptr) {
             error = "Printer cannot be opened: " + where + ": " + reason;
             return -1;
         }
         return 0;
     }
     std::string reason;
-    Stream = open_output_stream(where.c_str(), OutputMode::Append, reason);
-    if (Stream == nullptr) {
+    Printer.stream = open_output_stream(where.c_str(), OutputMode::Append, reason);
+    if (Printer.stream == nullptr) {
         error = "Printer cannot be opened: " + where + ": " + reason;
         return -1;
     }
     return 0;
 }
 
-bool printer_is_open() { return Stream != nullptr; }
+bool printer_is_open() { return Printer.stream != nullptr; }
 
 void printer_write(const char* bytes, std::size_t count) {
-    if (Stream == nullptr || count == 0 || !WriteError.empty()) return;
-    if (std::fwrite(bytes, 1, count, Stream) != count) WriteError = std::strerror(errno);
+    if (Printer.stream == nullptr || count == 0 || !Printer.write_error.empty()) return;
+    if (std::fwrite(bytes, 1, count, Printer.stream) != count) Printer.write_error = std::strerror(errno);
 }
 
 void printer_write(const char* text) { printer_write(text, std::strlen(text)); }
 
 void printer_flush() {
-    if (Stream != nullptr && std::fflush(Stream) != 0 && WriteError.empty()) WriteError = std::strerror(errno);
+    if (Printer.stream != nullptr && std::fflush(Printer.stream) != 0 && Printer.write_error.empty())
+        Printer.write_error = std::strerror(errno);
 }
 
 int printer_close(std::string& error) {
-    if (Stream == nullptr) return 0;
-    std::string problem = WriteError;
-    if (std::fclose(Stream) != 0 && problem.empty()) problem = std::strerror(errno);
-    Stream = nullptr;
-    if (Child > 0) {
-        const std::string result = command_result(Child);
-        Child = -1;
+    if (Printer.stream == nullptr) return 0;
+    std::string problem = Printer.write_error;
+    if (std::fclose(Printer.stream) != 0 && problem.empty()) problem = std::strerror(errno);
+    Printer.stream = nullptr;
+    if (Printer.child > 0) {
+        const std::string result = command_result(Printer.child);
+        Printer.child = -1;
         if (!result.empty()) {
             error = "Printer command failed (" + result + "), see " + PrinterLogFile;
             return -1;
@@ -145,7 +152,7 @@ int printer_close(std::string& error) {
     }
     if (!problem.empty()) {
         error = "Printer output failed: " + problem;
-        if (Destination[0] == '|') error += std::string(", see ") + PrinterLogFile;
+        if (Printer.destination[0] == '|') error += std::string(", see ") + PrinterLogFile;
         return -1;
     }
     return 0;

@@ -30,6 +30,7 @@ private:
     HamlibConnection conn_{"Rig"};
 };
 
+// Global: the one radio of the station; tests install a fake in its place.
 RigLink* Installed = nullptr;
 
 // Never destroyed: a link job left running when a display ended may still

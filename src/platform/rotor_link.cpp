@@ -53,6 +53,7 @@ RotctldLink& default_link() {
     return *link;
 }
 
+// Global: the one rotator of the station; tests install a fake in its place.
 RotorLink* Installed = nullptr;
 
 }  // namespace

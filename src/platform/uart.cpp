@@ -242,6 +242,7 @@ DeviceUart& device(int index) {
     return *devices[index];
 }
 
+// Global: the machine's serial ports, each one device; tests install fakes.
 Uart* Installed[UartPorts] = {};
 
 int clamp_index(int port_index) { return port_index < 0 ? 0 : (port_index >= UartPorts ? UartPorts - 1 : port_index); }

@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
+#include "time/julian.h"
 
 namespace realtime {
 namespace {
@@ -14,8 +15,8 @@ constexpr double SecondsToHours = 0.0002777777778;
 
 void write_time_to_go(double hours, const char* event, const char* name, int row, int col) {
     char text[16];
-    screen::format_sexagesimal(text, hours, row, col);
-    platform::print("%s to %s of %-10.16s", text + 1, event, name);
+    timecal::format_sexagesimal(text, hours);
+    platform::print_at(row, col, "%s to %s of %-10.16s", text + 1, event, name);
 }
 
 }  // namespace

@@ -6,20 +6,19 @@
 #include <new>
 
 #include "platform/output_file.h"
-#include "realtime/log_serial.h"
 #include "realtime/state.h"
 
 namespace realtime {
 namespace {
 
-void release(DataLog& log) {
+void release(screen::DataLog& log) {
     delete[] log.buffer;
     log.buffer = nullptr;
     log.fill = 0;
     log.file = nullptr;
 }
 
-bool write_block(DataLog& log, std::size_t count, std::string& error) {
+bool write_block(screen::DataLog& log, std::size_t count, std::string& error) {
     if (count == 0) return true;
     if (std::fwrite(log.buffer, 1, count, log.file) == count && std::fflush(log.file) == 0) return true;
     error = std::string("Data log ") + LogFileName + " cannot be written: " + std::strerror(errno);
@@ -42,7 +41,7 @@ int logging_port(const char* setting, std::size_t size) {
     return digit >= '1' && digit <= '8' ? digit - '1' : -2;
 }
 
-int check_logging_port(int port, std::string& message) {
+int check_logging_port(screen::Session& session, int port, std::string& message) {
     if (port < 0) {
         message = "No data log: Com Port1 names no port";
         return -1;
@@ -52,32 +51,34 @@ int check_logging_port(int port, std::string& message) {
         return -1;
     }
     std::string reason;
-    if (LogSerial.reopen != nullptr && LogSerial.reopen(port, reason) != 0) {
+    const screen::LogSerialPort& serial = session.realtime.LogSerial;
+    if (serial.reopen != nullptr && serial.reopen(session, port, reason) != 0) {
         message = "No data log: " + reason;
         return -1;
     }
     return 0;
 }
 
-bool watch_logging_port(std::string& message) {
-    DataLog& log = LogState;
+bool watch_logging_port(screen::Session& session, std::string& message) {
+    screen::DataLog& log = session.realtime.LogState;
+    const screen::LogSerialPort& serial = session.realtime.LogSerial;
     if (log.file == nullptr) return false;
     if (log.portDown) {
         std::string reason;
-        if (LogSerial.reopen == nullptr || LogSerial.reopen(log.port, reason) != 0) return false;
+        if (serial.reopen == nullptr || serial.reopen(session, log.port, reason) != 0) return false;
         log.portDown = false;
         message.clear();
         return true;
     }
     std::string lost;
-    if (LogSerial.lost == nullptr || !LogSerial.lost(log.port, lost)) return false;
+    if (serial.lost == nullptr || !serial.lost(session, log.port, lost)) return false;
     log.portDown = true;
     message = "Data log waits: " + lost;
     return true;
 }
 
-int open_data_log(int port, bool binary, std::string& error) {
-    DataLog& log = LogState;
+int open_data_log(screen::Session& session, int port, bool binary, std::string& error) {
+    screen::DataLog& log = session.realtime.LogState;
     log.buffer = new (std::nothrow) std::uint8_t[LogBlockSize];
     if (log.buffer == nullptr) return -2;
     std::string reason;
@@ -94,13 +95,13 @@ int open_data_log(int port, bool binary, std::string& error) {
     return 0;
 }
 
-int transfer_data_log(std::string& error) {
-    DataLog& log = LogState;
+int transfer_data_log(screen::Session& session, std::string& error) {
+    screen::DataLog& log = session.realtime.LogState;
     if (log.file == nullptr) return 0;
-    const LogSerialPort& serial = LogSerial;
+    const screen::LogSerialPort& serial = session.realtime.LogSerial;
     if (serial.rx_ready != nullptr && serial.getc != nullptr) {
-        while (log.fill < LogBlockSize && serial.rx_ready(log.port)) {
-            const auto byte = static_cast<std::uint8_t>(serial.getc(log.port));
+        while (log.fill < LogBlockSize && serial.rx_ready(session, log.port)) {
+            const auto byte = static_cast<std::uint8_t>(serial.getc(session, log.port));
             log.buffer[log.fill++] = log.binary ? byte : AsciiFilter[byte & 127];
         }
     }
@@ -113,8 +114,8 @@ int transfer_data_log(std::string& error) {
     return -1;
 }
 
-int close_data_log(std::string& error) {
-    DataLog& log = LogState;
+int close_data_log(screen::Session& session, std::string& error) {
+    screen::DataLog& log = session.realtime.LogState;
     if (log.file == nullptr) return 0;
     const bool written = write_block(log, log.fill, error);
     const bool closed = std::fclose(log.file) == 0;
@@ -124,6 +125,6 @@ int close_data_log(std::string& error) {
     return written && closed ? 0 : -1;
 }
 
-bool data_log_open() { return LogState.file != nullptr; }
+bool data_log_open(const screen::Session& session) { return session.realtime.LogState.file != nullptr; }
 
 }  // namespace realtime

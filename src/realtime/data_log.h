@@ -8,21 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/session.h"
+
 namespace realtime {
 
 constexpr const char* LogFileName = "tmpdata.";
 constexpr std::size_t LogBlockSize = 1024;
-
-struct DataLog {
-    std::FILE* file = nullptr;
-    std::uint8_t* buffer = nullptr;  // LogBuffer: allocated while logging runs
-    std::size_t fill = 0;
-    int port = 0;
-    bool binary = false;
-    bool portDown = false;  // the port's device went away; logging waits for it
-};
-
-inline DataLog LogState{};
 
 // The logging port of a station's second port setting: the index of the
 // port it names ("COM1:..." 0, "COM2:..." 1, "COM3:..." 2), -1 for "NONE"
@@ -32,22 +23,22 @@ constexpr int LogDriverPorts = 2;  // only COM1 and COM2 have a receive driver
 
 // Whether the logging port can deliver bytes now (opening it again when its
 // device came back). 0, or -1 with the message to show.
-int check_logging_port(int port, std::string& message);
+int check_logging_port(screen::Session& session, int port, std::string& message);
 // Once per update while logging: the port going away and coming back. A
 // message to show (true), or an empty one to clear the one shown (true),
 // or nothing new (false).
-bool watch_logging_port(std::string& message);
+bool watch_logging_port(screen::Session& session, std::string& message);
 
 // Opens the log file for appending and allocates the buffer. 0, or -1 with
 // the reason (nothing open then); -2 when the buffer cannot be allocated.
-int open_data_log(int port, bool binary, std::string& error);
+int open_data_log(screen::Session& session, int port, bool binary, std::string& error);
 // Moves waiting bytes into the buffer (at most up to a full block) and
 // writes a full block. 0, or -1 when the write failed: logging has ended,
 // what was written before stays, the reason is in error.
-int transfer_data_log(std::string& error);
+int transfer_data_log(screen::Session& session, std::string& error);
 // Writes what the buffer holds, closes the file and releases the buffer.
 // 0, or -1 when the last write failed (the reason in error).
-int close_data_log(std::string& error);
-bool data_log_open();
+int close_data_log(screen::Session& session, std::string& error);
+bool data_log_open(const screen::Session& session);
 
 }  // namespace realtime

@@ -2,7 +2,6 @@
 
 #include "orbit/state.h"
 #include "platform/clock.h"
-#include "realtime/state.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
@@ -26,6 +25,6 @@ void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_te
     offset = offset_seconds(epoch, screen::ModelTime);
 }
 
-std::int64_t displayed_now() { return platform::clock_seconds() + TimeOffset; }
+std::int64_t displayed_now(std::int64_t offset) { return platform::clock_seconds() + offset; }
 
 }  // namespace realtime

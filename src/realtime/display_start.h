@@ -4,10 +4,10 @@
 // display makes.
 //
 // Use: a display has chosen its satellite (if any), then calls
-//   realtime::start_display(t, realtime::TimeOffset, epoch_text, status,
+//   realtime::start_display(t, session.realtime.TimeOffset, epoch_text, status,
 //                           mode_letter, windows);
 // and returns when screen::RunState is 0. Afterwards the displayed instant is
-// realtime::displayed_now(), and realtime::julian_day_of(t) its JulianDay.
+// realtime::displayed_now(offset), and realtime::julian_day_of(t) its JulianDay.
 #pragma once
 
 #include <array>
@@ -49,7 +49,7 @@ using screen::local_text;
 using screen::offset_seconds;
 using screen::utc_text;
 
-// Clock + TimeOffset.
-std::int64_t displayed_now();
+// Clock + the offset of the displayed clock (TimeOffset).
+std::int64_t displayed_now(std::int64_t offset);
 
 }  // namespace realtime

@@ -15,7 +15,6 @@
 #include "realtime/display_start.h"
 #include "realtime/display_wait.h"
 #include "realtime/group_line.h"
-#include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
@@ -35,6 +34,7 @@ constexpr int RefreshInterval = 1;  // seconds of the displayed clock
 // The satellite seen from the station (its own model) and the group cities
 // (their sites prepared once for the whole run).
 struct ObserverDisplay {
+    screen::RealtimeState& realtime;
     data::SatRecord rec{};
     orbit::Model model = screen::home_model();
     std::array<data::GroupSite, data::GroupSize> sites{};
@@ -91,7 +91,7 @@ void draw_lines(ObserverDisplay& d) {
 
 void refresh(ObserverDisplay& d) {
     if (ScreenLineCount == 1) draw_fixed_layout(d);
-    d.t = displayed_now();
+    d.t = displayed_now(d.realtime.TimeOffset);
     draw_clock_lines(d.t);
     orbit::Model& m = d.model;
     // Elements for the instant shown: the values are the model's at t.
@@ -105,8 +105,8 @@ void refresh(ObserverDisplay& d) {
 
 // Until the displayed clock has moved on by the refresh interval, reading
 // keys as they come; a subfunction key or a stop ends the wait at once.
-void wait_for_next_second(std::int64_t refresh_start) {
-    const auto due = [refresh_start] { return displayed_now() - refresh_start >= RefreshInterval; };
+void wait_for_next_second(std::int64_t offset, std::int64_t refresh_start) {
+    const auto due = [offset, refresh_start] { return displayed_now(offset) - refresh_start >= RefreshInterval; };
     while (!wait_for_update(due) && RunState != screen::RunStop) {
         reports::read_report_key();
         if (SubfunctionKey != 0 || RunState == screen::RunStop) return;
@@ -122,10 +122,10 @@ bool start(ObserverDisplay& d) {
     char epoch_text[20] = {};
     std::int16_t status = 1;
     PassWindows windows{};
-    start_display(displayed, TimeOffset, epoch_text, status, d.mode_letter, windows);
+    start_display(displayed, d.realtime.TimeOffset, epoch_text, status, d.mode_letter, windows);
     if (RunState == screen::RunStop) return false;
     screen::ModelStep = 0.0;
-    d.t = displayed_now();
+    d.t = displayed_now(d.realtime.TimeOffset);
     const data::QthRecord& q = data::Qth;
     d.model.station = screen::home_station();
     orbit::set_observer(d.model, q.latitude, q.longitude, q.height, calendar_year_of(d.t));
@@ -136,12 +136,12 @@ bool start(ObserverDisplay& d) {
 
 }  // namespace
 
-void multi_observer() {
-    ObserverDisplay d;
+void multi_observer(screen::Session& session) {
+    ObserverDisplay d{session.realtime};
     if (!start(d)) return;
     while (RunState != screen::RunStop) {
         refresh(d);
-        wait_for_next_second(d.t);
+        wait_for_next_second(d.realtime.TimeOffset, d.t);
         if (SubfunctionKey != 0) act_on_subfunction_key(nullptr);
     }
     platform::set_text_color(7);

@@ -3,8 +3,10 @@
 // short line each), once per displayed second.
 #pragma once
 
+#include "screen/session.h"
+
 namespace realtime {
 
-void multi_observer();
+void multi_observer(screen::Session& session);
 
 }  // namespace realtime

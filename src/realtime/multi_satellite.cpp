@@ -20,7 +20,6 @@
 #include "realtime/display_wait.h"
 #include "realtime/group_line.h"
 #include "realtime/rotor_tracking.h"
-#include "realtime/state.h"
 #include "realtime/subfunction_keys.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
@@ -45,6 +44,7 @@ struct Member {
 };
 
 struct MultiDisplay {
+    screen::RealtimeState& realtime;
     std::array<Member, GroupSlots> members{};
     PassWindows windows{};
     GroupRotor rotor{};
@@ -189,7 +189,7 @@ void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row)
 void refresh(MultiDisplay& d) {
     d.last_refresh_ms = clock_milliseconds();
     if (ScreenLineCount == 1) draw_fixed_layout();
-    d.t = displayed_now();
+    d.t = displayed_now(d.realtime.TimeOffset);
     draw_clock_lines(d.t);
     screen::ModelTime = julian_day_of(d.t);
     int row = FirstSatelliteRow;
@@ -205,16 +205,16 @@ void refresh(MultiDisplay& d) {
 
 }  // namespace
 
-void multi_satellite() {
+void multi_satellite(screen::Session& session) {
     data::build_group_lists();
-    MultiDisplay d;
+    MultiDisplay d{session.realtime};
     std::int64_t displayed = 0;
     char epoch_text[20] = {};
     std::int16_t status = 1;
     char mode_letter = ' ';
-    start_display(displayed, TimeOffset, epoch_text, status, mode_letter, d.windows);
+    start_display(displayed, d.realtime.TimeOffset, epoch_text, status, mode_letter, d.windows);
     if (RunState == screen::RunStop) return;
-    d.t = displayed_now();
+    d.t = displayed_now(d.realtime.TimeOffset);
     d.blink_time = d.t;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
     screen::ModelStep = 0.0;
@@ -244,10 +244,10 @@ void multi_satellite() {
         if (SubfunctionKey == 'n') {
             // The displayed instant back on the clock, for the rotor and radio.
             SubfunctionKey = 0;
-            TimeOffset = 0;
+            d.realtime.TimeOffset = 0;
             d.last_refresh_ms = 0;
         }
-        show_offset_notice(d.links, d.rotor.mode != RotorOff || d.tuned >= 0, TimeOffset);
+        show_offset_notice(d.links, d.rotor.mode != RotorOff || d.tuned >= 0, d.realtime.TimeOffset);
         if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
         d.rotor_taken = false;
         d.tuning_taken = false;

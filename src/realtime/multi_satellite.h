@@ -4,8 +4,10 @@
 // (single).
 #pragma once
 
+#include "screen/session.h"
+
 namespace realtime {
 
-void multi_satellite();
+void multi_satellite(screen::Session& session);
 
 }  // namespace realtime

@@ -11,11 +11,11 @@
 #include "platform/screen.h"
 #include "realtime/data_log.h"
 #include "realtime/display_message.h"
-#include "realtime/log_serial.h"
 #include "realtime/state.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/screen_model.h"
+#include "time/julian.h"
 #include "screen/selection_menu.h"
 #include "screen/program_services.h"
 
@@ -111,36 +111,36 @@ void radec_values() {
     double lst = 0.0, declination = 0.0, right_ascension = 0.0;
     orbit::visual_position(screen::DefaultModel, lst, declination, right_ascension);
     char text[16];
-    screen::format_sexagesimal(text, right_ascension, 9, 57);
-    platform::print("%s", text);
-    screen::format_sexagesimal(text, declination, 9, 71);
-    platform::print("%s", text);
+    timecal::format_sexagesimal(text, right_ascension);
+    platform::print_at(9, 57, "%s", text);
+    timecal::format_sexagesimal(text, declination);
+    platform::print_at(9, 71, "%s", text);
 }
 
 // --- time step (d)
 
-void enter_time_step() {
+void enter_time_step(screen::RealtimeState& realtime) {
     static constexpr char Prompt[] = "Input time step in seconds: ";
     char line[40];
     platform::put_text_at(24, 1, Prompt);
     reports::read_input_line(line, sizeof line);
     // A 16-bit value widened with its sign, as typed.
     const long value = std::strtol(line, nullptr, 10);
-    TimeStep = static_cast<std::int16_t>(value);
+    realtime.TimeStep = static_cast<std::int16_t>(value);
     // The prompt and all that can be typed after it.
     platform::put_text_at(24, 1, blanks(static_cast<int>(sizeof Prompt - 1 + sizeof line - 1)).c_str());
     platform::put_text_at(1, 70, blanks(9).c_str());
-    platform::print_at(1, 72, "%ld", static_cast<long>(TimeStep));
+    platform::print_at(1, 72, "%ld", static_cast<long>(realtime.TimeStep));
 }
 
 // --- data log (G)
 
-void start_logging() {
+void start_logging(screen::Session& session) {
     const int port = logging_port(data::Qth.comPort1, sizeof data::Qth.comPort1);
     if (port == -1) return;
     // A port that cannot deliver is said, and logging stays off.
     std::string problem;
-    if (check_logging_port(port, problem) != 0) {
+    if (check_logging_port(session, port, problem) != 0) {
         show_display_message(problem.c_str());
         return;
     }
@@ -153,24 +153,25 @@ void start_logging() {
     const bool binary = std::toupper(static_cast<unsigned char>(answer[0])) == 'B';
     platform::put_text_at(24, 1, blanks(70).c_str());
     std::string error;
-    const int rc = open_data_log(port, binary, error);
+    const int rc = open_data_log(session, port, binary, error);
     if (rc == -2) screen::show_error(5, "Not enough RAM for this");
     if (rc != 0) {
         platform::put_text_at(3, 78, " ");
         show_display_message(error.c_str());
         return;
     }
-    if (LogSerial.echo_off != nullptr) LogSerial.echo_off();
-    DisplayFlags.logging = true;
-    DisplayFlags.binary = binary;
+    screen::RealtimeState& realtime = session.realtime;
+    if (realtime.LogSerial.echo_off != nullptr) realtime.LogSerial.echo_off(session);
+    realtime.DisplayFlags.logging = true;
+    realtime.DisplayFlags.binary = binary;
 }
 
-void switch_logging() {
-    if (DisplayFlags.logging) {
+void switch_logging(screen::Session& session) {
+    if (session.realtime.DisplayFlags.logging) {
         platform::put_text_at(3, 78, " ");
-        end_logging();
+        end_logging(session);
     } else {
-        start_logging();
+        start_logging(session);
     }
 }
 
@@ -185,63 +186,66 @@ void toggle(bool& flag, F on, void (*off)()) {
 
 }  // namespace
 
-bool act_on_block_key(int code) {
+bool act_on_block_key(screen::Session& session, int code) {
+    screen::DisplaySwitches& flags = session.realtime.DisplayFlags;
     switch (code) {
         case 'c':
-            toggle(DisplayFlags.state_vector, state_vector_headings, state_vector_off);
+            toggle(flags.state_vector, state_vector_headings, state_vector_off);
             return true;
         case 'i':
-            toggle(DisplayFlags.elements, elements_headings, elements_off);
+            toggle(flags.elements, elements_headings, elements_off);
             return true;
         case 'r':
-            toggle(DisplayFlags.radec, radec_headings, radec_off);
+            toggle(flags.radec, radec_headings, radec_off);
             return true;
         case 'd':
-            enter_time_step();
+            enter_time_step(session.realtime);
             return true;
         case 'G':
-            switch_logging();
+            switch_logging(session);
             return true;
         default:
             return false;
     }
 }
 
-void draw_block_headings() {
-    if (DisplayFlags.elements) elements_headings();
-    if (DisplayFlags.state_vector) state_vector_headings();
-    if (DisplayFlags.radec) radec_headings();
+void draw_block_headings(const screen::DisplaySwitches& flags) {
+    if (flags.elements) elements_headings();
+    if (flags.state_vector) state_vector_headings();
+    if (flags.radec) radec_headings();
 }
 
-void draw_block_values(const data::SatRecord& rec) {
-    if (DisplayFlags.state_vector) state_vector_values();
-    if (DisplayFlags.elements) elements_values(rec);
-    if (DisplayFlags.radec) radec_values();
+void draw_block_values(const screen::DisplaySwitches& flags, const data::SatRecord& rec) {
+    if (flags.state_vector) state_vector_values();
+    if (flags.elements) elements_values(rec);
+    if (flags.radec) radec_values();
 }
 
-void log_transfer() {
-    if (!DisplayFlags.logging) return;
+void log_transfer(screen::Session& session) {
+    screen::DisplaySwitches& flags = session.realtime.DisplayFlags;
+    if (!flags.logging) return;
     std::string error;
-    if (transfer_data_log(error) == 0) {
+    if (transfer_data_log(session, error) == 0) {
         std::string news;
-        if (watch_logging_port(news)) {
+        if (watch_logging_port(session, news)) {
             if (news.empty()) clear_display_message();
             else show_display_message(news.c_str());
         }
         return;
     }
-    DisplayFlags.logging = false;
+    flags.logging = false;
     platform::put_text_at(3, 78, " ");
     show_display_message(error.c_str());
 }
 
-void end_logging() {
-    if (!DisplayFlags.logging) return;
-    DisplayFlags.logging = false;
+void end_logging(screen::Session& session) {
+    screen::DisplaySwitches& flags = session.realtime.DisplayFlags;
+    if (!flags.logging) return;
+    flags.logging = false;
     // A port that logging was waiting for is no problem any more.
-    if (LogState.portDown) clear_display_message();
+    if (session.realtime.LogState.portDown) clear_display_message();
     std::string error;
-    if (close_data_log(error) != 0) show_display_message(error.c_str());
+    if (close_data_log(session, error) != 0) show_display_message(error.c_str());
 }
 
 }  // namespace realtime

@@ -5,18 +5,19 @@
 #pragma once
 
 #include "data/records.h"
+#include "screen/session.h"
 
 namespace realtime {
 
 // Acts on the code c, d, G, i or r; false for any other code.
-bool act_on_block_key(int code);
+bool act_on_block_key(screen::Session& session, int code);
 // Headings of the switched-on blocks (part of the fixed layout).
-void draw_block_headings();
+void draw_block_headings(const screen::DisplaySwitches& flags);
 // Values of the switched-on blocks for the default model's state.
-void draw_block_values(const data::SatRecord& rec);
+void draw_block_values(const screen::DisplaySwitches& flags, const data::SatRecord& rec);
 // Once per update while logging is on.
-void log_transfer();
+void log_transfer(screen::Session& session);
 // Ends logging if it is on (key G, leaving the display, a new satellite).
-void end_logging();
+void end_logging(screen::Session& session);
 
 }  // namespace realtime

@@ -29,6 +29,7 @@
 #include "screen/rotor.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
+#include "time/julian.h"
 #include "screen/selection_menu.h"
 
 namespace realtime {
@@ -46,6 +47,8 @@ constexpr double SearchedMeanMotion = 1.1;  // rev/day: slower satellites are ne
 
 // One run of the display.
 struct SingleDisplay {
+    screen::Session& session;
+    screen::RealtimeState& realtime = session.realtime;
     data::SatRecord rec{};
     std::int64_t previous_update = 0;     // clock seconds of the last update
     std::int64_t previous_update_ms = 0;  // the same in milliseconds (fast refresh)
@@ -93,14 +96,14 @@ void draw_fixed_layout(const SingleDisplay& d) {
     platform::print_at(9, 1, "%.16s:\nsun:", d.rec.name);
     platform::print_at(22, 37, "Beacon:\n");
     platform::put_text_at(25, 31, "Subfunctions(a,G,c,r,s,d,i,S,q,->,<-)");
-    if (DisplayFlags.next_pass) platform::print_at(11, 1, "Next pass at %.12s\nAOS:\nLOS:\nDuration\n", q.call);
-    draw_block_headings();
-    platform::print_at(1, 72, "%ld", static_cast<long>(TimeStep));
+    if (d.realtime.DisplayFlags.next_pass) platform::print_at(11, 1, "Next pass at %.12s\nAOS:\nLOS:\nDuration\n", q.call);
+    draw_block_headings(d.realtime.DisplayFlags);
+    platform::print_at(1, 72, "%ld", static_cast<long>(d.realtime.TimeStep));
 }
 
 // The next pass when the block is on and the shown one has ended.
 void find_next_pass(SingleDisplay& d) {
-    if (!DisplayFlags.next_pass || !(ModelTime > d.window.los)) return;
+    if (!d.realtime.DisplayFlags.next_pass || !(ModelTime > d.window.los)) return;
     if (mean_motion() > SearchedMeanMotion) {
         timecal::JulianDay now = ModelTime;
         orbit::PassPair pass{d.window.aos, d.window.los};
@@ -121,13 +124,13 @@ void find_next_pass(SingleDisplay& d) {
 
 bool update_due(SingleDisplay& d) {
     if (d.update_now) return true;
-    if (TimeStep <= 0) return clock_milliseconds() - d.previous_update_ms >= FastRefreshMilliseconds;
-    return platform::clock_seconds() - d.previous_update >= TimeStep;
+    if (d.realtime.TimeStep <= 0) return clock_milliseconds() - d.previous_update_ms >= FastRefreshMilliseconds;
+    return platform::clock_seconds() - d.previous_update >= d.realtime.TimeStep;
 }
 
 void new_instant(SingleDisplay& d) {
     const std::int64_t clock = platform::clock_seconds();
-    d.t = clock + TimeOffset;
+    d.t = clock + d.realtime.TimeOffset;
     d.previous_update = clock;
     d.previous_update_ms = clock_milliseconds();
     d.update_now = false;
@@ -160,7 +163,7 @@ void evaluate(SingleDisplay& d) {
 }
 
 void draw_countdown(const SingleDisplay& d) {
-    if (!DisplayFlags.next_pass) return;
+    if (!d.realtime.DisplayFlags.next_pass) return;
     if (std::fabs(mean_motion() - 1.0) <= 0.01) {
         platform::put_text_at(NextPassRow, 40, "--- GEO ---");
         return;
@@ -175,11 +178,10 @@ void draw_countdown(const SingleDisplay& d) {
         return;
     }
     char text[16];
-    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours, NextPassRow, 40);
-    platform::print("%s", text);
-    screen::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours, NextPassRow + 1,
-                              40);
-    platform::print("%s", text);
+    timecal::format_sexagesimal(text, static_cast<double>(d.t - d.window.aos_clock) * SecondsToHours);
+    platform::print_at(NextPassRow, 40, "%s", text);
+    timecal::format_sexagesimal(text, static_cast<double>(d.t - d.window.los_clock) * SecondsToHours);
+    platform::print_at(NextPassRow + 1, 40, "%s", text);
 }
 
 void draw_values(SingleDisplay& d) {
@@ -203,22 +205,22 @@ void draw_values(SingleDisplay& d) {
     platform::print_at(10, 13, "%7.3lf   %7.3lf", s.sun_azimuth, s.sun_elevation);
     draw_countdown(d);
     platform::print_at(22, 45, "%9.4lf", d.beacon);
-    draw_block_values(d.rec);
+    draw_block_values(d.realtime.DisplayFlags, d.rec);
 }
 
 void stop_rotor(SingleDisplay& d) {
-    DisplayFlags.rotor = false;
+    d.realtime.DisplayFlags.rotor = false;
     d.links.rotor.stop();
     platform::put_text_at(3, 77, " ");
 }
 
 void switch_rotor(SingleDisplay& d) {
-    if (DisplayFlags.rotor) {
+    if (d.realtime.DisplayFlags.rotor) {
         stop_rotor(d);
         return;
     }
     if (!start_rotor_tracking(d.links)) return;
-    DisplayFlags.rotor = true;
+    d.realtime.DisplayFlags.rotor = true;
     platform::put_text_at(3, 77, "A");
 }
 
@@ -260,8 +262,8 @@ void draw_tuning(const SingleDisplay& d) {
 // The links' results: a lost link ends its tracking or tuning.
 void poll_display_links(SingleDisplay& d) {
     const LinkStops stops = poll_links(d.links);
-    if (stops.rotor && DisplayFlags.rotor) {
-        DisplayFlags.rotor = false;
+    if (stops.rotor && d.realtime.DisplayFlags.rotor) {
+        d.realtime.DisplayFlags.rotor = false;
         platform::put_text_at(3, 77, " ");
     }
     if (stops.rig) {
@@ -273,8 +275,8 @@ void poll_display_links(SingleDisplay& d) {
 
 void switch_next_pass(SingleDisplay& d) {
     d.window.los = -9999.0;
-    DisplayFlags.next_pass = !DisplayFlags.next_pass;
-    if (DisplayFlags.next_pass) {
+    d.realtime.DisplayFlags.next_pass = !d.realtime.DisplayFlags.next_pass;
+    if (d.realtime.DisplayFlags.next_pass) {
         platform::print_at(11, 1, "Next pass at %.12s\nAOS:\nLOS:\nDuration\n", data::Qth.call);
         return;
     }
@@ -291,7 +293,7 @@ void step_satellite(int step) {
         if (!data::is_empty(data::SatTable[static_cast<std::size_t>(i)])) break;
     }
     screen::SatIndex = static_cast<std::int16_t>(i);
-    RunState = screen::RunSingleStep;
+    RunState = screen::RunOtherSatellite;
 }
 
 void pause_display() {
@@ -313,17 +315,17 @@ void reload(SingleDisplay& d) {
     RunState = screen::RunGoing;
     reset_window(d.window);
     d.sky.forget_pass();
-    DisplayFlags.rotor = false;
+    d.realtime.DisplayFlags.rotor = false;
     d.links.rotor.stop();
     realtime::stop_tuning(d.links);
-    end_logging();
+    end_logging(d.session);
 }
 
 // Acts on SubfunctionKey; false when the display is to end at once.
 bool act_on_key(SingleDisplay& d) {
     const int code = SubfunctionKey;
     SubfunctionKey = 0;
-    bool reload_now = RunState == screen::RunSingleStep;
+    bool reload_now = RunState == screen::RunOtherSatellite;
     // What asks on the text screen shows it first.
     if (d.sky.on() && (code == 'S' || code == 'd' || code == 'G')) d.sky.leave();
     switch (code) {
@@ -342,12 +344,12 @@ bool act_on_key(SingleDisplay& d) {
             break;
         case 'n':
             // The displayed instant back on the clock, for the rotor and radio.
-            TimeOffset = 0;
+            d.realtime.TimeOffset = 0;
             break;
         case 'S': {
             data::SatRecord chosen{};
             if (!choose_satellite(chosen)) {
-                end_logging();
+                end_logging(d.session);
                 return false;
             }
             reload_now = true;
@@ -365,7 +367,7 @@ bool act_on_key(SingleDisplay& d) {
             pause_display();
             break;
         default:
-            act_on_block_key(code);
+            act_on_block_key(d.session, code);
             break;
     }
     if (reload_now) reload(d);
@@ -381,18 +383,17 @@ bool start(SingleDisplay& d) {
     std::int16_t status = 1;
     reports::enter_epoch(epoch, epoch_text, status);
     if (RunState == screen::RunStop) return false;
-    TimeStep = 1;
+    d.realtime.TimeStep = 1;
     d.mode_letter = ' ';
-    DisplayFlags = {};
+    d.realtime.DisplayFlags = {};
     reset_window(d.window);
     screen::ModelStep = 0.0;
     screen::AttitudeVector = {};
     SubfunctionKey = 0;
     RunState = screen::RunGoing;
     ScreenLineCount = 1;
-    build_ascii_filter();
     const std::int64_t clock = platform::clock_seconds();
-    TimeOffset = offset_seconds(epoch, julian_day_of(clock));
+    d.realtime.TimeOffset = offset_seconds(epoch, julian_day_of(clock));
     new_instant(d);
     d.update_now = true;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
@@ -405,8 +406,8 @@ bool start(SingleDisplay& d) {
 
 }  // namespace
 
-void single_satellite() {
-    SingleDisplay d;
+void single_satellite(screen::Session& session) {
+    SingleDisplay d{session};
     if (!start(d)) return;
     while (RunState != screen::RunStop) {
         if (ScreenLineCount == 1) draw_fixed_layout(d);
@@ -417,20 +418,20 @@ void single_satellite() {
             new_instant(d);
             evaluate(d);
             draw_values(d);
-            log_transfer();
+            log_transfer(d.session);
         }
         if (due && d.sky.on())
             d.sky.draw(d.rec, d.t, SatState.azimuth, SatState.elevation,
-                       {DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
+                       {d.realtime.DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
         // A code left by a key read during the search is acted on first.
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
         poll_display_links(d);
-        if (due && DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
+        if (due && d.realtime.DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
         if (due && d.links.tuning_on) {
             tune_radio(d.links, SatState.range_rate);
             draw_tuning(d);
         }
-        show_offset_notice(d.links, DisplayFlags.rotor || d.links.tuning_on, TimeOffset);
+        show_offset_notice(d.links, d.realtime.DisplayFlags.rotor || d.links.tuning_on, d.realtime.TimeOffset);
         if (SubfunctionKey != 0 && !act_on_key(d)) {
             d.sky.leave();
             d.links.rotor.stop();
@@ -441,9 +442,9 @@ void single_satellite() {
     d.sky.leave();
     d.links.rotor.stop();
     realtime::stop_tuning(d.links);
-    end_logging();
-    DisplayFlags.rotor = false;
-    DisplayFlags.logging = false;
+    end_logging(d.session);
+    d.realtime.DisplayFlags.rotor = false;
+    d.realtime.DisplayFlags.logging = false;
 }
 
 }  // namespace realtime

@@ -3,8 +3,10 @@
 // the optional blocks.
 #pragma once
 
+#include "screen/session.h"
+
 namespace realtime {
 
-void single_satellite();
+void single_satellite(screen::Session& session);
 
 }  // namespace realtime

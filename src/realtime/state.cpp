@@ -6,19 +6,14 @@
 
 namespace realtime {
 
-void build_ascii_filter() {
-    AsciiFilter.fill(0);
-    for (int i = 8; i <= 13; ++i) AsciiFilter[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-    for (int i = 32; i <= 126; ++i) AsciiFilter[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
-}
-
-void reset_realtime_state() {
-    TimeOffset = 0;
-    TimeStep = 1;
-    DisplayFlags = {};
-    AsciiFilter.fill(0);
+void reset_realtime_state(screen::Session& session) {
     std::string error;
-    close_data_log(error);
+    close_data_log(session, error);
+    screen::RealtimeState& r = session.realtime;
+    r.TimeOffset = 0;
+    r.TimeStep = 1;
+    r.DisplayFlags = {};
+    r.LogState = {};
 }
 
 }  // namespace realtime

@@ -14,23 +14,28 @@ namespace {
 
 constexpr const char* UsageText = "Usage kormelin -k [kepfile] -q [qthfile] -c [cityfile] -s [sat_name_file]\n";
 
-int SavedCursorStart = 6;
-int SavedCursorEnd = 7;
+// The cursor shape saved at start-up. Global: it belongs to the one
+// terminal, which every screen shares.
+struct CursorShape {
+    int start = 6;
+    int end = 7;
+};
+CursorShape SavedCursor;
 
 void ctrl_c_handler(int) {
     std::signal(SIGINT, SIG_IGN);
-    if (running_menu().passes_ctrl_c && CtrlCPassOn) CtrlCPassOn(0x03);
+    if (running_menu().passes_ctrl_c && CtrlCPassOn.send) CtrlCPassOn.send(0x03, CtrlCPassOn.port);
     std::signal(SIGINT, ctrl_c_handler);
 }
 
 }  // namespace
 
-void (*CtrlCPassOn)(unsigned char byte) = nullptr;
+CtrlCTarget CtrlCPassOn;
 
 void install_ctrl_c_handler() { std::signal(SIGINT, ctrl_c_handler); }
 void restore_ctrl_c_handling() { std::signal(SIGINT, SIG_DFL); }
 
-void show_cursor() { platform::set_cursor_shape(SavedCursorStart, SavedCursorEnd); }
+void show_cursor() { platform::set_cursor_shape(SavedCursor.start, SavedCursor.end); }
 void hide_cursor() { platform::set_cursor_shape(0x20, 0); }
 
 void show_error(int kind, const char* text) {
@@ -60,8 +65,8 @@ void show_error(int kind, const char* text) {
 }
 
 void save_cursor_shape() {
-    SavedCursorStart = platform::cursor_shape_start();
-    SavedCursorEnd = platform::cursor_shape_end();
+    SavedCursor.start = platform::cursor_shape_start();
+    SavedCursor.end = platform::cursor_shape_end();
 }
 
 }  // namespace screen

@@ -11,8 +11,14 @@ void show_error(int kind, const char* text);
 // Ctrl-C: the handler and what it does in the terminal emulator.
 void install_ctrl_c_handler();
 void restore_ctrl_c_handling();
-// Set by the terminal emulator: sends one byte to its port.
-extern void (*CtrlCPassOn)(unsigned char byte);
+// Where Ctrl-C goes while the running function passes it on: set by the
+// terminal emulator to send one byte to its port. Global because the
+// SIGINT handler has nothing else to reach it through.
+struct CtrlCTarget {
+    void (*send)(unsigned char byte, int port) = nullptr;
+    int port = 0;
+};
+extern CtrlCTarget CtrlCPassOn;
 
 // The cursor shape saved at start-up; editors show the cursor with it.
 void save_cursor_shape();

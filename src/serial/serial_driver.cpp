@@ -7,7 +7,6 @@
 #include "platform/screen.h"
 #include "serial/receive_ring.h"
 #include "serial/send_queue.h"
-#include "serial/state.h"
 #include "screen/run_state.h"
 
 namespace serial {
@@ -116,12 +115,12 @@ void serial_putc(int byte, int port_index) {
     if (has_driver(port_index)) platform::uart(port_index).send(static_cast<std::uint8_t>(byte));
 }
 
-void serial_send(int byte, int port_index) {
+void serial_send(int byte, int port_index, bool echo) {
     if (has_driver(port_index)) {
         driver(port_index).sends.put(static_cast<std::uint8_t>(byte));
         serial_send_pending(port_index);
     }
-    if (EchoFlag == 1) platform::put_char(static_cast<char>(byte));
+    if (echo) platform::put_char(static_cast<char>(byte));
 }
 
 void serial_send_pending(int port_index) {
@@ -167,8 +166,6 @@ void reset_serial_state() {
         driver(i).sends.reset();
         driver(i).programmed = false;
     }
-    TerminalPort = 0;
-    EchoFlag = 0;
 }
 
 }  // namespace serial

@@ -33,8 +33,9 @@ int serial_getc(int port_index);
 void serial_putc(int byte, int port_index);
 // Queues the byte for COM1 or COM2 and sends what the line takes now,
 // never waiting for it; then the byte on the screen at the cursor when
-// EchoFlag is 1. A full queue (4096 bytes) drops the byte and counts it.
-void serial_send(int byte, int port_index);
+// `echo` is set (the terminal's EchoFlag). A full queue (4096 bytes) drops
+// the byte and counts it.
+void serial_send(int byte, int port_index, bool echo);
 // Sends what the line takes now of the queued bytes, never waiting.
 void serial_send_pending(int port_index);
 constexpr std::size_t SendQueueBytes = SendQueue::Size;
@@ -58,5 +59,8 @@ bool serial_port_lost(int port_index, std::string& message);
 // A device problem on the screen with a wait for a key; RunState becomes 0
 // as for a bad setting string, so that callers that retry ask again.
 void report_port_problem(const char* message);
+
+// Back to start-up values: the drivers are removed.
+void reset_serial_state();
 
 }  // namespace serial

@@ -12,7 +12,6 @@
 #include "serial/port_setting.h"
 #include "serial/receive_ring.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
 #include "screen/run_state.h"
 #include "screen/program_services.h"
 
@@ -25,7 +24,7 @@ constexpr int TerminalBottom = 24;
 constexpr int LineFeedColumn = 23, EchoColumn = 30, OverrunColumn = 70;
 constexpr const char* StatusText = "LF=0,ECHO=0, Alt-X=quit,Alt-L = LFADD,alt-E =ECHO";
 
-void pass_ctrl_c(unsigned char byte) { serial_putc(byte, TerminalPort); }
+void pass_ctrl_c(unsigned char byte, int port) { serial_putc(byte, port); }
 
 bool blank(const char* text) {
     for (; *text; ++text)
@@ -66,6 +65,7 @@ void show_flag(int column, int value) {
 }
 
 struct TerminalSession {
+    screen::SerialState& serial;
     bool addLineFeed = false;
     std::uint32_t overrunsShown = 0;
     std::uint32_t droppedShown = 0;
@@ -76,7 +76,7 @@ struct TerminalSession {
 // Typed bytes the line never took, once there are any: over the typed port
 // string, the one part of row 25 that says nothing new by then.
 void show_send_dropped(TerminalSession& t) {
-    const std::uint32_t n = serial_send_dropped(TerminalPort);
+    const std::uint32_t n = serial_send_dropped(t.serial.TerminalPort);
     if (n <= t.droppedShown) return;
     t.droppedShown = n;
     char text[20];
@@ -92,9 +92,10 @@ void reopen_lost_port(TerminalSession& t) {
     if (now == t.lastReopen) return;
     t.lastReopen = now;
     std::string error;
-    if (serial_reopen(TerminalPort, error) != 0) return;
+    if (serial_reopen(t.serial.TerminalPort, error) != 0) return;
     t.portLost = false;
-    const std::string message = "COM" + std::to_string(TerminalPort + 1) + " (" + platform::com_device(TerminalPort) + ") is back";
+    const int port = t.serial.TerminalPort;
+    const std::string message = "COM" + std::to_string(port + 1) + " (" + platform::com_device(port) + ") is back";
     platform::put_text("\r\n");
     platform::put_text(message.c_str());
     platform::put_text("\r\n");
@@ -104,7 +105,7 @@ void reopen_lost_port(TerminalSession& t) {
 void show_overruns(TerminalSession& t) {
     // The count only grows while the port stays open; a lost port's last
     // count stays on the screen.
-    const std::uint32_t n = serial_overruns(TerminalPort);
+    const std::uint32_t n = serial_overruns(t.serial.TerminalPort);
     if (n <= t.overrunsShown) return;
     t.overrunsShown = n;
     char text[16];
@@ -114,11 +115,11 @@ void show_overruns(TerminalSession& t) {
 
 void show_received(TerminalSession& t) {
     // Bounded, so that keys are still answered while a flood arrives.
-    for (std::size_t n = 0; n < ReceiveRing::Size && serial_rx_ready(TerminalPort); ++n)
-        show_received_byte(serial_getc(TerminalPort), t.addLineFeed);
+    for (std::size_t n = 0; n < ReceiveRing::Size && serial_rx_ready(t.serial.TerminalPort); ++n)
+        show_received_byte(serial_getc(t.serial.TerminalPort), t.addLineFeed);
     show_overruns(t);
     std::string message;
-    if (serial_port_lost(TerminalPort, message)) {
+    if (serial_port_lost(t.serial.TerminalPort, message)) {
         t.portLost = true;
         t.lastReopen = platform::clock_seconds();
         platform::put_text("\r\n");
@@ -131,11 +132,11 @@ void show_received(TerminalSession& t) {
 bool extended_key(TerminalSession& t, int scan_code) {
     switch (scan_code) {
         case platform::scan::AltX:
-            EchoFlag = 0;
+            t.serial.EchoFlag = 0;
             return true;
         case platform::scan::AltE:
-            EchoFlag = EchoFlag == 1 ? 0 : 1;
-            show_flag(EchoColumn, EchoFlag);
+            t.serial.EchoFlag = t.serial.EchoFlag == 1 ? 0 : 1;
+            show_flag(EchoColumn, t.serial.EchoFlag);
             return false;
         case platform::scan::AltL:
             t.addLineFeed = !t.addLineFeed;
@@ -172,7 +173,7 @@ void show_received_byte(int byte, bool add_line_feed) {
     }
 }
 
-void terminal_emulator() {
+void terminal_emulator(screen::Session& session) {
     screen::show_cursor();
     char text[PortTextSize] = {};
     if (!ask_for_port(text)) return;
@@ -182,12 +183,12 @@ void terminal_emulator() {
     parse_port_setting(text, sizeof text, setting);
     platform::put_text_at(25, 1, text);
     platform::put_text_at(25, 20, StatusText);
-    TerminalPort = static_cast<std::int16_t>(setting.portIndex);
+    TerminalSession t{session.serial};
+    t.serial.TerminalPort = static_cast<std::int16_t>(setting.portIndex);
     // From now on Ctrl-C goes out on the port (its device is set up, so the
     // handler allocates nothing).
-    screen::CtrlCPassOn = pass_ctrl_c;
-    EchoFlag = 0;
-    TerminalSession t;
+    screen::CtrlCPassOn = {pass_ctrl_c, t.serial.TerminalPort};
+    t.serial.EchoFlag = 0;
     platform::text_window(1, 1, platform::ScreenCols, TerminalBottom);
     // Received text begins below the port's summary line, where its line
     // feed left off, instead of over it.
@@ -198,7 +199,7 @@ void terminal_emulator() {
         reopen_lost_port(t);
         // Typed bytes wait in the send queue, never at the key: Alt-X behind
         // a paste the line cannot take is answered at once.
-        serial_send_pending(TerminalPort);
+        serial_send_pending(t.serial.TerminalPort);
         show_send_dropped(t);
         if (!platform::key_waiting()) {
             platform::idle();
@@ -206,7 +207,7 @@ void terminal_emulator() {
         }
         const int key = platform::read_key();
         if (key != 0) {
-            serial_send(key, TerminalPort);
+            serial_send(key, t.serial.TerminalPort, t.serial.EchoFlag == 1);
         } else if (extended_key(t, platform::read_key())) {
             platform::full_window();
             return;

@@ -16,14 +16,14 @@ namespace {
 
 // A reload puts the group letters back to the station's: the panel's
 // cached passes may belong to other satellites or another station now.
-void forget_panel_passes() {
-    clear_panel_pass_cache();
-    reset_panel_counter();
+void forget_panel_passes(screen::Session& session) {
+    clear_panel_pass_cache(session);
+    reset_panel_counter(session);
 }
 
 }  // namespace
 
-int reload_after_station_write() {
+int reload_after_station_write(screen::Session& session) {
     load_data_files();
     data::build_group_lists();
     set_up_station();  // also programs the station's serial ports again
@@ -31,7 +31,7 @@ int reload_after_station_write() {
     maps::MapOverlayDone = 0;
     release_map_buffers_for_station();
     if (allocate_map_buffers_for_station() != 0) return -1;
-    forget_panel_passes();
+    forget_panel_passes(session);
     // A missing map file is said here; the program goes on, and the next
     // map display looks for the files again.
     std::string message;
@@ -39,12 +39,12 @@ int reload_after_station_write() {
     return 0;
 }
 
-void reload_after_city_write() {
+void reload_after_city_write(screen::Session& session) {
     load_data_files();
     data::build_group_lists();
     prepare_group_cities();
     maps::MapOverlayDone = 0;
-    forget_panel_passes();
+    forget_panel_passes(session);
 }
 
 }  // namespace shell

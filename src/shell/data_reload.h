@@ -3,6 +3,8 @@
 // change shows at once without a restart.
 #pragma once
 
+#include "screen/session.h"
+
 namespace shell {
 
 // After the station file was written: the data files and group lists, the
@@ -11,10 +13,10 @@ namespace shell {
 // overlay is drawn again at the next map display) and the status panel's
 // passes. A map file that none of the places has is a message (the program
 // goes on). 0, or -1 when the map buffers cannot be allocated.
-int reload_after_station_write();
+int reload_after_station_write(screen::Session& session);
 
 // After the city file was written: the data files and group lists, the group
 // cities' sites, the map overlay and the status panel's passes.
-void reload_after_city_write();
+void reload_after_city_write(screen::Session& session);
 
 }  // namespace shell

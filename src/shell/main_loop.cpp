@@ -37,7 +37,7 @@ void show_engine() {
 }
 
 // F1/F2: asks for a group character and rebuilds what depends on it.
-void choose_group(bool satellites) {
+void choose_group(screen::Session& session, bool satellites) {
     platform::set_text_color(14);
     platform::put_text_at(16, 45, satellites ? "Sat Grp? :" : "City Grp? :");
     char group = static_cast<char>(platform::read_key());
@@ -49,23 +49,23 @@ void choose_group(bool satellites) {
     if (satellites) {
         data::SatGroup = group;
         data::build_group_lists();
-        clear_panel_pass_cache();
-        reset_panel_counter();
+        clear_panel_pass_cache(session);
+        reset_panel_counter(session);
         draw_panel_frame();
     } else {
         data::CityGroup = group;
         data::build_group_lists();
         // The track report's city windows look from these sites.
         prepare_group_cities();
-        city_group_changed();
+        city_group_changed(session);
     }
 }
 
-void handle_menu_key(int key) {
+void handle_menu_key(screen::Session& session, int key) {
     if (key == 0) {
         int code = platform::read_key();
-        if (code == platform::scan::F1) choose_group(true);
-        else if (code == platform::scan::F2) choose_group(false);
+        if (code == platform::scan::F1) choose_group(session, true);
+        else if (code == platform::scan::F2) choose_group(session, false);
         return;
     }
     int upper = std::toupper(key);
@@ -82,9 +82,7 @@ void handle_menu_key(int key) {
 
 }  // namespace
 
-void clear_panel_pass_cache() { PanelPassCache = {}; }
-
-void main_menu() {
+void main_menu(screen::Session& session) {
     MenuBusy = true;
     clear_printer_flag();
     RunState = RunStop;
@@ -101,14 +99,14 @@ void main_menu() {
 
     MenuCode = MenuShow;
     while (MenuCode == MenuShow) {
-        update_panel();
-        if (platform::key_waiting()) handle_menu_key(platform::read_key());
+        shell::update_panel(session);
+        if (platform::key_waiting()) handle_menu_key(session, platform::read_key());
         else platform::idle();
     }
     MenuBusy = false;
 }
 
-void main_loop() {
+void main_loop(screen::Session& session) {
     while (true) {
         hide_cursor();
         end_function_output();
@@ -116,12 +114,12 @@ void main_loop() {
         reset_function_state();
         RunState = RunGoing;
         if (MenuCode == MenuShow) {
-            main_menu();
+            main_menu(session);
             // The menu leaves RunState at 0; the chosen function starts running.
             RunState = RunGoing;
         }
         if (MenuCode == MenuQuit) break;
-        run_menu_function(MenuCode);
+        run_menu_function(session, MenuCode);
         MenuCode = MenuShow;
     }
 }

@@ -33,20 +33,26 @@ namespace shell {
 using namespace screen;
 namespace {
 
+// The functions that do not take the session yet.
+template <void (*F)()>
+void without_session(screen::Session&) {
+    F();
+}
+
 // Entries A to L at column 10, the rest at column 45.
 constexpr MenuEntry MainMenu[] = {
-    {"A = SCHEDULE", 4, 10, reports::schedule},
-    {"B = TRACK", 5, 10, reports::track_report},
-    {"C = MUTUAL WINDOW", 6, 10, reports::mutual_window},
+    {"A = SCHEDULE", 4, 10, without_session<reports::schedule>},
+    {"B = TRACK", 5, 10, without_session<reports::track_report>},
+    {"C = MUTUAL WINDOW", 6, 10, without_session<reports::mutual_window>},
     {"D = REAL TIME 1 SAT (Text)", 7, 10, realtime::single_satellite},
-    {"E = REAL TIME 1 SAT (Map)", 8, 10, maps::single_map_menu_function},
+    {"E = REAL TIME 1 SAT (Map)", 8, 10, without_session<maps::single_map_menu_function>},
     {"F = REALTIME MULTISAT (Text)", 9, 10, realtime::multi_satellite},
     {"G = REALTIME MULTISAT (Map)", 10, 10, maps::multi_map_menu_function},
     {"H = MULTIOBSVR 1 SAT", 11, 10, realtime::multi_observer},
-    {"I = EQX/APOGEE", 12, 10, reports::equator_crossing_report},
-    {"J = VISUAL OBS", 13, 10, reports::visual_report},
-    {"K = SAT. SCHED. GRID", 14, 10, reports::satellite_grid},
-    {"L = MULTISAT VIS GRID", 15, 10, reports::multisat_grid},
+    {"I = EQX/APOGEE", 12, 10, without_session<reports::equator_crossing_report>},
+    {"J = VISUAL OBS", 13, 10, without_session<reports::visual_report>},
+    {"K = SAT. SCHED. GRID", 14, 10, without_session<reports::satellite_grid>},
+    {"L = MULTISAT VIS GRID", 15, 10, without_session<reports::multisat_grid>},
     {"M = KEPLERIAN EDITOR", 4, 45, editors::kep_editor_menu},
     {"N = QTH EDITOR", 5, 45, editors::station_editor},
     {"O = CITY EDITOR", 6, 45, editors::city_editor},
@@ -62,11 +68,11 @@ constexpr MenuEntry MainMenu[] = {
 
 std::span<const MenuEntry> main_menu_entries() { return MainMenu; }
 
-void run_menu_function(int menu_code) {
+void run_menu_function(screen::Session& session, int menu_code) {
     for (const MenuEntry& e : MainMenu) {
         const bool letter = e.text[1] == ' ' && e.text[0] >= 'A' && e.text[0] <= 'Z';
         if (letter && e.text[0] - 'A' == menu_code && e.function != nullptr) {
-            e.function();
+            e.function(session);
             return;
         }
     }
@@ -96,6 +102,6 @@ void reset_function_state() {
 }
 
 void clear_printer_flag() { reports::PrinterOn = 0; }
-void city_group_changed() { maps::MapOverlayDone = 0; }
+void city_group_changed(screen::Session&) { maps::MapOverlayDone = 0; }
 
 }  // namespace shell

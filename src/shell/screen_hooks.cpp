@@ -2,11 +2,8 @@
 
 #include <string>
 
-#include "realtime/log_serial.h"
 #include "screen/engine_choice.h"
-#include "screen/shell_hooks.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
 #include "shell/data_reload.h"
 #include "shell/main_loop.h"
 #include "shell/menu_functions.h"
@@ -15,10 +12,11 @@
 
 namespace shell {
 
-void connect_screens() {
-    screen::Shell.after_station_write = reload_after_station_write;
-    screen::Shell.after_city_write = reload_after_city_write;
-    screen::Shell.reload_data_files = [] {
+void connect_screens(screen::Session& session) {
+    screen::ShellHooks& hooks = session.Shell;
+    hooks.after_station_write = reload_after_station_write;
+    hooks.after_city_write = reload_after_city_write;
+    hooks.reload_data_files = [](screen::Session&) {
         load_data_files();
         // An import wrote new sets and their companion rows: the SGP4 engine
         // takes B* from the file as it is now (a companion that can no
@@ -26,18 +24,20 @@ void connect_screens() {
         std::string note, error;
         screen::start_engine(screen::run_engine().engine, note, error);
     };
-    screen::Shell.set_up_station = set_up_station;
-    screen::Shell.draw_panel_frame = draw_panel_frame;
-    screen::Shell.update_panel = update_panel;
-    screen::Shell.panel_passes_changed = [] {
-        clear_panel_pass_cache();
-        reset_panel_counter();
+    hooks.set_up_station = [](screen::Session&) { set_up_station(); };
+    hooks.draw_panel_frame = [](screen::Session&) { draw_panel_frame(); };
+    hooks.update_panel = update_panel;
+    hooks.panel_passes_changed = [](screen::Session& s) {
+        clear_panel_pass_cache(s);
+        reset_panel_counter(s);
     };
     // The terminal's local echo is the only echo the serial driver has.
-    realtime::LogSerial = {[](int port) { return serial::serial_rx_ready(port) != 0; },
-                           [](int port) { return serial::serial_getc(port); }, [] { serial::EchoFlag = 0; },
-                           [](int port, std::string& error) { return serial::serial_reopen(port, error); },
-                           [](int port, std::string& message) { return serial::serial_port_lost(port, message); }};
+    session.realtime.LogSerial = {
+        [](screen::Session&, int port) { return serial::serial_rx_ready(port) != 0; },
+        [](screen::Session&, int port) { return serial::serial_getc(port); },
+        [](screen::Session& s) { s.serial.EchoFlag = 0; },
+        [](screen::Session&, int port, std::string& error) { return serial::serial_reopen(port, error); },
+        [](screen::Session&, int port, std::string& message) { return serial::serial_port_lost(port, message); }};
 }
 
 }  // namespace shell

@@ -1,9 +1,11 @@
 // Connects the screens to what the shell and the serial subsystem do for
-// them (screen::Shell, the data log's serial port).
+// them (the session's Shell, the data log's serial port).
 #pragma once
+
+#include "screen/session.h"
 
 namespace shell {
 
-void connect_screens();
+void connect_screens(screen::Session& session);
 
 }  // namespace shell

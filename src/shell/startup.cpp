@@ -132,7 +132,8 @@ int run_program(int argc, char** argv) {
     for (int i = 0; i < StartupPauseIterations; ++i) platform::pause_step();
 
     // 4-5
-    connect_screens();
+    screen::Session session;
+    connect_screens(session);
     install_ctrl_c_handler();
     if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     std::string unknown_engine;
@@ -155,7 +156,7 @@ int run_program(int argc, char** argv) {
 
     // 12
     platform::set_close_handler(close_program);
-    main_loop();
+    main_loop(session);
     shut_down();
     return 0;
 }

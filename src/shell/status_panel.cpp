@@ -31,14 +31,6 @@ namespace {
 constexpr double HundredthDay = 1.1574074074074074e-07;  // days per hundredth of a second
 constexpr double GeoLos = 1e200;
 
-struct PanelState {
-    std::int64_t last_second = -1;
-    timecal::JulianDay whole_second_time = 0.0;
-    int counter = 0;  // rotating 0..13: slots up to it may refresh their time to go
-    int sweep = 0;    // 0..196 in steps of 4 over SatTable
-    std::int64_t last_tenth = -1;  // the tenth of a second of the last refresh
-};
-PanelState Panel;
 
 // The clock second as a JulianDay, through the date text form.
 timecal::JulianDay julian_day_of(std::int64_t seconds) {
@@ -52,14 +44,14 @@ timecal::JulianDay julian_day_of(std::int64_t seconds) {
     return jd;
 }
 
-void show_clocks(std::int64_t seconds) {
+void show_clocks(screen::StatusPanel& panel, std::int64_t seconds) {
     show_clock_lines(seconds);
-    Panel.whole_second_time = julian_day_of(seconds);
+    panel.whole_second_time = julian_day_of(seconds);
 }
 
 // Finds the pass a slot counts down, quietly.
-void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
-    PanelPass& slot = PanelPassCache[k];
+void refresh_pass(screen::StatusPanel& panel, int k, const data::SatRecord& sat, std::int64_t now_seconds) {
+    screen::PanelPass& slot = panel.PanelPassCache[k];
     double n = screen::PreparedElements.mean_motion;
     if (n >= 0.99 && n <= 1.01) {
         slot.los = GeoLos;
@@ -81,11 +73,10 @@ void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
             if (!std::isfinite(pass.los)) slot.los = GeoLos;
         }
     }
-    Panel.last_second = platform::clock_seconds();
+    panel.last_second = platform::clock_seconds();
 }
 
-void show_time_to_go(int k, int row, int col) {
-    const PanelPass& slot = PanelPassCache[k];
+void show_time_to_go(const screen::PanelPass& slot, int row, int col) {
     if (slot.never_rises) {
         // The orbit never comes above this station's horizon.
         platform::put_text_at(row + 2, col - 1, "NO PASS ");
@@ -98,11 +89,11 @@ void show_time_to_go(int k, int row, int col) {
     std::int64_t t = platform::clock_seconds();
     std::int64_t value = t < slot.aos_seconds ? t - slot.aos_seconds : t - slot.los_seconds;
     char text[32];
-    screen::format_sexagesimal(text, static_cast<double>(value) / 3600.0, row + 2, col - 1);
+    timecal::format_sexagesimal(text, static_cast<double>(value) / 3600.0);
     platform::put_text_at(row + 2, col - 1, text + 1);
 }
 
-void show_slot(int k) {
+void show_slot(screen::StatusPanel& panel, int k) {
     const data::SatRecord& sat = data::SatTable[data::SatGroupList[k]];
     orbit::prepare_elements(screen::DefaultModel, sat);
     if (orbit::is_decayed(screen::DefaultModel) || !orbit::elements_usable_now(screen::DefaultModel, sat)) {
@@ -115,17 +106,17 @@ void show_slot(int k) {
     int col = (k % 7) * 10 + 6;
     platform::print_at(row, col, "%7.3lf", screen::SatState.azimuth);
     platform::print_at(row + 1, col, "%7.3lf", screen::SatState.elevation);
-    if (Panel.counter < k) return;
-    if (PanelPassCache[k].los < screen::ModelTime) {
-        refresh_pass(k, sat, platform::clock_seconds());
+    if (panel.counter < k) return;
+    if (panel.PanelPassCache[k].los < screen::ModelTime) {
+        refresh_pass(panel, k, sat, platform::clock_seconds());
         // A key stopped the search: nothing to count down to until the next call.
-        if (PanelPassCache[k].los < screen::ModelTime) return;
+        if (panel.PanelPassCache[k].los < screen::ModelTime) return;
     }
-    show_time_to_go(k, row, col);
+    show_time_to_go(panel.PanelPassCache[k], row, col);
 }
 
-void sweep_status() {
-    for (int i = Panel.sweep; i < Panel.sweep + 4 && i < data::SatSlots; ++i) {
+void sweep_status(screen::StatusPanel& panel) {
+    for (int i = panel.sweep; i < panel.sweep + 4 && i < data::SatSlots; ++i) {
         const data::SatRecord& sat = data::SatTable[i];
         if (data::is_empty(sat)) continue;
         orbit::prepare_elements(screen::DefaultModel, sat);
@@ -136,14 +127,16 @@ void sweep_status() {
         orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
         data::SatStatus[i] = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
     }
-    Panel.sweep = Panel.sweep + 4 > 196 ? 0 : Panel.sweep + 4;
+    panel.sweep = panel.sweep + 4 > 196 ? 0 : panel.sweep + 4;
 }
 
 }  // namespace
 
-void reset_panel_counter() { Panel.counter = 0; }
+void reset_panel_counter(screen::Session& session) { session.panel.counter = 0; }
 
-void reset_panel() { Panel = PanelState{}; }
+void reset_panel(screen::Session& session) { session.panel = {}; }
+
+void clear_panel_pass_cache(screen::Session& session) { session.panel.PanelPassCache = {}; }
 
 void draw_panel_frame() {
     platform::text_window(1, 17, 80, 25);
@@ -167,29 +160,30 @@ void draw_panel_frame() {
     platform::full_window();
 }
 
-void update_panel() {
+void update_panel(screen::Session& session) {
+    screen::StatusPanel& panel = session.panel;
     // Ten refreshes a second are plenty for three decimals of a degree; the
     // callers' waiting loops come here about fifty times a second, and every
     // refresh that shows new digits costs the window a frame.
     const platform::ClockReading began = platform::clock_now();
     const std::int64_t tenth = began.seconds * 10 + began.hundredths / 10;
-    if (tenth == Panel.last_tenth) return;
-    Panel.last_tenth = tenth;
+    if (tenth == panel.last_tenth) return;
+    panel.last_tenth = tenth;
     for (int k = 0; k < 14; ++k) {
         platform::ClockReading now = platform::clock_now();
-        if (now.seconds != Panel.last_second) {
-            Panel.last_second = now.seconds;
-            show_clocks(now.seconds);
+        if (now.seconds != panel.last_second) {
+            panel.last_second = now.seconds;
+            show_clocks(panel, now.seconds);
         }
-        screen::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
-        if (data::SatGroupList[k] >= 0) show_slot(k);
+        screen::ModelTime = panel.whole_second_time + now.hundredths * HundredthDay;
+        if (data::SatGroupList[k] >= 0) show_slot(panel, k);
         if (platform::key_waiting()) {
             platform::set_text_color(7);
             return;
         }
     }
-    Panel.counter = Panel.counter >= 13 ? 0 : Panel.counter + 1;
-    sweep_status();
+    panel.counter = panel.counter >= 13 ? 0 : panel.counter + 1;
+    sweep_status(panel);
     platform::set_text_color(7);
 }
 

@@ -21,6 +21,8 @@
 namespace platform {
 namespace {
 
+// Global: curses itself keeps one terminal per process; this says whether
+// it is set up.
 bool curses_active = false;
 
 // The terminal's character set is the one thing taken from the environment:

@@ -196,6 +196,7 @@ private:
     bool drawn_blink_off_ = false;
 };
 
+// Global: one window per program, which a capture asks for by no handle.
 WindowFrontend* instance = nullptr;
 
 }  // namespace

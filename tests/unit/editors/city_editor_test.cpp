@@ -1,3 +1,4 @@
+#include "../shell/connected_session.h"
 #include "editors/city_editor.h"
 
 #include <cstring>
@@ -161,7 +162,7 @@ protected:
     static bool edit_slot(int slot) {
         screen::CityIndex = static_cast<std::int16_t>(slot);
         screen::WorkCity = data::CityTable[static_cast<std::size_t>(slot)];
-        return editors::edit_city();
+        return editors::edit_city(testing_support::session());
     }
 
     ScratchFiles scratch;
@@ -351,7 +352,7 @@ TEST_F(CityScreenTest, EnterWithNoNumberChoosesNoCity) {
     type("\r");
     press(platform::scan::Ins);
     type("Q");
-    editors::city_editor();
+    editors::city_editor(testing_support::session());
     EXPECT_STREQ(data::CityTable[0].name, slot0.name);
     EXPECT_EQ(data::CityTable[0].latitude, slot0.latitude);
     EXPECT_EQ(data::CityTable[0].longitude, slot0.longitude);

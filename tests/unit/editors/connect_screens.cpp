@@ -1,9 +1,16 @@
-// The screens here reach the shell through its hooks, as in the program:
-// connected once before any test runs.
+// The screens here reach the shell through its hooks, as in the program.
+#include "../shell/connected_session.h"
 #include "shell/screen_hooks.h"
 
-namespace {
+namespace testing_support {
 
-const bool Connected = (shell::connect_screens(), true);
+screen::Session& session() {
+    static screen::Session s = [] {
+        screen::Session made;
+        shell::connect_screens(made);
+        return made;
+    }();
+    return s;
+}
 
-}  // namespace
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "data/element_readers.h"
-#include "editors/state.h"
+#include "../shell/connected_session.h"
 #include "import_test_support.h"
 #include "data/tables.h"
 
@@ -37,7 +37,7 @@ int run_import(const std::string& file, int format, int all, const std::string& 
     delete last;
     last = new ScriptedConsole(file, keys);
     if (out) *out = last;
-    int outcome = editors::import_elements(format, all, slot, *last);
+    int outcome = editors::import_elements(testing_support::session(), format, all, slot, *last);
     EXPECT_EQ(last->keys_left(), 0u) << "keys left over";
     return outcome;
 }
@@ -61,7 +61,7 @@ TEST(ElementImport, BothFormatsGiveTheSameTable) {
         EXPECT_EQ(run_import(fixture(files[k]), formats[k], 1, "y", &console), editors::ImportWritten);
         EXPECT_EQ(count_of(console->output, text::Added), 114);
         EXPECT_NE(console->output.find(text::WriteAll), std::string::npos);
-        EXPECT_TRUE(editors::KepfileChanged);
+        EXPECT_TRUE(testing_support::session().editors.KepfileChanged);
         EXPECT_EQ(scratch.satellite_bytes().size(), 44400u);
         EXPECT_EQ(occupied(), 114);  // read back from the written file
         tables[k].assign(data::SatTable.begin(), data::SatTable.end());
@@ -108,9 +108,9 @@ TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
         const char* file;
         int format;
         int mode;
-    } cases[] = {{"bad.tle", data::FormatNasa, editors::ImportUpdate},
-                 {"bad.amsat", data::FormatAmsat, editors::ImportReloadAll},
-                 {"bad.tle", data::FormatNasa, editors::ImportReplace}};
+    } cases[] = {{"bad.tle", data::FormatNasa, screen::ImportUpdate},
+                 {"bad.amsat", data::FormatAmsat, screen::ImportReloadAll},
+                 {"bad.tle", data::FormatNasa, screen::ImportReplace}};
     for (const Case& c : cases) {
         ScratchFiles scratch;
         // The file holds one satellite, UO-11, with an old epoch.
@@ -122,7 +122,7 @@ TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
         scratch.write_satellites({old});
         auto before = scratch.satellite_bytes();
         shell::load_data_files();
-        editors::ImportMode = c.mode;
+        testing_support::session().editors.ImportMode = c.mode;
         ScriptedConsole* console = nullptr;
         EXPECT_EQ(run_import(fixture(c.file), c.format, 1, "q", &console), editors::ImportAbandoned);
         EXPECT_NE(console->output.find(text::Discarding), std::string::npos);
@@ -131,7 +131,7 @@ TEST(ElementImport, QuittingAtAnErrorDiscardsTheImport) {
         EXPECT_EQ(occupied(), 1);
         EXPECT_STREQ(data::SatTable[0].name, "UOSAT 2 (UO-11)");
         EXPECT_EQ(data::SatTable[0].epoch, 2458000.5);
-        EXPECT_EQ(editors::ImportMode, c.mode == editors::ImportReloadAll ? editors::ImportUpdate : c.mode);
+        EXPECT_EQ(testing_support::session().editors.ImportMode, c.mode == screen::ImportReloadAll ? screen::ImportUpdate : c.mode);
         EXPECT_FALSE(console->cursor_on);
     }
 }
@@ -145,10 +145,10 @@ TEST(ElementImport, ModesAndEpochs) {
         const char* expected;    // message for OSCAR 7
         bool taken;
     } cases[] = {
-        {"update same epoch", editors::ImportUpdate, 2458139.42882759, text::NotUpdated, false},
-        {"update older epoch", editors::ImportUpdate, 2458100.5, text::Updated, true},
-        {"update newer epoch", editors::ImportUpdate, 2458200.5, text::NotUpdated, false},
-        {"replace newer epoch", editors::ImportReplace, 2458200.5, text::Updated, true},
+        {"update same epoch", screen::ImportUpdate, 2458139.42882759, text::NotUpdated, false},
+        {"update older epoch", screen::ImportUpdate, 2458100.5, text::Updated, true},
+        {"update newer epoch", screen::ImportUpdate, 2458200.5, text::NotUpdated, false},
+        {"replace newer epoch", screen::ImportReplace, 2458200.5, text::Updated, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -163,7 +163,7 @@ TEST(ElementImport, ModesAndEpochs) {
         held.stabType = 1;
         scratch.write_satellites({held});
         shell::load_data_files();
-        editors::ImportMode = c.mode;
+        testing_support::session().editors.ImportMode = c.mode;
         ScriptedConsole* console = nullptr;
         run_import(fixture("amateur.tle"), data::FormatNasa, 1, "Y", &console);
         EXPECT_NE(console->output.find(std::string("OSCAR 7 (AO-7)") + c.expected), std::string::npos);
@@ -236,13 +236,13 @@ TEST(ElementImport, ReloadAllKeepsTheFirst200) {
     }
     scratch.write_satellites(full);
     shell::load_data_files();
-    editors::ImportMode = editors::ImportReloadAll;
+    testing_support::session().editors.ImportMode = screen::ImportReloadAll;
     ScriptedConsole* console = nullptr;
     run_import(path, data::FormatNasa, 1, "y", &console);
     EXPECT_EQ(count_of(console->output, text::Added), 200);
     EXPECT_EQ(count_of(console->output, text::Updated), 1);
     EXPECT_EQ(occupied(), 200);
-    EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
+    EXPECT_EQ(testing_support::session().editors.ImportMode, screen::ImportUpdate);
     for (const auto& r : data::SatTable) EXPECT_NE(std::strncmp(r.name, "OLD", 3), 0);
 }
 
@@ -294,12 +294,12 @@ TEST(ElementImport, SingleSatelliteWithoutMatchReachesTheEnd) {
 
 TEST(ElementImport, UnreadableFileChangesNothing) {
     ScratchFiles scratch;
-    editors::ImportMode = editors::ImportReloadAll;
+    testing_support::session().editors.ImportMode = screen::ImportReloadAll;
     ScriptedConsole* console = nullptr;
     EXPECT_EQ(run_import(scratch.path("no-such-file"), data::FormatNasa, 1, " ", &console), editors::ImportNoFile);
     EXPECT_EQ(console->output,
               std::string("<clear>") + text::FilePrompt + "\n" + text::OpenFailed + ": No such file or directory\n");
-    EXPECT_EQ(editors::ImportMode, editors::ImportUpdate);
+    EXPECT_EQ(testing_support::session().editors.ImportMode, screen::ImportUpdate);
 }
 
 // A refused write or a failed one leaves exactly the file's satellites, also
@@ -335,7 +335,7 @@ TEST(ElementImport, RefusedAndFailedWritesRestoreTheFile) {
             EXPECT_NE(console->output.find(std::string(text::WriteFailed) + data::SatFileName + ": "),
                       std::string::npos);
             EXPECT_NE(console->output.find(text::WriteFailedEnd), std::string::npos);
-            EXPECT_FALSE(editors::KepfileChanged);
+            EXPECT_FALSE(testing_support::session().editors.KepfileChanged);
         }
     }
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/element_readers.h"
-#include "editors/state.h"
+#include "../shell/connected_session.h"
 #include "data/tables.h"
 
 namespace editors_test {
@@ -31,7 +31,7 @@ ScratchFiles::ScratchFiles() {
     if (!made) ADD_FAILURE() << "mkdtemp failed";
     dir_ = made ? made : "/tmp";
     data::reset_tables();
-    editors::reset_editors_state();
+    testing_support::session().editors = {};
     data::set_field(data::SatFileName, path("kepfile").c_str());
     data::set_field(data::QthFileName, path("qthfile").c_str());
     data::set_field(data::CityFileName, path("cityfile").c_str());
@@ -44,7 +44,7 @@ ScratchFiles::~ScratchFiles() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
     data::reset_tables();
-    editors::reset_editors_state();
+    testing_support::session().editors = {};
 }
 
 void ScratchFiles::write_satellites(const std::vector<data::SatRecord>& records) const {

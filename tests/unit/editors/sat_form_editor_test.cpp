@@ -12,7 +12,7 @@
 
 #include "editors/element_import.h"
 #include "data/element_readers.h"
-#include "editors/state.h"
+#include "../shell/connected_session.h"
 #include "import_test_support.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -190,7 +190,7 @@ protected:
 TEST_F(FormScreenTest, DrawsTheForm) {
     press(platform::scan::Del);
     int slot = 0;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(screen_row(1, 1, 80), std::string(30, ' ') + "OBRA's KORMELIN 5.0" + std::string(31, ' '));
     EXPECT_EQ(platform::cell_foreground(platform::read_cell(1, 31).attr), 15);
     EXPECT_EQ(screen_row(4, 20, 15), "Satellite Name:");
@@ -230,13 +230,13 @@ TEST_F(FormScreenTest, InsWithoutChangesKeepsTheFile) {
     for (int slot : {0, 5, 9}) {
         press(platform::scan::Ins);
         int s = slot;
-        EXPECT_TRUE(editors::edit_satellite_form(s));
+        EXPECT_TRUE(editors::edit_satellite_form(testing_support::session(), s));
         auto after = scratch.satellite_bytes();
         ASSERT_EQ(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i)
             EXPECT_EQ(after[i], before[i]) << "slot " << slot << " byte " << i % 222 << " of record " << i / 222;
     }
-    EXPECT_TRUE(editors::KepfileChanged);
+    EXPECT_TRUE(testing_support::session().editors.KepfileChanged);
 }
 
 TEST_F(FormScreenTest, DateOnRow6NeedsEnter) {
@@ -246,7 +246,7 @@ TEST_F(FormScreenTest, DateOnRow6NeedsEnter) {
     type("01JAN2019 120000");
     press(platform::scan::Ins);
     int slot = 0;
-    EXPECT_TRUE(editors::edit_satellite_form(slot));
+    EXPECT_TRUE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(data::SatTable[0].epoch, 2458139.42882759);
 
     // Confirmed with Enter: row 7 follows, and Ins stores it.
@@ -257,7 +257,7 @@ TEST_F(FormScreenTest, DateOnRow6NeedsEnter) {
     type("\r");
     press(platform::scan::Del);
     slot = 0;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(screen_row(6, 40, 17), "01JAN2018 120000 ");
     EXPECT_EQ(screen_row(7, 40, 18), "2018 001.50000000 ");
 }
@@ -269,7 +269,7 @@ TEST_F(FormScreenTest, BadDateOnEnterStaysOnRow6) {
     platform::push_key('9');  // typed after the message: still on row 6
     press(platform::scan::Del);
     int slot = 0;
-    editors::edit_satellite_form(slot);
+    editors::edit_satellite_form(testing_support::session(), slot);
     // The message stayed until the next key; row 23 is whole again.
     EXPECT_EQ(screen_row(23, 20, 9), "Group(s):");
     EXPECT_EQ(screen_row(6, 40, 11), "01XYZ20189 ");
@@ -285,7 +285,7 @@ TEST_F(FormScreenTest, MessageIsNotReadBackAsGroups) {
     type("12\r");
     press(platform::scan::Ins);
     int slot = 0;
-    EXPECT_TRUE(editors::edit_satellite_form(slot));
+    EXPECT_TRUE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_STREQ(data::SatTable[0].groups, "AB");
     EXPECT_EQ(data::SatTable[0].raan, 12.0);
 }
@@ -300,7 +300,7 @@ TEST_F(FormScreenTest, ValidationMessageOnTheScreen) {
     // took the message back by stopping with an empty queue is not
     // possible, so check the cursor row and the file instead.
     int slot = 0;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(data::SatTable[0].modeType, 0);
     EXPECT_EQ(screen_row(22, 40, 2), "7 ");
 }
@@ -309,7 +309,7 @@ TEST_F(FormScreenTest, CtrlDThenInsFreesTheSlot) {
     platform::push_key(platform::key::CtrlD);
     press(platform::scan::Ins);
     int slot = 5;
-    EXPECT_TRUE(editors::edit_satellite_form(slot));
+    EXPECT_TRUE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_TRUE(data::is_empty(data::SatTable[5]));
     EXPECT_EQ(data::SatStatus[5], data::StatusUnknown);
     EXPECT_FALSE(data::is_empty(data::SatTable[0]));
@@ -330,7 +330,7 @@ TEST_F(FormScreenTest, PageKeysStepOverOccupiedSlots) {
         for (int scan : c.scans) press(scan);
         press(platform::scan::Del);
         int slot = c.start;
-        editors::edit_satellite_form(slot);
+        editors::edit_satellite_form(testing_support::session(), slot);
         EXPECT_EQ(slot, c.end) << "from " << c.start;
         EXPECT_EQ(screen_row(4, 40, 15), std::string(data::SatTable[c.end].name) +
                                              std::string(15 - std::strlen(data::SatTable[c.end].name), ' '));
@@ -346,7 +346,7 @@ TEST_F(FormScreenTest, PageKeysWithNoSatellite) {
     press(platform::scan::PgUp);
     press(platform::scan::Del);
     int slot = 7;
-    editors::edit_satellite_form(slot);
+    editors::edit_satellite_form(testing_support::session(), slot);
     EXPECT_EQ(slot, 7);
     EXPECT_EQ(screen_row(4, 40, 4), "NEW ");
 }
@@ -356,7 +356,7 @@ TEST_F(FormScreenTest, EmptySlotNeedsAMeanMotion) {
     press(platform::scan::Ins);
     press(platform::scan::Del);
     int slot = 3;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(screen_row(8, 40, 10), "0.000000  ");
     EXPECT_EQ(screen_row(7, 40, 17), "0000 000.00000000");
     // The message was taken back by Del; the cursor went to row 13.
@@ -368,7 +368,7 @@ TEST_F(FormScreenTest, EmptySlotNeedsAMeanMotion) {
 TEST_F(FormScreenTest, EmptySlotShowsTheZeroEpochOnBothRows) {
     press(platform::scan::Del);
     int slot = 3;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(screen_row(6, 40, 17), "00JAN0000 000000 ");
     EXPECT_EQ(screen_row(7, 40, 18), "0000 000.00000000 ");
 
@@ -379,7 +379,7 @@ TEST_F(FormScreenTest, EmptySlotShowsTheZeroEpochOnBothRows) {
     type("\r");
     press(platform::scan::Del);
     slot = 3;
-    EXPECT_FALSE(editors::edit_satellite_form(slot));
+    EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     EXPECT_EQ(screen_row(6, 40, 17), "00JAN0000 000000 ");
     EXPECT_EQ(screen_row(7, 40, 18), "0000 000.00000000 ");
     EXPECT_NE(screen_row(23, 1, 31), "error in date string, try again");
@@ -398,13 +398,13 @@ TEST_F(FormScreenTest, WriteFailureIsReported) {
     int slot = 0;
     {
         editors_test::FailingWrites failing;
-        EXPECT_FALSE(editors::edit_satellite_form(slot));
+        EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
     }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_EQ(screen_row(2, 1, 34), "The file on disk is unchanged; the");
     EXPECT_EQ(scratch.satellite_bytes(), before);
     EXPECT_STREQ(data::SatTable[0].name, "OSCAR 7 (AO-7)");
-    EXPECT_FALSE(editors::KepfileChanged);
+    EXPECT_FALSE(testing_support::session().editors.KepfileChanged);
 }
 
 // An epoch the model cannot use (year 0, or a damaged record's NaN or far
@@ -429,7 +429,7 @@ TEST_F(FormScreenTest, DamagedEpochShowsInvalidAndIsNotWritten) {
         press(platform::scan::Ins);
         press(platform::scan::Del);
         int slot = 0;
-        EXPECT_FALSE(editors::edit_satellite_form(slot));
+        EXPECT_FALSE(editors::edit_satellite_form(testing_support::session(), slot));
         EXPECT_EQ(screen_row(6, 40, 7), "invalid");
         EXPECT_EQ(screen_row(7, 40, 17), "0000 000.00000000");
         EXPECT_EQ(std::memcmp(&data::SatTable[0].epoch, &before.epoch, sizeof before.epoch), 0);

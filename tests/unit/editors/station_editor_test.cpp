@@ -1,3 +1,4 @@
+#include "../shell/connected_session.h"
 #include "editors/station_editor.h"
 
 #include <algorithm>
@@ -254,7 +255,7 @@ protected:
 
 TEST_F(StationScreenTest, DrawsTheForm) {
     press(platform::scan::Del);
-    EXPECT_FALSE(editors::edit_station());
+    EXPECT_FALSE(editors::edit_station(testing_support::session()));
     EXPECT_EQ(screen_row(1, 1, 80), std::string(30, ' ') + "OBRA's KORMELIN 5.0" + std::string(31, ' '));
     EXPECT_EQ(screen_row(2, 1, 80), std::string(32, ' ') + "QTH Data Editor" + std::string(33, ' '));
     EXPECT_EQ(platform::cell_foreground(platform::read_cell(2, 33).attr), 15);
@@ -291,7 +292,7 @@ TEST_F(StationScreenTest, RefusedFormChangesNothing) {
     type("NEWCALL\r91\r");
     press(platform::scan::Ins);
     press(platform::scan::Del);
-    EXPECT_FALSE(editors::edit_station());
+    EXPECT_FALSE(editors::edit_station(testing_support::session()));
     EXPECT_EQ(screen_row(23, 1, 69), "error in latitude, try again" + std::string(41, ' '));
     EXPECT_EQ(platform::read_cell(6, 40).attr, 0x70);
     EXPECT_STREQ(data::Qth.call, "G0KRM");
@@ -314,7 +315,7 @@ TEST_F(StationScreenTest, EditingKeys) {
     for (int i = 0; i < 20; ++i) press(platform::scan::Right);
     type("!@:,.-+a");  // row 19: ! and @ ignored; cursor starts at column 57
     press(platform::scan::Del);
-    editors::edit_station();
+    editors::edit_station(testing_support::session());
     EXPECT_EQ(screen_row(5, 40, 28), "XX                          ");
     EXPECT_EQ(screen_row(6, 40, 25), "!@:,.-+a0" + std::string(15, ' ') + "!");
     EXPECT_EQ(screen_row(19, 40, 23), "2" + std::string(15, ' ') + ":,.-+a ");
@@ -326,13 +327,13 @@ TEST_F(StationScreenTest, RoundTrip) {
     auto before = file_bytes(qth_path_);
     ASSERT_EQ(before.size(), data::QthRecordSize);
     press(platform::scan::Ins);
-    EXPECT_TRUE(editors::edit_station());
+    EXPECT_TRUE(editors::edit_station(testing_support::session()));
     EXPECT_EQ(file_bytes(qth_path_), before);
 
     press(platform::scan::Down);
     type("52.5\r");
     press(platform::scan::Ins);
-    EXPECT_TRUE(editors::edit_station());
+    EXPECT_TRUE(editors::edit_station(testing_support::session()));
     auto after = file_bytes(qth_path_);
     auto changed = differing_offsets(before, after);
     ASSERT_FALSE(changed.empty());
@@ -347,7 +348,7 @@ TEST_F(StationScreenTest, TimeZoneFollowsAtOnce) {
     for (int i = 0; i < 6; ++i) press(platform::scan::Down);  // row 11
     type("est5edt\r");
     press(platform::scan::Ins);
-    EXPECT_TRUE(editors::edit_station());
+    EXPECT_TRUE(editors::edit_station(testing_support::session()));
     EXPECT_STREQ(data::Qth.timeZone, "EST5EDT");
     ASSERT_NE(std::getenv("TZ"), nullptr);
     EXPECT_STREQ(std::getenv("TZ"), "EST5EDT");
@@ -363,7 +364,7 @@ TEST_F(StationScreenTest, WriteFailureIsReported) {
     platform::push_key(' ');  // the key the report waits for
     {
         editors_test::FailingWrites failing;
-        EXPECT_FALSE(editors::edit_station());
+        EXPECT_FALSE(editors::edit_station(testing_support::session()));
     }
     EXPECT_EQ(screen_row(1, 1, 16), "Could not write ");
     EXPECT_NE(screen_row(1, 1, 80).find("qthfile"), std::string::npos);
@@ -383,7 +384,7 @@ TEST_F(StationScreenTest, StaleCopyIsNotWrittenOverAnotherProgramsStation) {
     type("CHANGED");
     press(platform::scan::Ins);
     platform::push_key(' ');  // the key the report waits for
-    EXPECT_FALSE(editors::edit_station());
+    EXPECT_FALSE(editors::edit_station(testing_support::session()));
     const std::string shown = screen_row(1, 1, 80) + screen_row(2, 1, 80) + screen_row(3, 1, 80);
     EXPECT_NE(shown.find("changed by another program since it was read"), std::string::npos) << shown;
     EXPECT_EQ(file_bytes(qth_path_), before);
@@ -406,7 +407,7 @@ TEST_F(StationScreenTest, GraphicsAdapterSwitch) {
         type(text);
         type("\r");
         press(platform::scan::Ins);
-        return editors::edit_station();
+        return editors::edit_station(testing_support::session());
     };
 
     EXPECT_TRUE(set_graphics("ega"));

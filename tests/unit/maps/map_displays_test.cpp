@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../shell/connected_session.h"
 #include "../shell/headless_session.h"
 #include "data/tables.h"
 #include "mapgen/map_generator.h"
@@ -217,7 +218,7 @@ protected:
         screen::MenuCode = 6;
         data::SatGroup = 'A';
         testing_support::start_headless("{wait Edit date}<Enter>" + keys);
-        maps::multi_satellite_map();
+        maps::multi_satellite_map(testing_support::session());
     }
 
 private:
@@ -664,7 +665,7 @@ TEST_F(MapDisplays, DisplayedInstantPasses2038) {
             data::SatGroup = 'A';
             testing_support::start_headless("{wait Edit date}<Enter>{sleep 40}q");
             platform::clock_use_virtual(Before2038Wrap);
-            maps::multi_satellite_map();
+            maps::multi_satellite_map(testing_support::session());
         } else {
             screen::MenuCode = 4;
             testing_support::start_headless("1<Enter>{wait Edit date}<Enter>{sleep 20}q");

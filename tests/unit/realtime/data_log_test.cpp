@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "display_session.h"
-#include "realtime/log_serial.h"
 #include "realtime/single_satellite.h"
 #include "realtime/state.h"
 
@@ -28,21 +27,21 @@ namespace fs = std::filesystem;
 
 // The fake receive queues of the two ports.
 std::deque<int> Received[2];
-bool fake_ready(int port) { return !Received[port].empty(); }
-int fake_getc(int port) {
+bool fake_ready(screen::Session&, int port) { return !Received[port].empty(); }
+int fake_getc(screen::Session&, int port) {
     const int b = Received[port].front();
     Received[port].pop_front();
     return b;
 }
 int EchoOffCalls = 0;
-void fake_echo_off() { ++EchoOffCalls; }
+void fake_echo_off(screen::Session&) { ++EchoOffCalls; }
 
 // A port whose device is missing for a number of opens, and that goes
 // away once when `GoAway` is set (missing for two opens, then back with
 // four new bytes).
 int ReopenFailures = 0;
 bool GoAway = false, Away = false;
-int fake_reopen(int, std::string& error) {
+int fake_reopen(screen::Session&, int, std::string& error) {
     if (ReopenFailures > 0) {
         --ReopenFailures;
         error = "Cannot open COM2 (/dev/ttyUSB1): No such file or directory";
@@ -54,7 +53,7 @@ int fake_reopen(int, std::string& error) {
     }
     return 0;
 }
-bool fake_lost(int, std::string& message) {
+bool fake_lost(screen::Session&, int, std::string& message) {
     if (!GoAway) return false;
     GoAway = false;
     Away = true;
@@ -82,13 +81,12 @@ class DataLogTest : public ::testing::Test {
         EchoOffCalls = 0;
         ReopenFailures = 0;
         GoAway = Away = false;
-        realtime::LogSerial = {fake_ready, fake_getc, fake_echo_off, fake_reopen, fake_lost};
-        realtime::build_ascii_filter();
+        session().realtime.LogSerial = {fake_ready, fake_getc, fake_echo_off, fake_reopen, fake_lost};
     }
     void TearDown() override {
         std::string error;
-        realtime::close_data_log(error);
-        realtime::LogSerial = {};
+        realtime::close_data_log(session(), error);
+        session().realtime.LogSerial = {};
         fs::current_path(old);
         fs::remove_all(dir);
     }
@@ -115,10 +113,10 @@ TEST_F(DataLogTest, AsciiFilterDropsBitSevenAndZeroesControlCodes) {
     } cases[] = {{0x8D, 13}, {27, 0}, {0x41, 0x41}, {0xC1, 0x41}, {8, 8},   {9, 9},     {10, 10}, {11, 11},  {12, 12},
                  {13, 13},   {7, 0},  {14, 0},      {31, 0},      {32, 32}, {126, 126}, {127, 0}, {0xFF, 0}, {0, 0}};
     std::string error;
-    ASSERT_EQ(realtime::open_data_log(1, false, error), 0) << error;
+    ASSERT_EQ(realtime::open_data_log(session(), 1, false, error), 0) << error;
     for (const Case& c : cases) Received[1].push_back(c.received);
-    ASSERT_EQ(realtime::transfer_data_log(error), 0);
-    ASSERT_EQ(realtime::close_data_log(error), 0);
+    ASSERT_EQ(realtime::transfer_data_log(session(), error), 0);
+    ASSERT_EQ(realtime::close_data_log(session(), error), 0);
     const auto bytes = file_bytes(realtime::LogFileName);
     ASSERT_EQ(bytes.size(), std::size(cases));
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -127,11 +125,11 @@ TEST_F(DataLogTest, AsciiFilterDropsBitSevenAndZeroesControlCodes) {
 
 TEST_F(DataLogTest, BinaryLoggingKeepsEveryByte) {
     std::string error;
-    ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+    ASSERT_EQ(realtime::open_data_log(session(), 0, true, error), 0);
     for (int b = 0; b < 256; ++b) Received[0].push_back(b);
     Received[1].push_back('x');  // the other port is not logged
-    ASSERT_EQ(realtime::transfer_data_log(error), 0);
-    ASSERT_EQ(realtime::close_data_log(error), 0);
+    ASSERT_EQ(realtime::transfer_data_log(session(), error), 0);
+    ASSERT_EQ(realtime::close_data_log(session(), error), 0);
     const auto bytes = file_bytes(realtime::LogFileName);
     ASSERT_EQ(bytes.size(), 256u);
     for (int b = 0; b < 256; ++b) EXPECT_EQ(bytes[static_cast<std::size_t>(b)], b);
@@ -147,13 +145,13 @@ TEST_F(DataLogTest, WholeBlocksOnly) {
     for (const Case& c : cases) {
         fs::remove(realtime::LogFileName);
         std::string error;
-        ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+        ASSERT_EQ(realtime::open_data_log(session(), 0, true, error), 0);
         Received[0].assign(c.received, 'a');
-        ASSERT_EQ(realtime::transfer_data_log(error), 0);
+        ASSERT_EQ(realtime::transfer_data_log(session(), error), 0);
         EXPECT_EQ(fs::file_size(realtime::LogFileName), c.written_after_one) << c.received;
-        EXPECT_EQ(realtime::LogState.fill, c.received < 1024 ? c.received : 0u) << c.received;
+        EXPECT_EQ(session().realtime.LogState.fill, c.received < 1024 ? c.received : 0u) << c.received;
         EXPECT_EQ(Received[0].size(), c.queued_after_one) << c.received;
-        ASSERT_EQ(realtime::close_data_log(error), 0);
+        ASSERT_EQ(realtime::close_data_log(session(), error), 0);
         EXPECT_EQ(fs::file_size(realtime::LogFileName), c.received - c.queued_after_one) << c.received;
         Received[0].clear();
     }
@@ -162,10 +160,10 @@ TEST_F(DataLogTest, WholeBlocksOnly) {
 TEST_F(DataLogTest, EveryStartAppends) {
     std::string error;
     for (int run = 0; run < 2; ++run) {
-        ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+        ASSERT_EQ(realtime::open_data_log(session(), 0, true, error), 0);
         Received[0].assign(3, 'a' + run);
-        realtime::transfer_data_log(error);
-        ASSERT_EQ(realtime::close_data_log(error), 0);
+        realtime::transfer_data_log(session(), error);
+        ASSERT_EQ(realtime::close_data_log(session(), error), 0);
     }
     const auto bytes = file_bytes(realtime::LogFileName);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "aaabbb");
@@ -175,11 +173,11 @@ TEST_F(DataLogTest, AWriteErrorEndsLoggingAndKeepsTheFileClosed) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fs::create_symlink("/dev/full", realtime::LogFileName);
     std::string error;
-    ASSERT_EQ(realtime::open_data_log(0, true, error), 0);
+    ASSERT_EQ(realtime::open_data_log(session(), 0, true, error), 0);
     Received[0].assign(1024, 'a');
-    EXPECT_EQ(realtime::transfer_data_log(error), -1);
+    EXPECT_EQ(realtime::transfer_data_log(session(), error), -1);
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
-    EXPECT_FALSE(realtime::data_log_open());
+    EXPECT_FALSE(realtime::data_log_open(session()));
 }
 
 constexpr int MenuD = 3;
@@ -204,7 +202,7 @@ TEST_F(DataLogTest, DisplayLogsWhatArrivesAndWritesTheRestAtTheEnd) {
     ASSERT_EQ(bytes.size(), 1030u) << "one block during the run, the rest when the display ended";
     EXPECT_EQ(bytes[0], 13);
     EXPECT_EQ(bytes[1], 0);
-    EXPECT_FALSE(realtime::DisplayFlags.logging);
+    EXPECT_FALSE(session().realtime.DisplayFlags.logging);
 }
 
 TEST_F(DataLogTest, NoSecondPortIgnoresG) {
@@ -221,7 +219,7 @@ TEST_F(DataLogTest, AFileThatCannotBeOpenedIsReportedAndLoggingStaysOff) {
                 StartD + "G{wait Binary or Ascii}b<Enter>{wait cannot be opened}{sleep 1}q");
     EXPECT_EQ(screen_text_at(24, 1, 34), "Data log tmpdata. cannot be opened");
     EXPECT_EQ(screen_text_at(3, 78, 1), " ");
-    EXPECT_FALSE(realtime::DisplayFlags.logging);
+    EXPECT_FALSE(session().realtime.DisplayFlags.logging);
 }
 
 // The station names COM3, which has no receive driver: nothing is logged,
@@ -244,7 +242,7 @@ TEST_F(DataLogTest, AMissingDeviceIsSaidAndLoggingStaysOff) {
     EXPECT_EQ(screen_text_at(24, 1, 72), "No data log: Cannot open COM2 (/dev/ttyUSB1): No such file or directory ");
     EXPECT_FALSE(fs::exists(realtime::LogFileName));
     EXPECT_EQ(screen_text_at(3, 78, 1), " ");
-    EXPECT_FALSE(realtime::DisplayFlags.logging);
+    EXPECT_FALSE(session().realtime.DisplayFlags.logging);
 }
 
 // "Binary or Ascii? " goes on a clean row: nothing of an old message stays
@@ -274,17 +272,17 @@ TEST_F(DataLogTest, ADeviceThatGoesAndComesBack) {
 
 TEST_F(DataLogTest, WaitingLoggingGoesOnWhenTheDeviceIsBack) {
     std::string error;
-    ASSERT_EQ(realtime::open_data_log(1, true, error), 0);
+    ASSERT_EQ(realtime::open_data_log(session(), 1, true, error), 0);
     GoAway = true;
     std::string news;
-    ASSERT_TRUE(realtime::watch_logging_port(news));
+    ASSERT_TRUE(realtime::watch_logging_port(session(), news));
     EXPECT_EQ(news, "Data log waits: COM2 (/dev/ttyUSB1) went away: Input/output error");
-    EXPECT_FALSE(realtime::watch_logging_port(news)) << "still missing: nothing new";
-    EXPECT_FALSE(realtime::watch_logging_port(news));
-    ASSERT_TRUE(realtime::watch_logging_port(news));
+    EXPECT_FALSE(realtime::watch_logging_port(session(), news)) << "still missing: nothing new";
+    EXPECT_FALSE(realtime::watch_logging_port(session(), news));
+    ASSERT_TRUE(realtime::watch_logging_port(session(), news));
     EXPECT_EQ(news, "") << "back: the message is cleared";
-    ASSERT_EQ(realtime::transfer_data_log(error), 0);
-    ASSERT_EQ(realtime::close_data_log(error), 0);
+    ASSERT_EQ(realtime::transfer_data_log(session(), error), 0);
+    ASSERT_EQ(realtime::close_data_log(session(), error), 0);
     EXPECT_EQ(file_bytes(realtime::LogFileName).size(), 4u);
 }
 
@@ -292,9 +290,9 @@ TEST_F(DataLogTest, WaitingLoggingGoesOnWhenTheDeviceIsBack) {
 TEST_F(DataLogTest, AFifoIsNoLogFile) {
     ASSERT_EQ(::mkfifo(realtime::LogFileName, 0644), 0);
     std::string error;
-    EXPECT_EQ(realtime::open_data_log(0, true, error), -1);
+    EXPECT_EQ(realtime::open_data_log(session(), 0, true, error), -1);
     EXPECT_EQ(error, "Data log tmpdata. cannot be opened: Not a regular file");
-    EXPECT_FALSE(realtime::data_log_open());
+    EXPECT_FALSE(realtime::data_log_open(session()));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "realtime/data_log.h"
-#include "realtime/log_serial.h"
 #include "realtime/state.h"
 #include "screen/default_model.h"
 #include "screen/report_start.h"
@@ -23,12 +22,19 @@
 
 namespace testing_support {
 
+// The displays here run on one session, as in the program; its data log
+// reads no port unless a test connects one.
+screen::Session& session() {
+    static screen::Session s;
+    return s;
+}
+
 void load_sample_tables() {
     data::reset_tables();
     screen::reset_default_model();
     reports::reset_report_state();
     reports::reset_rotor_state();
-    realtime::reset_realtime_state();
+    realtime::reset_realtime_state(session());
     screen::reset_run_state();
     screen::SatIndex = 0;
     const std::string run = std::string(KORMELIN_BINARY_DIR) + "/run/";
@@ -42,13 +48,13 @@ void load_sample_tables() {
     shell::prepare_group_cities();
 }
 
-void run_display(void (*display)(), int menu_code, const std::string& script, std::int64_t start) {
+void run_display(void (*display)(screen::Session&), int menu_code, const std::string& script, std::int64_t start) {
     start_headless(script);
     platform::clock_use_virtual(start);
     screen::MenuCode = static_cast<std::int16_t>(menu_code);
     shell::reset_function_state();
     shell::observe_from_station();
-    display();
+    display(session());
 }
 
 int satellite_slot(const char* name) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "../shell/connected_session.h"
 #include "../shell/headless_session.h"
 #include "data/records.h"
 #include "data/tables.h"
@@ -19,12 +20,12 @@ namespace testing_support {
 constexpr std::int64_t Jan21At1900 = 1516561200;  // 2018-01-21T19:00:00Z
 
 // Sample tables (station G0KRM, the sample satellites and cities) and every
-// shared state at its start-up value.
+// shared state, the test session's included, at its start-up value.
 void load_sample_tables();
 
 // Runs a display function for a menu code as the main loop does, the
 // virtual clock starting at `start`.
-void run_display(void (*display)(), int menu_code, const std::string& script, std::int64_t start = Jan21At1900);
+void run_display(void (*display)(screen::Session&), int menu_code, const std::string& script, std::int64_t start = Jan21At1900);
 
 // Slot of a satellite by name; -1 if none.
 int satellite_slot(const char* name);

@@ -249,7 +249,7 @@ TEST_F(GroupDisplays, ObserverDisplayWithAnEmptyCityGroup) {
 TEST_F(GroupDisplays, ObserverDisplayRunsAnHourAhead) {
     run_display(realtime::multi_observer, MenuH,
                 "{wait page key}1<Enter>{wait Edit date}<Home>21JAN2018 200000<Enter>{wait Subfunction}{sleep 2}q");
-    EXPECT_EQ(realtime::TimeOffset, 3600);
+    EXPECT_EQ(session().realtime.TimeOffset, 3600);
     EXPECT_EQ(instant_at(1, 12), platform::clock_seconds() + 3600);
 }
 

@@ -105,7 +105,7 @@ TEST_F(SingleSatellite, TimeOffsetFollowsTheEnteredEpoch) {
     for (const Case& c : cases) {
         load_sample_tables();
         run_display(realtime::single_satellite, MenuD, Select + c.entry + "{wait Subfunctions}{sleep 2}q");
-        EXPECT_EQ(realtime::TimeOffset, c.offset) << c.name;
+        EXPECT_EQ(session().realtime.TimeOffset, c.offset) << c.name;
         EXPECT_EQ(instant_at(1, 1), platform::clock_seconds() + c.offset) << c.name;
     }
 }
@@ -125,7 +125,7 @@ TEST_F(SingleSatellite, TimeStepEntry) {
         load_sample_tables();
         run_display(realtime::single_satellite, MenuD,
                     Select + "<Enter>{wait Subfunctions}d{wait Input time step}" + c.typed + "<Enter>{sleep 1}q");
-        EXPECT_EQ(realtime::TimeStep, c.step) << c.typed;
+        EXPECT_EQ(session().realtime.TimeStep, c.step) << c.typed;
         EXPECT_EQ(screen_text_at(1, 70, 10), format("  %-8s", c.shown)) << c.typed;
         EXPECT_EQ(screen_text_at(24, 1, 80), std::string(80, ' ')) << "prompt or typed text left on row 24";
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
 #include <cstring>
 
 #include "../shell/headless_session.h"
@@ -75,8 +78,17 @@ TEST_F(SelectionMenuTest, EnterWithoutNumberInACityMenuMeansYourQth) {
         RunState = 1;
         start_headless("<Enter>");
         selection_menu(&data::SatTable[0], kind);
-        EXPECT_EQ(RunState, 2) << "kind " << kind;
+        EXPECT_EQ(RunState, RunOwnStation) << "kind " << kind;
+        // The reports read the run state on: the station must not read as scrolling.
+        EXPECT_NE(RunState, RunScroll) << "kind " << kind;
     }
+}
+
+// The state one reader sets must not be taken for another's: the map and
+// real-time displays' next satellite is no single step of a report.
+TEST(RunCodes, EachHasAValueOfItsOwn) {
+    const std::set<std::int16_t> values(std::begin(RunCodes), std::end(RunCodes));
+    EXPECT_EQ(values.size(), std::size(RunCodes));
 }
 
 TEST_F(SelectionMenuTest, QuitWithEitherCase) {

@@ -9,7 +9,7 @@
 
 #include "../../support/pty_pair.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
+#include "serial/serial_driver.h"
 
 namespace serial {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/uart.h"
-#include "serial/state.h"
+#include "serial/serial_driver.h"
 
 namespace testing_support {
 

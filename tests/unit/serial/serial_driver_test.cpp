@@ -7,7 +7,7 @@
 
 #include "../shell/headless_session.h"
 #include "fake_uart.h"
-#include "serial/state.h"
+#include "serial/serial_driver.h"
 
 namespace serial {
 namespace {
@@ -103,11 +103,9 @@ TEST_F(SerialDriverTest, OnlyTheFirstTwoPortsSend) {
 
 TEST_F(SerialDriverTest, SendShowsTheByteWhenEchoIsOn) {
     ASSERT_EQ(open_port(0), 0);
-    EchoFlag = 0;
-    serial_send('q', 0);
+    serial_send('q', 0, false);
     EXPECT_EQ(screen_text_at(1, 1, 1), " ");
-    EchoFlag = 1;
-    serial_send('r', 0);
+    serial_send('r', 0, true);
     EXPECT_EQ(screen_text_at(1, 1, 1), "r");
     EXPECT_EQ(fakes.port[0].sent, (std::vector<std::uint8_t>{'q', 'r'}));
 }

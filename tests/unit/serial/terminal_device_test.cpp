@@ -16,7 +16,8 @@
 #include "../../support/pty_pair.h"
 #include "../shell/headless_session.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
+#include "screen/session.h"
+#include "serial/serial_driver.h"
 #include "serial/terminal_emulator.h"
 #include "screen/program_services.h"
 #include "screen/run_state.h"
@@ -32,6 +33,7 @@ using testing_support::start_headless;
 
 class TerminalDeviceTest : public ::testing::Test {
 protected:
+    screen::Session session;
     void SetUp() override {
         reset_serial_state();
         link_ = fs::temp_directory_path() / ("kormelin_com1_" + std::to_string(::getpid()));
@@ -65,7 +67,7 @@ TEST_F(TerminalDeviceTest, PasteIntoALineThatTakesNothingMoreKeepsAltXAnswered) 
     constexpr std::size_t Paste = 150000;  // more than a pseudo-terminal's buffers and the queue
     start_headless("{wait Input port programming string:?  }COM1:9600,N,8,1<Enter>{wait alt-E =ECHO}" +
                    std::string(Paste, 'p') + "{sleep 1}<Alt-X>");
-    terminal_emulator();
+    terminal_emulator(session);
     const std::string taken = pty.read_some(Paste, 2.0);
     ASSERT_GT(Paste - taken.size(), SendQueueBytes) << "the line took it all: no backlog to test";
     const std::string shown = screen_text_at(25, 1, 19);
@@ -96,7 +98,7 @@ TEST_F(TerminalDeviceTest, DeviceThatGoesAwayAndComesBackIsUsedAgain) {
     });
     start_headless("{wait Input port programming string:?  }COM1:9600,N,8,1<Enter>{wait alt-E =ECHO}"
                    "x{wait:120 went away}{wait:120 is back}y{sleep 1}<Alt-X>");
-    terminal_emulator();
+    terminal_emulator(session);
     far_end.join();
     ASSERT_TRUE(swapped);
     EXPECT_EQ(second.read_some(1, 5.0), "y");

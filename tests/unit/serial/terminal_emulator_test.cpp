@@ -7,7 +7,8 @@
 #include "../shell/headless_session.h"
 #include "fake_uart.h"
 #include "serial/serial_driver.h"
-#include "serial/state.h"
+#include "screen/session.h"
+#include "serial/serial_driver.h"
 #include "screen/run_state.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
@@ -23,6 +24,7 @@ constexpr const char* Status = "LF=0,ECHO=0, Alt-X=quit,Alt-L = LFADD,alt-E =ECH
 
 class TerminalTest : public ::testing::Test {
 protected:
+    screen::Session session;
     void SetUp() override {
         reset_serial_state();
         unsetenv("KORMELIN_COM1");
@@ -37,7 +39,7 @@ protected:
     // Runs T with the script after the port question has been answered.
     void run(const std::string& answer, const std::string& script) {
         start_headless("{wait Input port programming string:?  }" + answer + "<Enter>{wait alt-E =ECHO}" + script);
-        terminal_emulator();
+        terminal_emulator(session);
     }
     std::string sent(int port) { return std::string(fakes.port[port].sent.begin(), fakes.port[port].sent.end()); }
     FakePorts fakes;
@@ -45,13 +47,13 @@ protected:
 
 TEST_F(TerminalTest, QuestionThenTheTerminalScreen) {
     start_headless("{wait Input port programming string:?  }{snap q}com1:9600,n,8,1<Enter>{wait alt-E =ECHO}<Alt-X>");
-    terminal_emulator();
+    terminal_emulator(session);
     EXPECT_EQ(screen_text_at(25, 1, 19), "COM1:9600,N,8,1    ");
     EXPECT_EQ(screen_text_at(25, 20, 49), Status);
     EXPECT_EQ(screen_text_at(1, 1, 23), "     COM1:96,N,8,1 = e3");
     EXPECT_TRUE(fakes.port[0].is_open());  // the port stays programmed
-    EXPECT_EQ(TerminalPort, 0);
-    EXPECT_EQ(EchoFlag, 0);
+    EXPECT_EQ(session.serial.TerminalPort, 0);
+    EXPECT_EQ(session.serial.EchoFlag, 0);
 }
 
 // Bytes from the line: high bit cleared, ^Z and BEL dropped, a backspace
@@ -83,7 +85,7 @@ TEST_F(TerminalTest, TypedKeysAreSentAndEchoedOnlyWithEcho) {
     run("COM1:9600,N,8,1", "ab<Enter>{sleep 1}<Alt-E>{wait ECHO=1}cd<Alt-E>{wait ECHO=0}e<Ctrl-C>{sleep 1}<Alt-X>");
     EXPECT_EQ(sent(0), "ab\rcde\x03");
     EXPECT_EQ(screen_text_at(2, 1, 3), "cd ");
-    EXPECT_EQ(EchoFlag, 0);
+    EXPECT_EQ(session.serial.EchoFlag, 0);
     EXPECT_EQ(screen_text_at(25, 30, 1), "0");
 }
 
@@ -91,8 +93,8 @@ TEST_F(TerminalTest, BadStringAsksAgain) {
     start_headless(
         "{wait string:?  }COM9:9600,N,8,1<Enter>{wait Port number out of range}x"
         "{wait string:?  }com2:2400,e,7,1<Enter>{wait alt-E =ECHO}k<Alt-X>");
-    terminal_emulator();
-    EXPECT_EQ(TerminalPort, 1);
+    terminal_emulator(session);
+    EXPECT_EQ(session.serial.TerminalPort, 1);
     EXPECT_EQ(sent(1), "k");
     EXPECT_EQ(screen_text_at(25, 1, 15), "COM2:2400,E,7,1");
 }
@@ -100,13 +102,13 @@ TEST_F(TerminalTest, BadStringAsksAgain) {
 // The port is the digit before the ':', wherever it stands.
 TEST_F(TerminalTest, PortFromTheDigitBeforeTheColon) {
     run("2:2400,N,8,1", "k{sleep 1}<Alt-X>");
-    EXPECT_EQ(TerminalPort, 1);
+    EXPECT_EQ(session.serial.TerminalPort, 1);
     EXPECT_EQ(sent(1), "k");
 }
 
 TEST_F(TerminalTest, EmptyAnswerLeaves) {
     start_headless("{wait string:?  }<Enter>");
-    terminal_emulator();
+    terminal_emulator(session);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(fakes.port[i].opens, 0);
 }
 
@@ -115,7 +117,7 @@ TEST_F(TerminalTest, DeviceProblemAsksAgain) {
     start_headless(
         "{wait string:?  }COM1:9600,N,8,1<Enter>{wait No such file or directory}{wait Strike a key}x"
         "{wait string:?  }<Enter>");
-    terminal_emulator();
+    terminal_emulator(session);
     EXPECT_EQ(fakes.port[0].opens, 1);
     EXPECT_FALSE(fakes.port[0].is_open());
 }

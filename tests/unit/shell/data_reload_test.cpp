@@ -14,7 +14,7 @@
 #include "data/tables.h"
 #include "orbit/engine.h"
 #include "screen/engine_choice.h"
-#include "screen/shell_hooks.h"
+#include "screen/session.h"
 #include "shell/screen_hooks.h"
 
 namespace {
@@ -59,7 +59,8 @@ TEST(DataReload, TheSgp4EngineTakesTheCompanionAsItIsNow) {
 
     std::string note;
     ASSERT_EQ(screen::start_engine(orbit::Engine::Sgp4, note, error), 0) << error;
-    shell::connect_screens();
+    screen::Session session;
+    shell::connect_screens(session);
     double bstar = 0.0;
     ASSERT_TRUE(orbit::companion_bstar(screen::run_engine().companion, data::SatTable[0], bstar));
     EXPECT_EQ(bstar, 1e-4);
@@ -69,7 +70,7 @@ TEST(DataReload, TheSgp4EngineTakesTheCompanionAsItIsNow) {
     ASSERT_EQ(data::write_sat_file(error), 0) << error;
     ASSERT_EQ(data::save_companion(kep, {row(25544, 2458140.5, 3e-4)}, error), data::OmmRead) << error;
     data::SatTable = {};
-    screen::reload_data_files();
+    screen::reload_data_files(session);
     ASSERT_TRUE(orbit::companion_bstar(screen::run_engine().companion, data::SatTable[0], bstar));
     EXPECT_EQ(bstar, 3e-4);
 

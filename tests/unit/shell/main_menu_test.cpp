@@ -24,11 +24,12 @@ using testing_support::start_headless;
 
 class MainMenuTest : public ::testing::Test {
 protected:
+    screen::Session session;
     void SetUp() override {
         data::reset_tables();
         screen::reset_default_model();
-        reset_panel();
-        clear_panel_pass_cache();
+        reset_panel(session);
+        clear_panel_pass_cache(session);
         MenuCode = 100;
         RunState = 1;
         data::Qth.upColor = 14;
@@ -61,7 +62,7 @@ TEST_F(MainMenuTest, CityGroupChangePreparesTheNewSites) {
     maps::MapOverlayDone = 1;
 
     start_headless("<F2>{wait City Grp? :}{snap prompt}B{sleep 1}q");
-    main_menu();
+    main_menu(session);
     EXPECT_EQ(MenuCode, 99);
     EXPECT_EQ(data::CityGroup, 'B');
     EXPECT_EQ(data::CityGroupList[0], 2);
@@ -88,7 +89,7 @@ TEST_F(MainMenuTest, ExtendedKeyAtTheGroupPromptStoresZeroAndChoosesNothing) {
         data::SatGroup = 'A';
         data::CityGroup = 'A';
         start_headless(c.script);
-        main_menu();
+        main_menu(session);
         EXPECT_EQ(MenuCode, 1) << c.script;  // the B typed afterwards, nothing before it
         EXPECT_EQ(c.satellites ? data::SatGroup : data::CityGroup, 0) << c.script;
     }
@@ -129,14 +130,14 @@ TEST_F(MainMenuTest, PanelLeavesOutSetsThatMakeNoOrbit) {
     }
     data::SatGroup = 0;
     data::build_group_lists();
-    reset_panel();
-    clear_panel_pass_cache();
+    reset_panel(session);
+    clear_panel_pass_cache(session);
     draw_panel_frame();
-    for (int n = 0; n < 15; ++n) update_panel();
+    for (int n = 0; n < 15; ++n) shell::update_panel(session);
     EXPECT_EQ(data::SatGroupList[0], 0);
     for (int k = 1; k < 6; ++k) EXPECT_EQ(data::SatGroupList[k], -1) << "slot " << k;
-    EXPECT_GT(PanelPassCache[0].los, 2458139.0);  // the sound satellite has its pass
-    EXPECT_LT(PanelPassCache[0].los, 2458141.0);
+    EXPECT_GT(session.panel.PanelPassCache[0].los, 2458139.0);  // the sound satellite has its pass
+    EXPECT_LT(session.panel.PanelPassCache[0].los, 2458141.0);
 }
 
 }  // namespace
