@@ -84,7 +84,7 @@ private:
     std::vector<std::string> taken_;
 };
 
-void read_hook(TableReader& hooks, const std::string& name, HookSpec& hook, bool lead) {
+void read_hook(TableReader& hooks, const std::string& name, HookEntry& hook, bool lead) {
     const toml::table* t = hooks.subtable(name);
     if (t == nullptr) return;
     TableReader r(hooks.path(), *t, hooks.key(name));
@@ -124,7 +124,7 @@ void read_table(const std::string& path, const toml::table& root, Config& c) {
         for (const toml::node& item : *n->as_array()) {
             const toml::table& t = *item.as_table();
             TableReader r(path, t, "satellite");
-            SatelliteSpec s;
+            SatelliteEntry s;
             s.line = static_cast<int>(t.source().begin.line);
             if (!r.text("name", s.name) || s.name.empty()) fail(path, t, "satellite.name", "is required");
             r.integer("priority", s.priority, 0, 1000000);

@@ -9,12 +9,12 @@
 
 namespace station {
 
-struct HookSpec {
+struct HookEntry {
     std::string command;  // empty: no hook
     int seconds = 0;      // pre_aos: how long before AOS
 };
 
-struct SatelliteSpec {
+struct SatelliteEntry {
     std::string name;  // a name, the start of one, or a catalogue number
     int priority = 1;  // lower wins
     double min_elevation = 0.0;
@@ -30,8 +30,8 @@ struct Config {
     std::string journal = "journal.jsonl";
     std::string feed_listen;  // host:port, empty for no feed
     int feed_clients = 4;
-    HookSpec pre_aos, aos, los;
-    std::vector<SatelliteSpec> satellites;
+    HookEntry pre_aos, aos, los;
+    std::vector<SatelliteEntry> satellites;
 
     // A path of the configuration, relative to the data directory.
     std::string in_directory(const std::string& name) const;

@@ -85,7 +85,7 @@ private:
     void journal_plan();
     PlannedPass* current();
     void work(PlannedPass& p, PassState& st, double now);
-    void run_hook(const std::string& event, const HookSpec& spec, PlannedPass& p, PassState& st);
+    void run_hook(const std::string& event, const HookEntry& entry, PlannedPass& p, PassState& st);
     void know_transponder(PlannedPass& p, PassState& st);
     void poll_links();
     void collect_hooks();
@@ -200,14 +200,14 @@ void Station::know_transponder(PlannedPass& p, PassState& st) {
     st.transponder = radio::read_transponder(rec.freqText, letter);
 }
 
-void Station::run_hook(const std::string& event, const HookSpec& spec, PlannedPass& p, PassState& st) {
+void Station::run_hook(const std::string& event, const HookEntry& entry, PlannedPass& p, PassState& st) {
     const std::string key = pass_key(p);
     // A hook of this pass still running is stopped at the next one (whether
     // or not a command is set for it); a LOS hook still running at the next
     // pass's LOS too.
     hooks_.stop_pass(key, monotonic_seconds());
     if (event == "los") hooks_.stop_hook("los", monotonic_seconds());
-    if (spec.command.empty()) return;
+    if (entry.command.empty()) return;
     know_transponder(p, st);
     HookPass hp;
     hp.satellite = p.candidate.name;
@@ -218,7 +218,7 @@ void Station::run_hook(const std::string& event, const HookSpec& spec, PlannedPa
     hp.downlink_hz = st.transponder.downlink_mhz * 1e6;
     hp.uplink_hz = st.transponder.uplink_mhz * 1e6;
     std::string error;
-    const pid_t pid = hooks_.start(event, key, spec.command, hook_environment(event, hp), error);
+    const pid_t pid = hooks_.start(event, key, entry.command, hook_environment(event, hp), error);
     nlohmann::json f = {{"hook", event}, {"satellite", p.candidate.name}, {"aos", iso_time(p.aos)}};
     if (pid < 0) {
         f["error"] = error;

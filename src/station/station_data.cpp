@@ -88,11 +88,11 @@ int load_station(const std::string& config_path, orbit::Engine engine, StationDa
     std::vector<data::SatRecord> table;
     for (std::size_t i = 0; (i + 1) * data::SatRecordSize <= content.bytes.size(); ++i)
         table.push_back(data::decode_sat(reinterpret_cast<const std::uint8_t*>(content.bytes.data()) + i * data::SatRecordSize));
-    for (const SatelliteSpec& spec : c.satellites) {
+    for (const SatelliteEntry& entry : c.satellites) {
         std::string why;
-        const int slot = match_satellite(table, spec.name, why);
+        const int slot = match_satellite(table, entry.name, why);
         if (slot < 0) {
-            error = c.path + ":" + std::to_string(spec.line) + ": satellite.name: " + why + " in " + s.kepfile;
+            error = c.path + ":" + std::to_string(entry.line) + ": satellite.name: " + why + " in " + s.kepfile;
             return -1;
         }
         s.slots.push_back(slot);
@@ -119,15 +119,15 @@ int load_station(const std::string& config_path, orbit::Engine engine, StationDa
 std::vector<PlannedPass> make_plan(const StationData& s, std::int64_t from, std::int64_t to) {
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < s.satellites.size(); ++i) {
-        const SatelliteSpec& spec = s.config.satellites[i];
+        const SatelliteEntry& entry = s.config.satellites[i];
         for (PassData& p : passes_between(s.qth, s.engine_choice(), s.satellites[i], from, to)) {
             Candidate c;
             c.satellite = static_cast<int>(i);
             c.slot = s.slots[i];
             c.name = name_of(s.satellites[i]);
             c.catalog = data::catalog_number(s.satellites[i]);
-            c.priority = spec.priority;
-            c.min_elevation = spec.min_elevation;
+            c.priority = entry.priority;
+            c.min_elevation = entry.min_elevation;
             c.pass = std::move(p);
             candidates.push_back(std::move(c));
         }

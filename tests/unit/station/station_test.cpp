@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"BadEngine", "[station]\nengine = \"fast\"\n[[satellite]]\nname = \"ISS\"\n",
                    "/etc/st.toml:2: station.engine: must be"},
         ConfigCase{"Syntax", "[station\n", "/etc/st.toml:1: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StationConfig, ReadsTheExample) {
     station::Config c;
