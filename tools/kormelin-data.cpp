@@ -31,6 +31,7 @@
 
 #include <unistd.h>
 
+#include "cli/options.h"
 #include "data/data_file.h"
 #include "data/element_files.h"
 #include "data/element_merge.h"
@@ -45,6 +46,7 @@
 #include "platform/clock.h"
 #include "platform/data_dirs.h"
 #include "platform/printable.h"
+#include "time/calendar.h"
 
 namespace {
 
@@ -78,19 +80,6 @@ bool fits(double v, const std::string& key) {
 int fail(const std::string& message) {
     std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
     return 1;
-}
-
-constexpr const char* Usage =
-    "usage: kormelin-data station STATION.txt QTHFILE\n"
-    "       kormelin-data cities CITIES.csv CITYFILE\n"
-    "       kormelin-data satellites ELEMENTS GROUPS.csv KEPFILE\n"
-    "       kormelin-data update [--group NAME | --url URL ...] [--force] [--timeout SECONDS] [-k KEPFILE]\n"
-    "       kormelin-data show qth|cities|sats FILE\n"
-    "       kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]\n";
-
-int usage() {
-    std::fputs(Usage, stderr);
-    return 2;
 }
 
 // --- init ---------------------------------------------------------------
@@ -477,10 +466,9 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
 
 // --- element age ----------------------------------------------------------
 
-double julian_day_of(std::int64_t seconds) { return 2440587.5 + static_cast<double>(seconds) / 86400.0; }
 
 // The clock's Julian day: the real clock, or KORMELIN_CLOCK's instant.
-double clock_julian_day() { return julian_day_of(platform::clock_seconds()); }
+double clock_julian_day() { return timecal::julian_from_unix(static_cast<double>(platform::clock_seconds())); }
 
 void warn_stale(const data::SatRecord& s, double now) {
     const double age = now - s.epoch;
@@ -505,47 +493,31 @@ struct UpdateRequest {
     long timeout = 120;  // s
 };
 
-bool read_update_arguments(int argc, char** argv, UpdateRequest& r, std::string& error) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--force") {
-            r.force = true;
-        } else if ((a == "--group" || a == "--url" || a == "-k" || a == "--timeout") && !has_value) {
-            error = a + " needs a value";
-            return false;
-        } else if (a == "--group") {
-            r.group = argv[++i];
-            // The name goes into the address: letters, digits, '-' and '_' only.
-            if (r.group.empty() || r.group.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
-                                       std::string::npos) {
-                error = "--group takes a CelesTrak group name such as amateur, weather or stations";
-                return false;
-            }
-        } else if (a == "--url") {
-            const std::string url = argv[++i];
-            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-                error = "--url takes an http:// or https:// address, not " + url;
-                return false;
-            }
-            if (url.find_first_of(" \t\r\n") != std::string::npos) {
-                error = "--url takes an address without blanks or line ends";
-                return false;
-            }
-            r.urls.push_back(url);
-        } else if (a == "-k") {
-            r.kepfile = argv[++i];
-        } else if (a == "--timeout") {
-            double seconds = 0;
-            if (!parse_number(argv[++i], seconds) || seconds < 1 || seconds > 3600 || seconds != std::floor(seconds)) {
-                error = "--timeout takes whole seconds from 1 to 3600";
-                return false;
-            }
-            r.timeout = static_cast<long>(seconds);
-        } else {
-            error = "update does not take " + a;
+// Checks the options of update as given; false with the refusal in `error`.
+bool check_update_request(UpdateRequest& r, const std::string& timeout, std::string& error) {
+    // The name goes into the address: letters, digits, '-' and '_' only.
+    if (!r.group.empty() &&
+        r.group.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") != std::string::npos) {
+        error = "--group takes a CelesTrak group name such as amateur, weather or stations";
+        return false;
+    }
+    for (const std::string& url : r.urls) {
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+            error = "--url takes an http:// or https:// address, not " + url;
             return false;
         }
+        if (url.find_first_of(" \t\r\n") != std::string::npos) {
+            error = "--url takes an address without blanks or line ends";
+            return false;
+        }
+    }
+    if (!timeout.empty()) {
+        double seconds = 0;
+        if (!parse_number(timeout, seconds) || seconds < 1 || seconds > 3600 || seconds != std::floor(seconds)) {
+            error = "--timeout takes whole seconds from 1 to 3600";
+            return false;
+        }
+        r.timeout = static_cast<long>(seconds);
     }
     if (!r.group.empty() && !r.urls.empty()) {
         error = "give --group or --url, not both";
@@ -609,13 +581,8 @@ bool read_table(const std::string& kepfile, data::SatSlotTable& table, std::stri
     return true;
 }
 
-int update(int argc, char** argv) {
-    UpdateRequest r;
+int update(UpdateRequest& r) {
     std::string error;
-    if (!read_update_arguments(argc, argv, r, error)) {
-        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
-        return BadInput;
-    }
     std::string kepfile;
     if (!update_target(r.kepfile, kepfile)) return 1;
 
@@ -679,7 +646,7 @@ int update(int argc, char** argv) {
     if (listener.leftOut > 0)
         std::fprintf(stderr, "kormelin-data: %d sets left out: %s has no free slot (%d slots)\n", listener.leftOut,
                      r.kepfile.c_str(), data::SatSlots);
-    const double today = julian_day_of(now);
+    const double today = timecal::julian_from_unix(static_cast<double>(now));
     for (const data::SatRecord& s : table)
         if (!data::is_empty(s)) warn_stale(s, today);
     return 0;
@@ -785,43 +752,13 @@ struct InitRequest {
     bool force = false;
 };
 
-struct InitOption {
-    const char* name;
-    std::string InitRequest::*value;
-    bool required;
-};
-constexpr InitOption InitOptions[] = {
-    {"--call", &InitRequest::call, true},     {"--lat", &InitRequest::lat, true}, {"--lon", &InitRequest::lon, true},
-    {"--height", &InitRequest::height, true}, {"--tz", &InitRequest::zone, false},
-};
-
-// Reads the command line after "init"; false with a refusal in `error`.
-bool read_init_arguments(int argc, char** argv, InitRequest& r, std::string& error) {
-    bool have_dir = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const InitOption* option = nullptr;
-        for (const InitOption& o : InitOptions)
-            if (a == o.name) option = &o;
-        if (option) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            r.*(option->value) = argv[++i];
-        } else if (a == "--force") {
-            r.force = true;
-        } else if (!a.empty() && a[0] != '-' && !have_dir) {
-            r.dir = a;
-            have_dir = true;
-        } else {
-            error = "init does not take " + a;
-            return false;
-        }
-    }
-    for (const InitOption& o : InitOptions) {
-        if (o.required && (r.*(o.value)).empty()) {
-            error = std::string("init needs ") + o.name;
+// The options init needs, for the refusal that names the first missing.
+bool check_init_request(const InitRequest& r, std::string& error) {
+    const std::pair<const char*, const std::string*> needed[] = {
+        {"--call", &r.call}, {"--lat", &r.lat}, {"--lon", &r.lon}, {"--height", &r.height}};
+    for (const auto& [name, value] : needed) {
+        if (value->empty()) {
+            error = std::string("init needs ") + name;
             return false;
         }
     }
@@ -905,7 +842,7 @@ void note_sample_age(const std::vector<std::uint8_t>& kepfile, const std::string
     }
     const double age = clock_julian_day() - newest;
     if (newest <= 0.0 || !(age > data::StaleElementDays)) return;
-    const std::time_t t = static_cast<std::time_t>((newest - 2440587.5) * 86400.0);
+    const std::time_t t = static_cast<std::time_t>(timecal::unix_from_julian(newest));
     std::tm fields{};
     gmtime_r(&t, &fields);
     static constexpr const char* Months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -915,13 +852,9 @@ void note_sample_age(const std::vector<std::uint8_t>& kepfile, const std::string
                 Months[fields.tm_mon], fields.tm_year + 1900, age, shown.c_str());
 }
 
-int init(int argc, char** argv) {
-    InitRequest r;
+int init(const InitRequest& r) {
     std::string error;
-    if (!read_init_arguments(argc, argv, r, error)) {
-        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
-        return BadInput;
-    }
+    if (!check_init_request(r, error)) return refuse(error);
     std::string looked;
     const std::string samples = find_samples(looked);
     if (samples.empty()) {
@@ -989,23 +922,71 @@ int init(int argc, char** argv) {
     return 0;
 }
 
+// Refuses the first thing a subcommand does not take; 0 when none.
+int refuse_extras(const CLI::App& sub) {
+    const std::vector<std::string> extras = sub.remaining();
+    if (extras.empty()) return 0;
+    return cli::usage_error(sub, sub.get_name() + " does not take " + extras.front());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    CLI::App app{"Builds the binary data files from text, shows them, and updates the element sets.", "kormelin-data"};
+    cli::set_program(app, std::string("kormelin-data ") + KORMELIN_VERSION_TEXT);
+    app.require_subcommand(1);
+
+    std::string in, groups, out, kind;
+    CLI::App* station = app.add_subcommand("station", "the station file from its text form");
+    station->add_option("text", in, "the station's text (key = value lines)")->type_name("STATION.txt")->required();
+    station->add_option("qthfile", out, "the station file written")->type_name("QTHFILE")->required();
+    CLI::App* cities = app.add_subcommand("cities", "the city file from a CSV list");
+    cities->add_option("csv", in, "the cities")->type_name("CITIES.csv")->required();
+    cities->add_option("cityfile", out, "the city file written")->type_name("CITYFILE")->required();
+    CLI::App* satellites = app.add_subcommand("satellites", "the satellite file from element sets and their groups");
+    satellites->add_option("elements", in, "two-line or AMSAT sets, or OMM in CSV, JSON, XML or KVN")
+        ->type_name("ELEMENTS")
+        ->required();
+    satellites->add_option("groups", groups, "the groups, modes and frequencies")->type_name("GROUPS.csv")->required();
+    satellites->add_option("kepfile", out, "the satellite file written")->type_name("KEPFILE")->required();
+    CLI::App* show_file = app.add_subcommand("show", "a data file as text");
+    show_file->add_option("kind", kind, "what the file holds")->type_name("qth|cities|sats")->required();
+    show_file->add_option("file", in, "the data file")->type_name("FILE")->required();
+
+    UpdateRequest update_request;
+    cli::SharedOptions shared;
+    std::string timeout;
+    CLI::App* update_sets =
+        app.add_subcommand("update", "fetches element sets and merges them into KEPFILE as the editor's \"update all\" does");
+    update_sets->add_option("--group", update_request.group, "a CelesTrak group (default amateur)")->type_name("NAME");
+    update_sets->add_option("--url", update_request.urls, "an address of element sets (may be given again)")
+        ->type_name("URL")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    update_sets->add_flag("--force", update_request.force, "fetch even what was fetched lately");
+    update_sets->add_option("--timeout", timeout, "give up a fetch after this long (default 120)")->type_name("SECONDS");
+    cli::add_shared_options(*update_sets, shared, cli::KepFile);
+    update_sets->allow_extras();
+
+    InitRequest init_request;
+    CLI::App* init_dir = app.add_subcommand(
+        "init", "a station file for your own position, with the sample cities and element sets beside it");
+    init_dir->add_option("dir", init_request.dir, "where the files go (default .)")->type_name("DIR");
+    init_dir->add_option("--call", init_request.call, "the call sign")->type_name("CALL");
+    init_dir->add_option("--lat", init_request.lat, "latitude with its letter, e.g. 51.48N")->type_name("LAT");
+    init_dir->add_option("--lon", init_request.lon, "longitude with its letter, e.g. 0.01W")->type_name("LON");
+    init_dir->add_option("--height", init_request.height, "metres above sea level")->type_name("M");
+    init_dir->add_option("--tz", init_request.zone, "the time zone (default UTC)")->type_name("ZONE");
+    init_dir->add_flag("--force", init_request.force, "overwrite existing files");
+    init_dir->allow_extras();
+
+    if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
     // The clock may start at a given instant, as the program's does.
-    if (const char* clock = std::getenv("KORMELIN_CLOCK")) {
-        std::int64_t start = 0;
-        if (!platform::parse_clock_setting(clock, start))
-            return fail(std::string("KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z, not ") + clock);
-        platform::clock_use_real(start, true);
-    }
-    std::string cmd = argv[1];
-    if (cmd == "station" && argc == 4) return build_station(argv[2], argv[3]);
-    if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
-    if (cmd == "satellites" && argc == 5) return build_satellites(argv[2], argv[3], argv[4]);
-    if (cmd == "show" && argc == 4) {
-        const int rc = show(argv[2], argv[3]);
+    if (std::string error; !cli::clock_from_setting(error)) return fail(error);
+    if (station->parsed()) return build_station(in.c_str(), out.c_str());
+    if (cities->parsed()) return build_cities(in.c_str(), out.c_str());
+    if (satellites->parsed()) return build_satellites(in.c_str(), groups.c_str(), out.c_str());
+    if (show_file->parsed()) {
+        const int rc = show(kind.c_str(), in.c_str());
         // A listing that could not be written is no success.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::perror("kormelin-data: writing the listing");
@@ -1013,7 +994,13 @@ int main(int argc, char** argv) {
         }
         return rc;
     }
-    if (cmd == "init") return init(argc, argv);
-    if (cmd == "update") return update(argc, argv);
-    return usage();
+    if (init_dir->parsed()) {
+        if (const int rc = refuse_extras(*init_dir); rc != 0) return rc;
+        return init(init_request);
+    }
+    if (const int rc = refuse_extras(*update_sets); rc != 0) return rc;
+    std::string error;
+    if (!shared.kepfile.empty()) update_request.kepfile = shared.kepfile;
+    if (!check_update_request(update_request, timeout, error)) return cli::usage_error(*update_sets, error);
+    return update(update_request);
 }

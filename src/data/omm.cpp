@@ -13,6 +13,7 @@
 
 #include "data/catalog_number.h"
 #include "data/tables.h"
+#include "time/calendar.h"
 
 namespace data {
 
@@ -77,16 +78,6 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& value
         value = value * 10 + (text[i] - '0');
     }
     return true;
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -266,9 +257,9 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
         // 60 seconds only for a leap second; nothing later than that.
         if (hour > 23 || minute > 59 || second > 60) return false;
     }
-    const std::int64_t days = days_from_civil(year, month, 1) + (day - 1);
+    const std::int64_t days = timecal::days_from_civil(year, month, day);
     const double seconds = hour * 3600.0 + minute * 60.0 + second + fraction;
-    julian_day = 2440587.5 + static_cast<double>(days) + seconds / 86400.0;
+    julian_day = timecal::UnixEpochJulianDay + static_cast<double>(days) + seconds / 86400.0;
     return true;
 }
 
@@ -358,7 +349,7 @@ std::string write_omm_csv(const std::vector<OmmRecord>& records) {
 std::string julian_to_iso_epoch(double julian_day) {
     if (!std::isfinite(julian_day) || julian_day < 1721425.5 || julian_day > 5373484.5) return {};  // years 1-9999
     // Whole microseconds since 1970, then the civil date of the day.
-    const double micro = std::round((julian_day - 2440587.5) * 86400e6);
+    const double micro = std::round((julian_day - timecal::UnixEpochJulianDay) * 86400e6);
     const std::int64_t total = static_cast<std::int64_t>(micro);
     std::int64_t days = total / 86400000000LL;
     std::int64_t rest = total % 86400000000LL;
@@ -366,16 +357,9 @@ std::string julian_to_iso_epoch(double julian_day) {
         rest += 86400000000LL;
         --days;
     }
-    // Civil date from days since 1970 (the inverse of days_from_civil).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const long long year = yoe + era * 400 + (month <= 2);
+    const timecal::CivilDate date = timecal::civil_from_days(days);
+    const long long year = date.year;
+    const int month = date.month, day = date.day;
     char text[64];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%06d", year, month, day,
                   static_cast<int>(rest / 3600000000LL), static_cast<int>(rest / 60000000LL % 60),
