@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "data/catalog_number.h"
+#include "data/number_text.h"
 #include "data/tables.h"
 #include "time/calendar.h"
 
@@ -67,16 +68,6 @@ bool parse_integer(std::string_view text, std::int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     value = v;
-    return true;
-}
-
-bool digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
-    if (at + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
     return true;
 }
 
@@ -221,16 +212,16 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
     text = trimmed(text);
     if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) text.remove_suffix(1);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(text, 0, 4, year) || text.size() < 5 || text[4] != '-') return false;
+    if (!data::fixed_digits(text, 0, 4, year) || text.size() < 5 || text[4] != '-') return false;
     std::size_t at = 5;
     if (text.size() >= 8 && text[7] == '-') {
-        if (!digits(text, 5, 2, month) || !digits(text, 8, 2, day)) return false;
+        if (!data::fixed_digits(text, 5, 2, month) || !data::fixed_digits(text, 8, 2, day)) return false;
         if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
         at = 10;
     } else {
         // Day of year: 2020-287T...
         int ordinal = 0;
-        if (!digits(text, 5, 3, ordinal) || ordinal < 1 || ordinal > (leap_year(year) ? 366 : 365)) return false;
+        if (!data::fixed_digits(text, 5, 3, ordinal) || ordinal < 1 || ordinal > (leap_year(year) ? 366 : 365)) return false;
         month = 1;
         day = ordinal;
         at = 8;
@@ -238,12 +229,12 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
     double fraction = 0;
     if (at < text.size()) {
         if (text[at] != 'T' && text[at] != 't' && text[at] != ' ') return false;
-        if (!digits(text, at + 1, 2, hour) || text.size() < at + 4 || text[at + 3] != ':' ||
-            !digits(text, at + 4, 2, minute))
+        if (!data::fixed_digits(text, at + 1, 2, hour) || text.size() < at + 4 || text[at + 3] != ':' ||
+            !data::fixed_digits(text, at + 4, 2, minute))
             return false;
         at += 6;
         if (at < text.size()) {
-            if (text[at] != ':' || !digits(text, at + 1, 2, second)) return false;
+            if (text[at] != ':' || !data::fixed_digits(text, at + 1, 2, second)) return false;
             at += 3;
             if (at < text.size()) {
                 if (text[at] != '.' || at + 1 == text.size()) return false;

@@ -9,32 +9,21 @@
 namespace timecal {
 namespace {
 
-// `count` digits at text[at]; false when any is not a digit.
-bool digits(const std::string& text, std::size_t at, std::size_t count, int& value) {
-    if (at + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 // YYYY-MM-DD, then optionally 'T' or one blank and hh:mm[:ss], then
 // optionally 'Z'. Only UTC: an offset is refused rather than misread.
 bool read_iso(const std::string& text, CalendarFields& f, std::string& error) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(text, 0, 4, year) || text.size() < 10 || text[4] != '-' || !digits(text, 5, 2, month) ||
-        text[7] != '-' || !digits(text, 8, 2, day))
+    if (!data::fixed_digits(text, 0, 4, year) || text.size() < 10 || text[4] != '-' || !data::fixed_digits(text, 5, 2, month) ||
+        text[7] != '-' || !data::fixed_digits(text, 8, 2, day))
         return false;
     std::size_t at = 10;
     if (at < text.size() && (text[at] == 'T' || text[at] == 't' || text[at] == ' ')) {
-        if (!digits(text, at + 1, 2, hour) || at + 3 >= text.size() || text[at + 3] != ':' ||
-            !digits(text, at + 4, 2, minute))
+        if (!data::fixed_digits(text, at + 1, 2, hour) || at + 3 >= text.size() || text[at + 3] != ':' ||
+            !data::fixed_digits(text, at + 4, 2, minute))
             return false;
         at += 6;
         if (at < text.size() && text[at] == ':') {
-            if (!digits(text, at + 1, 2, second)) return false;
+            if (!data::fixed_digits(text, at + 1, 2, second)) return false;
             at += 3;
         }
     }
