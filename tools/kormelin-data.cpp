@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +37,7 @@
 #include "data/element_readers.h"
 #include "data/fetch_log.h"
 #include "data/omm.h"
+#include "data/number_text.h"
 #include "data/omm_formats.h"
 #include "data/records.h"
 #include "data/tables.h"
@@ -58,12 +58,7 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-// A finite number; "nan" and "inf" are refused.
-bool parse_number(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == 0 && std::isfinite(out);
-}
+bool parse_number(const std::string& text, double& out) { return data::read_finite(text, out); }
 
 // A whole number the field can hold (the cast would be undefined otherwise).
 template <typename Int>
@@ -709,9 +704,7 @@ constexpr std::size_t MaxZone = sizeof data::QthRecord::timeZone - 1;
 bool read_unsigned_decimal(const std::string& text, double& value) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
     if (text.find('.') != text.rfind('.') || text == ".") return false;
-    const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == end;
+    return data::read_finite(text, value);
 }
 
 // An angle with its hemisphere letter ("51.48N", "151.21E"). `toward` and

@@ -15,7 +15,6 @@
 // satellites give one block each, in slot order, after "# <number> <name>".
 // TIME is 'DDMMMYYYY hhmmss', ISO 8601 UTC (2026-12-14T21:30:00Z) or now.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +24,7 @@
 
 #include "cli/options.h"
 #include "data/date_text.h"
+#include "data/number_text.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "data/tables.h"
@@ -35,12 +35,7 @@
 
 namespace {
 
-// A finite decimal number, exponent allowed; "nan" and "inf" are not numbers here.
-bool read_number(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
-}
+bool read_number(const std::string& text, double& value) { return data::read_finite(text, value); }
 
 void warn_if_old(int slot, double start) {
     if (slot < 0 || slot >= data::SatSlots) return;

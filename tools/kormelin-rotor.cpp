@@ -22,7 +22,6 @@
 // rigctld at KORMELIN_RIG (default 127.0.0.1:4532). Every command takes
 // --engine classic|sgp4 as the other tools do: plan and track compute with
 // it; show, play and point send angles that a run with its engine computed.
-#include <charconv>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -36,6 +35,7 @@
 
 #include "cli/options.h"
 #include "data/date_text.h"
+#include "data/number_text.h"
 #include "data/slot_lookup.h"
 #include "data/tables.h"
 #include "orbit/engine.h"
@@ -223,11 +223,7 @@ int output_checked(int rc) {
     return rc;
 }
 
-bool read_double(const char* text, double& v) {
-    const char* end = text + std::strlen(text);
-    auto r = std::from_chars(text, end, v);
-    return r.ec == std::errc() && r.ptr == end;
-}
+bool read_double(const char* text, double& v) { return data::read_finite(text, v); }
 
 std::string utc_text(std::int64_t clock) {
     const std::tm f = platform::utc_fields(clock);

@@ -15,6 +15,13 @@ namespace data {
 // digit is found. Never reads past text[length - 1] nor past a NUL.
 double decimal_value(const char* text, std::size_t length);
 
+// The one reader of a number a person or peer gives: the whole text is a
+// finite decimal number, an optional sign, digits with at most one point,
+// an optional exponent ("-12.5", "+3", "1e-4"). No blanks, hexadecimal,
+// "inf" or "nan"; independent of the C locale. False (value unchanged) for
+// anything else.
+bool read_finite(std::string_view text, double& value);
+
 // The whole number of exactly `count` decimal digits at text[at] (a date
 // or time field); false when the text ends first or one is not a digit.
 bool fixed_digits(std::string_view text, std::size_t at, std::size_t count, int& value);

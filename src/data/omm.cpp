@@ -52,13 +52,7 @@ std::string_view number_text(std::string_view text) {
 
 // Whole text a finite decimal number, independent of the C locale.
 bool parse_double(std::string_view text, double& value) {
-    text = number_text(text);
-    if (text.empty()) return false;
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    return read_finite(number_text(text), value);
 }
 
 bool parse_integer(std::string_view text, std::int64_t& value) {
