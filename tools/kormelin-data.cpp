@@ -40,6 +40,7 @@
 #include "data/number_text.h"
 #include "data/omm_formats.h"
 #include "data/records.h"
+#include "data/station_text.h"
 #include "data/tables.h"
 #include "net/http_fetch.h"
 #include "orbit/element_check.h"
@@ -59,18 +60,6 @@ std::string trim(const std::string& s) {
 }
 
 bool parse_number(const std::string& text, double& out) { return data::read_finite(text, out); }
-
-// A whole number the field can hold (the cast would be undefined otherwise).
-template <typename Int>
-bool fits(double v, const std::string& key) {
-    if (v == std::floor(v) && v >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        v <= static_cast<double>(std::numeric_limits<Int>::max()))
-        return true;
-    std::fprintf(stderr, "kormelin-data: %s needs a whole number from %lld to %lld\n", key.c_str(),
-                 static_cast<long long>(std::numeric_limits<Int>::min()),
-                 static_cast<long long>(std::numeric_limits<Int>::max()));
-    return false;
-}
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
@@ -96,40 +85,7 @@ int build_station(const char* text_path, const char* out_path) {
     std::ifstream in(text_path);
     if (!in) return fail(std::string("cannot read ") + text_path);
     data::QthRecord q{};
-    std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        auto eq = line.find('=');
-        if (eq == std::string::npos) return fail("line " + std::to_string(line_no) + ": expected field = value");
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
-        double v = 0;
-        bool numeric = parse_number(value, v);
-        auto need_number = [&]() {
-            if (!numeric) std::fprintf(stderr, "kormelin-data: line %d: %s needs a number\n", line_no, key.c_str());
-            return numeric;
-        };
-        if (key == "call") data::set_field(q.call, value.c_str());
-        else if (key == "latitude") { if (!need_number()) return 1; q.latitude = v; }
-        else if (key == "longitude") { if (!need_number()) return 1; q.longitude = v; }
-        else if (key == "height") { if (!need_number()) return 1; q.height = v; }
-        else if (key == "changeAngle") { if (!need_number()) return 1; q.changeAngle = v; }
-        else if (key == "linesPerPage") { if (!need_number() || !fits<std::int16_t>(v, key)) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
-        else if (key == "timeZone") data::set_field(q.timeZone, value.c_str());
-        else if (key == "comPort0") data::set_field(q.comPort0, value.c_str());
-        else if (key == "comPort1") data::set_field(q.comPort1, value.c_str());
-        else if (key == "rotor") data::set_field(q.rotor, value.c_str());
-        else if (key == "graphics") data::set_field(q.graphics, value.c_str());
-        else if (key == "satGroup") q.satGroup = value.empty() ? 0 : value[0];
-        else if (key == "cityGroup") q.cityGroup = value.empty() ? 0 : value[0];
-        else if (key == "upColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.upColor = static_cast<std::uint16_t>(v); }
-        else if (key == "downColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.downColor = static_cast<std::uint16_t>(v); }
-        else return fail("line " + std::to_string(line_no) + ": unknown field " + key);
-    }
-    if (!data::position_usable(q.latitude, q.longitude, q.height))
-        return fail("the station's latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
+    if (std::string error; !data::read_station_text(in, q, error)) return fail(error);
     auto bytes = data::encode(q);
     return write_locked(out_path, bytes.data(), bytes.size());
 }
@@ -692,56 +648,8 @@ int refuse(const std::string& message) {
     return BadInput;
 }
 
-constexpr double MaxLatitude = 90.0;
-constexpr double MaxLongitude = 180.0;
-constexpr double LowestHeight = -1000.0;   // m; the Dead Sea shore is at -430
-constexpr double HighestHeight = 10000.0;  // m; above Everest
-constexpr std::size_t MaxCall = sizeof data::QthRecord::call - 1;
-constexpr std::size_t MaxZone = sizeof data::QthRecord::timeZone - 1;
-
-// Digits with at most one decimal point ("51.48", "0.5", "180"); no sign,
-// no exponent, so that the hemisphere letter alone gives the direction.
-bool read_unsigned_decimal(const std::string& text, double& value) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
-    if (text.find('.') != text.rfind('.') || text == ".") return false;
-    return data::read_finite(text, value);
-}
-
-// An angle with its hemisphere letter ("51.48N", "151.21E"). `toward` and
-// `away` are the letters of the positive and negative directions. Returns
-// the signed angle, or a refusal in `error`.
-bool read_hemisphere_angle(const std::string& option, const std::string& text, char toward, char away, double limit,
-                           double& degrees, std::string& error) {
-    const std::string example = option == "--lat" ? "51.48N or 33.87S" : "151.21E or 0.01W";
-    const char last = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-    double value = 0.0;
-    if (read_unsigned_decimal(text, value) || (!text.empty() && (text[0] == '-' || text[0] == '+') &&
-                                                read_unsigned_decimal(text.substr(1), value))) {
-        error = option + " " + text + " needs a hemisphere letter, like " + example +
-                (option == "--lon" ? " (the station record counts longitude west; the letter says which way)" : "");
-        return false;
-    }
-    if ((last != toward && last != away) || !read_unsigned_decimal(text.substr(0, text.size() - 1), value)) {
-        error = option + " " + text + " is not an angle in degrees with a hemisphere letter, like " + example;
-        return false;
-    }
-    if (value > limit) {
-        char bound[16];
-        std::snprintf(bound, sizeof bound, "%.0f", limit);
-        error = option + " " + text + " is beyond " + bound + " degrees";
-        return false;
-    }
-    degrees = last == toward || value == 0.0 ? value : -value;  // 0S and 0E are +0, not -0
-    return true;
-}
-
-// Longitude counted west from 0 up to (not including) 360, as the station
-// record holds it: 0.01W is 0.01, 151.21E is 208.79.
-double west_longitude(double signed_west) { return signed_west < 0.0 ? 360.0 + signed_west : signed_west; }
-
-struct InitRequest {
+struct InitRequest : data::StationPosition {
     std::string dir = ".";
-    std::string call, lat, lon, height, zone = "UTC";
     bool force = false;
 };
 
@@ -755,53 +663,6 @@ bool check_init_request(const InitRequest& r, std::string& error) {
             return false;
         }
     }
-    return true;
-}
-
-// Metres above sea level, a plain decimal number that may be negative.
-bool read_height(const std::string& text, double& metres) {
-    const bool below = !text.empty() && text[0] == '-';
-    if (!read_unsigned_decimal(below ? text.substr(1) : text, metres)) return false;
-    if (below && metres != 0.0) metres = -metres;
-    return metres >= LowestHeight && metres <= HighestHeight;
-}
-
-// Checks every value and puts it into the station record; false with a
-// refusal in `error`, leaving nothing decided.
-bool fill_station(const InitRequest& r, data::QthRecord& q, std::string& error) {
-    for (char c : r.call) {
-        if (c < 32 || c > 126) {
-            error = "--call takes letters, digits and the usual signs, not control or non-ASCII characters";
-            return false;
-        }
-    }
-    if (r.call.size() > MaxCall) {
-        error = "--call " + r.call + " is " + std::to_string(r.call.size()) + " characters; the station record holds " +
-                std::to_string(MaxCall);
-        return false;
-    }
-    double latitude = 0.0, west = 0.0, height = 0.0;
-    if (!read_hemisphere_angle("--lat", r.lat, 'N', 'S', MaxLatitude, latitude, error)) return false;
-    if (!read_hemisphere_angle("--lon", r.lon, 'W', 'E', MaxLongitude, west, error)) return false;
-    if (!read_height(r.height, height)) {
-        error = "--height " + r.height + " is not a height in metres above sea level from -1000 to 10000";
-        return false;
-    }
-    if (r.zone.empty() || r.zone.size() > MaxZone ||
-        r.zone.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-:,.<>") !=
-            std::string::npos) {
-        error = "--tz " + r.zone + " is not a time zone of at most 7 characters in the TZ form, like UTC, CET-1 or EST5EDT";
-        return false;
-    }
-    std::string zone = r.zone;
-    for (char& c : zone) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::memset(q.call, 0, sizeof q.call);
-    data::set_field(q.call, r.call.c_str());
-    q.latitude = latitude;
-    q.longitude = west_longitude(west);
-    q.height = height;
-    std::memset(q.timeZone, 0, sizeof q.timeZone);
-    data::set_field(q.timeZone, zone.c_str());
     return true;
 }
 
@@ -874,7 +735,7 @@ int init(const InitRequest& r) {
         files.push_back({companion, std::move(companion_bytes)});
     if (files[0].bytes.size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
     data::QthRecord q = data::decode_qth(files[0].bytes.data());
-    if (!fill_station(r, q, error)) return refuse(error);
+    if (!data::apply_station_position(r, q, error)) return refuse(error);
 
     std::error_code ec;
     const std::filesystem::path dir(r.dir);
