@@ -42,6 +42,7 @@
 #include "data/records.h"
 #include "data/station_text.h"
 #include "data/tables.h"
+#include "net/element_update.h"
 #include "net/http_fetch.h"
 #include "orbit/element_check.h"
 #include "platform/clock.h"
@@ -429,55 +430,6 @@ void warn_stale(const data::SatRecord& s, double now) {
 
 // --- update -------------------------------------------------------------
 
-constexpr const char* DefaultGroup = "amateur";
-constexpr std::int64_t RefetchSeconds = 2 * 3600;  // CelesTrak asks for no more than one fetch per 2 hours
-
-std::string group_url(const std::string& group) {
-    return "https://celestrak.org/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=csv";
-}
-
-struct UpdateRequest {
-    std::vector<std::string> urls;
-    std::string group;
-    std::string kepfile = "kepfile";
-    bool force = false;
-    long timeout = 120;  // s
-};
-
-// Checks the options of update as given; false with the refusal in `error`.
-bool check_update_request(UpdateRequest& r, const std::string& timeout, std::string& error) {
-    // The name goes into the address: letters, digits, '-' and '_' only.
-    if (!r.group.empty() &&
-        r.group.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") != std::string::npos) {
-        error = "--group takes a CelesTrak group name such as amateur, weather or stations";
-        return false;
-    }
-    for (const std::string& url : r.urls) {
-        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-            error = "--url takes an http:// or https:// address, not " + url;
-            return false;
-        }
-        if (url.find_first_of(" \t\r\n") != std::string::npos) {
-            error = "--url takes an address without blanks or line ends";
-            return false;
-        }
-    }
-    if (!timeout.empty()) {
-        double seconds = 0;
-        if (!parse_number(timeout, seconds) || seconds < 1 || seconds > 3600 || seconds != std::floor(seconds)) {
-            error = "--timeout takes whole seconds from 1 to 3600";
-            return false;
-        }
-        r.timeout = static_cast<long>(seconds);
-    }
-    if (!r.group.empty() && !r.urls.empty()) {
-        error = "give --group or --url, not both";
-        return false;
-    }
-    if (r.urls.empty()) r.urls.push_back(group_url(r.group.empty() ? DefaultGroup : r.group));
-    return true;
-}
-
 // Reports the merge of an update on the standard output. Records keep the
 // names the user gave them.
 class UpdateListener final : public data::MergeListener {
@@ -532,7 +484,7 @@ bool read_table(const std::string& kepfile, data::SatSlotTable& table, std::stri
     return true;
 }
 
-int update(UpdateRequest& r) {
+int update(const net::UpdateRequest& r) {
     std::string error;
     std::string kepfile;
     if (!update_target(r.kepfile, kepfile)) return 1;
@@ -550,7 +502,7 @@ int update(UpdateRequest& r) {
     bool failed = false;
     for (const std::string& url : r.urls) {
         const std::int64_t last = data::last_fetch(seen, url);
-        if (!r.force && last >= 0 && now - last < RefetchSeconds && now >= last) {
+        if (!r.force && net::fetched_lately(last, now)) {
             std::fprintf(stderr, "kormelin-data: %s was fetched %s ago; not again within 2 hours (--force fetches anyway)\n",
                          url.c_str(), age_text(now - last).c_str());
             continue;
@@ -807,7 +759,7 @@ int main(int argc, char** argv) {
     show_file->add_option("kind", kind, "what the file holds")->type_name("qth|cities|sats")->required();
     show_file->add_option("file", in, "the data file")->type_name("FILE")->required();
 
-    UpdateRequest update_request;
+    net::UpdateRequest update_request;
     cli::SharedOptions shared;
     std::string timeout;
     CLI::App* update_sets =
@@ -855,6 +807,6 @@ int main(int argc, char** argv) {
     if (const int rc = refuse_extras(*update_sets); rc != 0) return rc;
     std::string error;
     if (!shared.kepfile.empty()) update_request.kepfile = shared.kepfile;
-    if (!check_update_request(update_request, timeout, error)) return cli::usage_error(*update_sets, error);
+    if (!net::check_update_request(update_request, timeout, error)) return cli::usage_error(*update_sets, error);
     return update(update_request);
 }
