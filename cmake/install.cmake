@@ -1,6 +1,6 @@
 # Installing like a Linux program: the programs in bin, the map files and the
-# sample data in share/kormelin, the manual pages, the README, departures and
-# licence notes in share/doc/kormelin; and the Debian package made from them
+# sample data in share/kormelin, the manual pages, the README with the
+# documents it links to and the licence notes in share/doc/kormelin; and the Debian package made from them
 # by `cpack -G DEB`.
 include(GNUInstallDirs)
 
@@ -60,9 +60,13 @@ add_custom_command(
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
 add_custom_target(man_pages ALL DEPENDS ${_kormelin_pages} ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 install(FILES ${_kormelin_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/departures.md ${CMAKE_SOURCE_DIR}/docs/headless.md
+install(FILES ${CMAKE_SOURCE_DIR}/README.md
   ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents and pictures the README links to, in the same places beside
+# it as in the source tree, so that its links work where it is installed.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "man" EXCLUDE)
 
 # The Debian package. Its library dependencies (ncurses, SDL2, libpng, the
 # C and C++ runtimes) come from dpkg-shlibdeps; rotctld is only suggested.

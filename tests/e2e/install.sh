@@ -11,7 +11,7 @@ cmake --install "$KORMELIN_BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 |
 # Width and height of a PNG from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
 
-expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<'LIST'
+expect_eq "installed files" "$(cd "$PREFIX" && find . -type f -not -path './share/doc/kormelin/docs/*' | sort)" "$(cat <<'LIST'
 ./bin/kormelin
 ./bin/kormelin-data
 ./bin/kormelin-report
@@ -20,8 +20,6 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<
 ./share/doc/kormelin/README.md
 ./share/doc/kormelin/changelog.Debian.gz
 ./share/doc/kormelin/copyright
-./share/doc/kormelin/departures.md
-./share/doc/kormelin/headless.md
 ./share/kormelin/cities.csv
 ./share/kormelin/cityfile
 ./share/kormelin/kepfile
@@ -52,6 +50,22 @@ for f in "$KORMELIN_BUILD"/run/*.map; do
   cmp -s "$f" "$PREFIX/share/kormelin/$(basename "$f")" || fail "installed $(basename "$f") differs from the built one"
 done
 grep -q "GNU Lesser General Public License, version 3" "$PREFIX/share/doc/kormelin/copyright" || fail "no GSHHG licence note"
+
+# The documents beside the installed README are those of the source tree,
+# and every relative link of the installed README and of those documents
+# (pictures too) leads to an installed file.
+doc="$PREFIX/share/doc/kormelin"
+expect_eq "installed documents" "$(cd "$doc/docs" && find . -type f | sort)" \
+  "$(cd "$KORMELIN_SOURCE/docs" && find . -type f \( -name '*.md' -o -name '*.png' \) -not -path './man/*' | sort)"
+links=0
+while IFS= read -r page; do
+  while IFS= read -r target; do
+    case "$target" in ''|\#*|*://*|mailto:*) continue ;; esac
+    links=$((links + 1))
+    [ -e "$(dirname "$page")/${target%%#*}" ] || fail "${page#"$doc"/} links to $target, which is not installed"
+  done < <(grep -oE '\]\([^) ]+' "$page" | sed 's/^](//')
+done < <(find "$doc" -name '*.md')
+[ "$links" -ge 10 ] || fail "too few links found in the installed documents: $links"
 
 # A first start in an empty directory: the classic message and status 1,
 # then one line on how to begin.
