@@ -302,6 +302,15 @@ int main(int argc, char** argv) {
                  "kormelin-report"};
     cli::set_program(app, std::string("kormelin-report ") + KORMELIN_VERSION_TEXT);
     app.require_subcommand(1);
+    app.footer(
+        "Every report takes --epoch TIME, either --lines N or --days D, and -k KEPFILE, -q QTHFILE,\n"
+        "-c CITYFILE and -e ENGINE (--engine classic|sgp4):\n"
+        "  schedule|track|visual (--sat SATS | --group LETTER) [--city CITY] [--jobs N], track also [--step MINUTES]\n"
+        "  mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]\n"
+        "  | groupgrid [--group LETTER] [--city C]\n"
+        "SATS: a number or name, a list NUMBER,NAME,... or all.\n"
+        "TIME: 'DDMMMYYYY hhmmss', ISO 8601 UTC (2026-12-14T21:30:00Z, '2026-12-14 21:30') or now.\n"
+        "'kormelin-report REPORT --help' lists the options of a report.");
     ReportOptions o;
     struct Batch {
         CLI::App* app;
