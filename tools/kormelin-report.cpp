@@ -32,6 +32,7 @@
 #include "platform/printable.h"
 #include "screen/engine_choice.h"
 #include "time/julian.h"
+#include "report_pictures.h"
 
 namespace {
 
@@ -310,7 +311,8 @@ int main(int argc, char** argv) {
         "  | groupgrid [--group LETTER] [--city C]\n"
         "SATS: a number or name, a list NUMBER,NAME,... or all.\n"
         "TIME: 'DDMMMYYYY hhmmss', ISO 8601 UTC (2026-12-14T21:30:00Z, '2026-12-14 21:30') or now.\n"
-        "'kormelin-report REPORT --help' lists the options of a report.");
+        "'kormelin-report REPORT --help' lists the options of a report.\n"
+        "The pictures skyplot and timeline: see kormelin-report(1).");
     ReportOptions o;
     struct Batch {
         CLI::App* app;
@@ -337,6 +339,9 @@ int main(int argc, char** argv) {
          reports::WindowReport::GroupGrid},
     };
     Chosen = &app;
+    // The pictures (skyplot, timeline) read their own command lines.
+    if (argc >= 2)
+        if (const int rc = report_pictures::run(argc, argv); rc != report_pictures::NotAPicture) return rc;
     if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
     // --epoch now is the clock's instant: KORMELIN_CLOCK's when it is set.
     if (std::string error; !cli::clock_from_setting(error)) {

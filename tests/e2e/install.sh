@@ -16,10 +16,13 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f -not -path './shar
 ./bin/kormelin-data
 ./bin/kormelin-report
 ./bin/kormelin-rotor
+./bin/kormelin-station
 ./bin/mapview
+./lib/systemd/system/kormelin-station.service
 ./share/doc/kormelin/README.md
 ./share/doc/kormelin/changelog.Debian.gz
 ./share/doc/kormelin/copyright
+./share/doc/kormelin/station.toml
 ./share/kormelin/cities.csv
 ./share/kormelin/cityfile
 ./share/kormelin/kepfile
@@ -42,10 +45,25 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f -not -path './shar
 ./share/man/man1/kormelin-data.1.gz
 ./share/man/man1/kormelin-report.1.gz
 ./share/man/man1/kormelin-rotor.1.gz
+./share/man/man1/kormelin-station.1.gz
 ./share/man/man1/kormelin.1.gz
 ./share/man/man1/mapview.1.gz
 LIST
 )"
+# The station's unit is hardened and enabled by nobody; its example
+# configuration is one the program takes.
+unit="$PREFIX/lib/systemd/system/kormelin-station.service"
+for line in ProtectSystem=strict StateDirectory=kormelin NoNewPrivileges=yes PrivateTmp=yes \
+  'RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX' Type=notify; do
+  grep -qxF "$line" "$unit" || fail "the unit lacks $line"
+done
+mkdir "$WORK/unattended"
+cp "$PREFIX/share/doc/kormelin/station.toml" "$PREFIX/share/kormelin/qthfile" "$PREFIX/share/kormelin/kepfile" \
+  "$PREFIX/share/kormelin/kepfile.omm.csv" "$WORK/unattended/"
+"$PREFIX/bin/kormelin-station" plan --config "$WORK/unattended/station.toml" --epoch 2018-01-21T12:00:00Z \
+  >"$WORK/unattended/plan.txt" 2>&1 || fail "the example configuration: $(head -3 "$WORK/unattended/plan.txt")"
+grep -q '^work NOAA 19 ' "$WORK/unattended/plan.txt" || fail "the example's plan: $(head -3 "$WORK/unattended/plan.txt")"
+
 for f in "$KORMELIN_BUILD"/run/*.map; do
   cmp -s "$f" "$PREFIX/share/kormelin/$(basename "$f")" || fail "installed $(basename "$f") differs from the built one"
 done

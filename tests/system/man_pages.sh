@@ -5,7 +5,7 @@ source "$(dirname "$0")/../e2e/lib/harness.bash"
 require_tools man
 pages="$KORMELIN_BUILD/man"
 
-for page in kormelin kormelin-data kormelin-report kormelin-rotor mapview; do
+for page in kormelin kormelin-data kormelin-report kormelin-rotor kormelin-station mapview; do
   file="$pages/$page.1"
   [ -f "$file" ] || { fail "$page.1 was not generated"; continue; }
   expect_eq "$page warnings" "$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)" ""
