@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,20 +30,25 @@
 
 #include <unistd.h>
 
+#include "cli/options.h"
 #include "data/data_file.h"
 #include "data/element_files.h"
 #include "data/element_merge.h"
 #include "data/element_readers.h"
 #include "data/fetch_log.h"
 #include "data/omm.h"
+#include "data/number_text.h"
 #include "data/omm_formats.h"
 #include "data/records.h"
+#include "data/station_text.h"
 #include "data/tables.h"
+#include "net/element_update.h"
 #include "net/http_fetch.h"
 #include "orbit/element_check.h"
 #include "platform/clock.h"
 #include "platform/data_dirs.h"
 #include "platform/printable.h"
+#include "time/calendar.h"
 
 namespace {
 
@@ -56,41 +60,11 @@ std::string trim(const std::string& s) {
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-// A finite number; "nan" and "inf" are refused.
-bool parse_number(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == 0 && std::isfinite(out);
-}
-
-// A whole number the field can hold (the cast would be undefined otherwise).
-template <typename Int>
-bool fits(double v, const std::string& key) {
-    if (v == std::floor(v) && v >= static_cast<double>(std::numeric_limits<Int>::min()) &&
-        v <= static_cast<double>(std::numeric_limits<Int>::max()))
-        return true;
-    std::fprintf(stderr, "kormelin-data: %s needs a whole number from %lld to %lld\n", key.c_str(),
-                 static_cast<long long>(std::numeric_limits<Int>::min()),
-                 static_cast<long long>(std::numeric_limits<Int>::max()));
-    return false;
-}
+bool parse_number(const std::string& text, double& out) { return data::read_finite(text, out); }
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kormelin-data: %s\n", message.c_str());
     return 1;
-}
-
-constexpr const char* Usage =
-    "usage: kormelin-data station STATION.txt QTHFILE\n"
-    "       kormelin-data cities CITIES.csv CITYFILE\n"
-    "       kormelin-data satellites ELEMENTS GROUPS.csv KEPFILE\n"
-    "       kormelin-data update [--group NAME | --url URL ...] [--force] [--timeout SECONDS] [-k KEPFILE]\n"
-    "       kormelin-data show qth|cities|sats FILE\n"
-    "       kormelin-data init [DIR] --call CALL --lat LAT --lon LON --height M [--tz ZONE] [--force]\n";
-
-int usage() {
-    std::fputs(Usage, stderr);
-    return 2;
 }
 
 // --- init ---------------------------------------------------------------
@@ -112,40 +86,7 @@ int build_station(const char* text_path, const char* out_path) {
     std::ifstream in(text_path);
     if (!in) return fail(std::string("cannot read ") + text_path);
     data::QthRecord q{};
-    std::string line;
-    int line_no = 0;
-    while (std::getline(in, line)) {
-        ++line_no;
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        auto eq = line.find('=');
-        if (eq == std::string::npos) return fail("line " + std::to_string(line_no) + ": expected field = value");
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
-        double v = 0;
-        bool numeric = parse_number(value, v);
-        auto need_number = [&]() {
-            if (!numeric) std::fprintf(stderr, "kormelin-data: line %d: %s needs a number\n", line_no, key.c_str());
-            return numeric;
-        };
-        if (key == "call") data::set_field(q.call, value.c_str());
-        else if (key == "latitude") { if (!need_number()) return 1; q.latitude = v; }
-        else if (key == "longitude") { if (!need_number()) return 1; q.longitude = v; }
-        else if (key == "height") { if (!need_number()) return 1; q.height = v; }
-        else if (key == "changeAngle") { if (!need_number()) return 1; q.changeAngle = v; }
-        else if (key == "linesPerPage") { if (!need_number() || !fits<std::int16_t>(v, key)) return 1; q.linesPerPage = static_cast<std::int16_t>(v); }
-        else if (key == "timeZone") data::set_field(q.timeZone, value.c_str());
-        else if (key == "comPort0") data::set_field(q.comPort0, value.c_str());
-        else if (key == "comPort1") data::set_field(q.comPort1, value.c_str());
-        else if (key == "rotor") data::set_field(q.rotor, value.c_str());
-        else if (key == "graphics") data::set_field(q.graphics, value.c_str());
-        else if (key == "satGroup") q.satGroup = value.empty() ? 0 : value[0];
-        else if (key == "cityGroup") q.cityGroup = value.empty() ? 0 : value[0];
-        else if (key == "upColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.upColor = static_cast<std::uint16_t>(v); }
-        else if (key == "downColor") { if (!need_number() || !fits<std::uint16_t>(v, key)) return 1; q.downColor = static_cast<std::uint16_t>(v); }
-        else return fail("line " + std::to_string(line_no) + ": unknown field " + key);
-    }
-    if (!data::position_usable(q.latitude, q.longitude, q.height))
-        return fail("the station's latitude must lie within +-90, longitude within +-360 and height within +-100000 m");
+    if (std::string error; !data::read_station_text(in, q, error)) return fail(error);
     auto bytes = data::encode(q);
     return write_locked(out_path, bytes.data(), bytes.size());
 }
@@ -477,10 +418,9 @@ int build_satellites(const char* elements_path, const char* groups_path, const c
 
 // --- element age ----------------------------------------------------------
 
-double julian_day_of(std::int64_t seconds) { return 2440587.5 + static_cast<double>(seconds) / 86400.0; }
 
 // The clock's Julian day: the real clock, or KORMELIN_CLOCK's instant.
-double clock_julian_day() { return julian_day_of(platform::clock_seconds()); }
+double clock_julian_day() { return timecal::julian_from_unix(static_cast<double>(platform::clock_seconds())); }
 
 void warn_stale(const data::SatRecord& s, double now) {
     const double age = now - s.epoch;
@@ -489,71 +429,6 @@ void warn_stale(const data::SatRecord& s, double now) {
 }
 
 // --- update -------------------------------------------------------------
-
-constexpr const char* DefaultGroup = "amateur";
-constexpr std::int64_t RefetchSeconds = 2 * 3600;  // CelesTrak asks for no more than one fetch per 2 hours
-
-std::string group_url(const std::string& group) {
-    return "https://celestrak.org/NORAD/elements/gp.php?GROUP=" + group + "&FORMAT=csv";
-}
-
-struct UpdateRequest {
-    std::vector<std::string> urls;
-    std::string group;
-    std::string kepfile = "kepfile";
-    bool force = false;
-    long timeout = 120;  // s
-};
-
-bool read_update_arguments(int argc, char** argv, UpdateRequest& r, std::string& error) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--force") {
-            r.force = true;
-        } else if ((a == "--group" || a == "--url" || a == "-k" || a == "--timeout") && !has_value) {
-            error = a + " needs a value";
-            return false;
-        } else if (a == "--group") {
-            r.group = argv[++i];
-            // The name goes into the address: letters, digits, '-' and '_' only.
-            if (r.group.empty() || r.group.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") !=
-                                       std::string::npos) {
-                error = "--group takes a CelesTrak group name such as amateur, weather or stations";
-                return false;
-            }
-        } else if (a == "--url") {
-            const std::string url = argv[++i];
-            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
-                error = "--url takes an http:// or https:// address, not " + url;
-                return false;
-            }
-            if (url.find_first_of(" \t\r\n") != std::string::npos) {
-                error = "--url takes an address without blanks or line ends";
-                return false;
-            }
-            r.urls.push_back(url);
-        } else if (a == "-k") {
-            r.kepfile = argv[++i];
-        } else if (a == "--timeout") {
-            double seconds = 0;
-            if (!parse_number(argv[++i], seconds) || seconds < 1 || seconds > 3600 || seconds != std::floor(seconds)) {
-                error = "--timeout takes whole seconds from 1 to 3600";
-                return false;
-            }
-            r.timeout = static_cast<long>(seconds);
-        } else {
-            error = "update does not take " + a;
-            return false;
-        }
-    }
-    if (!r.group.empty() && !r.urls.empty()) {
-        error = "give --group or --url, not both";
-        return false;
-    }
-    if (r.urls.empty()) r.urls.push_back(group_url(r.group.empty() ? DefaultGroup : r.group));
-    return true;
-}
 
 // Reports the merge of an update on the standard output. Records keep the
 // names the user gave them.
@@ -609,13 +484,8 @@ bool read_table(const std::string& kepfile, data::SatSlotTable& table, std::stri
     return true;
 }
 
-int update(int argc, char** argv) {
-    UpdateRequest r;
+int update(const net::UpdateRequest& r) {
     std::string error;
-    if (!read_update_arguments(argc, argv, r, error)) {
-        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
-        return BadInput;
-    }
     std::string kepfile;
     if (!update_target(r.kepfile, kepfile)) return 1;
 
@@ -632,7 +502,7 @@ int update(int argc, char** argv) {
     bool failed = false;
     for (const std::string& url : r.urls) {
         const std::int64_t last = data::last_fetch(seen, url);
-        if (!r.force && last >= 0 && now - last < RefetchSeconds && now >= last) {
+        if (!r.force && net::fetched_lately(last, now)) {
             std::fprintf(stderr, "kormelin-data: %s was fetched %s ago; not again within 2 hours (--force fetches anyway)\n",
                          url.c_str(), age_text(now - last).c_str());
             continue;
@@ -679,7 +549,7 @@ int update(int argc, char** argv) {
     if (listener.leftOut > 0)
         std::fprintf(stderr, "kormelin-data: %d sets left out: %s has no free slot (%d slots)\n", listener.leftOut,
                      r.kepfile.c_str(), data::SatSlots);
-    const double today = julian_day_of(now);
+    const double today = timecal::julian_from_unix(static_cast<double>(now));
     for (const data::SatRecord& s : table)
         if (!data::is_empty(s)) warn_stale(s, today);
     return 0;
@@ -730,148 +600,21 @@ int refuse(const std::string& message) {
     return BadInput;
 }
 
-constexpr double MaxLatitude = 90.0;
-constexpr double MaxLongitude = 180.0;
-constexpr double LowestHeight = -1000.0;   // m; the Dead Sea shore is at -430
-constexpr double HighestHeight = 10000.0;  // m; above Everest
-constexpr std::size_t MaxCall = sizeof data::QthRecord::call - 1;
-constexpr std::size_t MaxZone = sizeof data::QthRecord::timeZone - 1;
-
-// Digits with at most one decimal point ("51.48", "0.5", "180"); no sign,
-// no exponent, so that the hemisphere letter alone gives the direction.
-bool read_unsigned_decimal(const std::string& text, double& value) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
-    if (text.find('.') != text.rfind('.') || text == ".") return false;
-    const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == end;
-}
-
-// An angle with its hemisphere letter ("51.48N", "151.21E"). `toward` and
-// `away` are the letters of the positive and negative directions. Returns
-// the signed angle, or a refusal in `error`.
-bool read_hemisphere_angle(const std::string& option, const std::string& text, char toward, char away, double limit,
-                           double& degrees, std::string& error) {
-    const std::string example = option == "--lat" ? "51.48N or 33.87S" : "151.21E or 0.01W";
-    const char last = text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
-    double value = 0.0;
-    if (read_unsigned_decimal(text, value) || (!text.empty() && (text[0] == '-' || text[0] == '+') &&
-                                                read_unsigned_decimal(text.substr(1), value))) {
-        error = option + " " + text + " needs a hemisphere letter, like " + example +
-                (option == "--lon" ? " (the station record counts longitude west; the letter says which way)" : "");
-        return false;
-    }
-    if ((last != toward && last != away) || !read_unsigned_decimal(text.substr(0, text.size() - 1), value)) {
-        error = option + " " + text + " is not an angle in degrees with a hemisphere letter, like " + example;
-        return false;
-    }
-    if (value > limit) {
-        char bound[16];
-        std::snprintf(bound, sizeof bound, "%.0f", limit);
-        error = option + " " + text + " is beyond " + bound + " degrees";
-        return false;
-    }
-    degrees = last == toward || value == 0.0 ? value : -value;  // 0S and 0E are +0, not -0
-    return true;
-}
-
-// Longitude counted west from 0 up to (not including) 360, as the station
-// record holds it: 0.01W is 0.01, 151.21E is 208.79.
-double west_longitude(double signed_west) { return signed_west < 0.0 ? 360.0 + signed_west : signed_west; }
-
-struct InitRequest {
+struct InitRequest : data::StationPosition {
     std::string dir = ".";
-    std::string call, lat, lon, height, zone = "UTC";
     bool force = false;
 };
 
-struct InitOption {
-    const char* name;
-    std::string InitRequest::*value;
-    bool required;
-};
-constexpr InitOption InitOptions[] = {
-    {"--call", &InitRequest::call, true},     {"--lat", &InitRequest::lat, true}, {"--lon", &InitRequest::lon, true},
-    {"--height", &InitRequest::height, true}, {"--tz", &InitRequest::zone, false},
-};
-
-// Reads the command line after "init"; false with a refusal in `error`.
-bool read_init_arguments(int argc, char** argv, InitRequest& r, std::string& error) {
-    bool have_dir = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const InitOption* option = nullptr;
-        for (const InitOption& o : InitOptions)
-            if (a == o.name) option = &o;
-        if (option) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            r.*(option->value) = argv[++i];
-        } else if (a == "--force") {
-            r.force = true;
-        } else if (!a.empty() && a[0] != '-' && !have_dir) {
-            r.dir = a;
-            have_dir = true;
-        } else {
-            error = "init does not take " + a;
+// The options init needs, for the refusal that names the first missing.
+bool check_init_request(const InitRequest& r, std::string& error) {
+    const std::pair<const char*, const std::string*> needed[] = {
+        {"--call", &r.call}, {"--lat", &r.lat}, {"--lon", &r.lon}, {"--height", &r.height}};
+    for (const auto& [name, value] : needed) {
+        if (value->empty()) {
+            error = std::string("init needs ") + name;
             return false;
         }
     }
-    for (const InitOption& o : InitOptions) {
-        if (o.required && (r.*(o.value)).empty()) {
-            error = std::string("init needs ") + o.name;
-            return false;
-        }
-    }
-    return true;
-}
-
-// Metres above sea level, a plain decimal number that may be negative.
-bool read_height(const std::string& text, double& metres) {
-    const bool below = !text.empty() && text[0] == '-';
-    if (!read_unsigned_decimal(below ? text.substr(1) : text, metres)) return false;
-    if (below && metres != 0.0) metres = -metres;
-    return metres >= LowestHeight && metres <= HighestHeight;
-}
-
-// Checks every value and puts it into the station record; false with a
-// refusal in `error`, leaving nothing decided.
-bool fill_station(const InitRequest& r, data::QthRecord& q, std::string& error) {
-    for (char c : r.call) {
-        if (c < 32 || c > 126) {
-            error = "--call takes letters, digits and the usual signs, not control or non-ASCII characters";
-            return false;
-        }
-    }
-    if (r.call.size() > MaxCall) {
-        error = "--call " + r.call + " is " + std::to_string(r.call.size()) + " characters; the station record holds " +
-                std::to_string(MaxCall);
-        return false;
-    }
-    double latitude = 0.0, west = 0.0, height = 0.0;
-    if (!read_hemisphere_angle("--lat", r.lat, 'N', 'S', MaxLatitude, latitude, error)) return false;
-    if (!read_hemisphere_angle("--lon", r.lon, 'W', 'E', MaxLongitude, west, error)) return false;
-    if (!read_height(r.height, height)) {
-        error = "--height " + r.height + " is not a height in metres above sea level from -1000 to 10000";
-        return false;
-    }
-    if (r.zone.empty() || r.zone.size() > MaxZone ||
-        r.zone.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-:,.<>") !=
-            std::string::npos) {
-        error = "--tz " + r.zone + " is not a time zone of at most 7 characters in the TZ form, like UTC, CET-1 or EST5EDT";
-        return false;
-    }
-    std::string zone = r.zone;
-    for (char& c : zone) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::memset(q.call, 0, sizeof q.call);
-    data::set_field(q.call, r.call.c_str());
-    q.latitude = latitude;
-    q.longitude = west_longitude(west);
-    q.height = height;
-    std::memset(q.timeZone, 0, sizeof q.timeZone);
-    data::set_field(q.timeZone, zone.c_str());
     return true;
 }
 
@@ -905,7 +648,7 @@ void note_sample_age(const std::vector<std::uint8_t>& kepfile, const std::string
     }
     const double age = clock_julian_day() - newest;
     if (newest <= 0.0 || !(age > data::StaleElementDays)) return;
-    const std::time_t t = static_cast<std::time_t>((newest - 2440587.5) * 86400.0);
+    const std::time_t t = static_cast<std::time_t>(timecal::unix_from_julian(newest));
     std::tm fields{};
     gmtime_r(&t, &fields);
     static constexpr const char* Months[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -915,13 +658,9 @@ void note_sample_age(const std::vector<std::uint8_t>& kepfile, const std::string
                 Months[fields.tm_mon], fields.tm_year + 1900, age, shown.c_str());
 }
 
-int init(int argc, char** argv) {
-    InitRequest r;
+int init(const InitRequest& r) {
     std::string error;
-    if (!read_init_arguments(argc, argv, r, error)) {
-        std::fprintf(stderr, "kormelin-data: %s\n%s", error.c_str(), Usage);
-        return BadInput;
-    }
+    if (!check_init_request(r, error)) return refuse(error);
     std::string looked;
     const std::string samples = find_samples(looked);
     if (samples.empty()) {
@@ -948,7 +687,7 @@ int init(int argc, char** argv) {
         files.push_back({companion, std::move(companion_bytes)});
     if (files[0].bytes.size() < data::QthRecordSize) return fail(samples + "/qthfile is shorter than one station record");
     data::QthRecord q = data::decode_qth(files[0].bytes.data());
-    if (!fill_station(r, q, error)) return refuse(error);
+    if (!data::apply_station_position(r, q, error)) return refuse(error);
 
     std::error_code ec;
     const std::filesystem::path dir(r.dir);
@@ -989,23 +728,71 @@ int init(int argc, char** argv) {
     return 0;
 }
 
+// Refuses the first thing a subcommand does not take; 0 when none.
+int refuse_extras(const CLI::App& sub) {
+    const std::vector<std::string> extras = sub.remaining();
+    if (extras.empty()) return 0;
+    return cli::usage_error(sub, sub.get_name() + " does not take " + extras.front());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    CLI::App app{"Builds the binary data files from text, shows them, and updates the element sets.", "kormelin-data"};
+    cli::set_program(app, std::string("kormelin-data ") + KORMELIN_VERSION_TEXT);
+    app.require_subcommand(1);
+
+    std::string in, groups, out, kind;
+    CLI::App* station = app.add_subcommand("station", "the station file from its text form");
+    station->add_option("text", in, "the station's text (key = value lines)")->type_name("STATION.txt")->required();
+    station->add_option("qthfile", out, "the station file written")->type_name("QTHFILE")->required();
+    CLI::App* cities = app.add_subcommand("cities", "the city file from a CSV list");
+    cities->add_option("csv", in, "the cities")->type_name("CITIES.csv")->required();
+    cities->add_option("cityfile", out, "the city file written")->type_name("CITYFILE")->required();
+    CLI::App* satellites = app.add_subcommand("satellites", "the satellite file from element sets and their groups");
+    satellites->add_option("elements", in, "two-line or AMSAT sets, or OMM in CSV, JSON, XML or KVN")
+        ->type_name("ELEMENTS")
+        ->required();
+    satellites->add_option("groups", groups, "the groups, modes and frequencies")->type_name("GROUPS.csv")->required();
+    satellites->add_option("kepfile", out, "the satellite file written")->type_name("KEPFILE")->required();
+    CLI::App* show_file = app.add_subcommand("show", "a data file as text");
+    show_file->add_option("kind", kind, "what the file holds")->type_name("qth|cities|sats")->required();
+    show_file->add_option("file", in, "the data file")->type_name("FILE")->required();
+
+    net::UpdateRequest update_request;
+    cli::SharedOptions shared;
+    std::string timeout;
+    CLI::App* update_sets =
+        app.add_subcommand("update", "fetches element sets and merges them into KEPFILE as the editor's \"update all\" does");
+    update_sets->add_option("--group", update_request.group, "a CelesTrak group (default amateur)")->type_name("NAME");
+    update_sets->add_option("--url", update_request.urls, "an address of element sets (may be given again)")
+        ->type_name("URL")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    update_sets->add_flag("--force", update_request.force, "fetch even what was fetched lately");
+    update_sets->add_option("--timeout", timeout, "give up a fetch after this long (default 120)")->type_name("SECONDS");
+    cli::add_shared_options(*update_sets, shared, cli::KepFile);
+    update_sets->allow_extras();
+
+    InitRequest init_request;
+    CLI::App* init_dir = app.add_subcommand(
+        "init", "a station file for your own position, with the sample cities and element sets beside it");
+    init_dir->add_option("dir", init_request.dir, "where the files go (default .)")->type_name("DIR");
+    init_dir->add_option("--call", init_request.call, "the call sign")->type_name("CALL");
+    init_dir->add_option("--lat", init_request.lat, "latitude with its letter, e.g. 51.48N")->type_name("LAT");
+    init_dir->add_option("--lon", init_request.lon, "longitude with its letter, e.g. 0.01W")->type_name("LON");
+    init_dir->add_option("--height", init_request.height, "metres above sea level")->type_name("M");
+    init_dir->add_option("--tz", init_request.zone, "the time zone (default UTC)")->type_name("ZONE");
+    init_dir->add_flag("--force", init_request.force, "overwrite existing files");
+    init_dir->allow_extras();
+
+    if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
     // The clock may start at a given instant, as the program's does.
-    if (const char* clock = std::getenv("KORMELIN_CLOCK")) {
-        std::int64_t start = 0;
-        if (!platform::parse_clock_setting(clock, start))
-            return fail(std::string("KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z, not ") + clock);
-        platform::clock_use_real(start, true);
-    }
-    std::string cmd = argv[1];
-    if (cmd == "station" && argc == 4) return build_station(argv[2], argv[3]);
-    if (cmd == "cities" && argc == 4) return build_cities(argv[2], argv[3]);
-    if (cmd == "satellites" && argc == 5) return build_satellites(argv[2], argv[3], argv[4]);
-    if (cmd == "show" && argc == 4) {
-        const int rc = show(argv[2], argv[3]);
+    if (std::string error; !cli::clock_from_setting(error)) return fail(error);
+    if (station->parsed()) return build_station(in.c_str(), out.c_str());
+    if (cities->parsed()) return build_cities(in.c_str(), out.c_str());
+    if (satellites->parsed()) return build_satellites(in.c_str(), groups.c_str(), out.c_str());
+    if (show_file->parsed()) {
+        const int rc = show(kind.c_str(), in.c_str());
         // A listing that could not be written is no success.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::perror("kormelin-data: writing the listing");
@@ -1013,7 +800,13 @@ int main(int argc, char** argv) {
         }
         return rc;
     }
-    if (cmd == "init") return init(argc, argv);
-    if (cmd == "update") return update(argc, argv);
-    return usage();
+    if (init_dir->parsed()) {
+        if (const int rc = refuse_extras(*init_dir); rc != 0) return rc;
+        return init(init_request);
+    }
+    if (const int rc = refuse_extras(*update_sets); rc != 0) return rc;
+    std::string error;
+    if (!shared.kepfile.empty()) update_request.kepfile = shared.kepfile;
+    if (!net::check_update_request(update_request, timeout, error)) return cli::usage_error(*update_sets, error);
+    return update(update_request);
 }

@@ -5,7 +5,7 @@
 // screen row.
 //
 //   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
-//                   --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)
+//                   --epoch TIME [--step MINUTES] (--lines N | --days D)
 //                   [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]
 //   kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]
 //                   | groupgrid [--group LETTER] [--city C], with --epoch, --lines or --days
@@ -13,8 +13,8 @@
 //
 // SATS is a number or name, a list of them (1,5,9) or "all"; several
 // satellites give one block each, in slot order, after "# <number> <name>".
+// TIME is 'DDMMMYYYY hhmmss', ISO 8601 UTC (2026-12-14T21:30:00Z) or now.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/date_text.h"
+#include "data/number_text.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
 #include "data/tables.h"
@@ -34,27 +36,7 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]\n"
-    "                       --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)\n"
-    "                       [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]\n"
-    "       SATS: NUMBER|NAME, a list NUMBER,NAME,... or all\n"
-    "       kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S\n"
-    "                       | grid --sat S [--city C] | groupgrid [--group LETTER] [--city C]\n"
-    "                       with --epoch, --lines or --days, --engine and the file options as above\n"
-    "       --engine: the orbit engine (default: KORMELIN_ENGINE, else classic)\n";
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "kormelin-report: %s\n%s", platform::printable(message).c_str(), Usage);
-    return 2;
-}
-
-// A finite decimal number, exponent allowed; "nan" and "inf" are not numbers here.
-bool read_number(const std::string& text, double& value) {
-    const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, value, std::chars_format::general);
-    return !text.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(value);
-}
+bool read_number(const std::string& text, double& value) { return data::read_finite(text, value); }
 
 void warn_if_old(int slot, double start) {
     if (slot < 0 || slot >= data::SatSlots) return;
@@ -63,12 +45,6 @@ void warn_if_old(int slot, double start) {
     if (age > data::StaleElementDays)
         std::fprintf(stderr, "kormelin-report: warning: the elements of %s are %.0f days older than the report's start\n",
                      platform::printable(data::field_string(r.name).substr(0, 15)).c_str(), age);
-}
-
-bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
-    if (name.empty() || name.size() >= data::FileNameSize) return false;
-    data::set_field(field, name.c_str());
-    return true;
 }
 
 // --lines, --days and --epoch as every subcommand reads them; false with
@@ -94,13 +70,7 @@ bool parse_days(const std::string& text, double& days, std::string& error) {
 }
 
 bool parse_epoch(const std::string& text, double& epoch, std::string& error) {
-    char epoch_text[64] = {};
-    error = "--epoch is not like 02JAN1987 012345";
-    if (text.size() >= 40) return false;
-    std::memcpy(epoch_text, text.data(), text.size());
-    std::int16_t status = 1;
-    data::text_to_julian(epoch_text, epoch, status, 0);
-    if (status != 0) return false;
+    if (!cli::read_epoch(text, epoch, error)) return false;
     if (!orbit::model_instant(epoch)) {
         error = "--epoch must lie in the years " + std::to_string(orbit::FirstModelYear) + " to " +
                 std::to_string(orbit::LastModelYear);
@@ -144,19 +114,6 @@ bool satellites_named(const std::string& sat, const std::string& group, std::vec
     return true;
 }
 
-// The engine chosen by --engine, else by the setting. False after a message.
-bool choose_engine(const std::string& option, orbit::Engine& engine, int& rc) {
-    std::string error;
-    if (!option.empty()) {
-        if (orbit::engine_named(option, engine)) return true;
-        rc = usage_error("--engine needs classic or sgp4");
-        return false;
-    }
-    if (screen::engine_from_setting(engine, error)) return true;
-    rc = usage_error(error);
-    return false;
-}
-
 // Sets up the engine once the files are read; the satellites without B*
 // are named on the error output. False after a message.
 bool start_engine(orbit::Engine engine) {
@@ -169,45 +126,50 @@ bool start_engine(orbit::Engine engine) {
     return true;
 }
 
+// What the command line gave; an empty text was not given.
+struct ReportOptions {
+    cli::SharedOptions shared;
+    std::string sat, group, city, partner, step, lines, days, jobs;
+};
+
+// The subcommand that runs: usage errors name it.
+const CLI::App* Chosen = nullptr;
+
+int usage_error(const std::string& reason) { return cli::usage_error(*Chosen, reason); }
+
+// The data files and the engine of the shared options. False after a message.
+bool shared_settings(const ReportOptions& o, orbit::Engine& engine, int& rc) {
+    std::string error;
+    if (!cli::choose_engine(o.shared, engine, error) || !cli::use_data_files(o.shared, error)) {
+        rc = usage_error(error);
+        return false;
+    }
+    return true;
+}
+
 // The mutual window, equator crossing and grid subcommands.
-int window_report_main(reports::WindowReport report, int argc, char** argv) {
+int window_report_main(reports::WindowReport report, const ReportOptions& o) {
     reports::WindowRequest request;
     request.report = report;
     const bool mutual = report == reports::WindowReport::Mutual;
     const bool group_grid = report == reports::WindowReport::GroupGrid;
-    std::string sat, city, partner, group, epoch, lines, days, engine_option;
-    for (int i = 2; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) return usage_error(opt + " needs a value");
-        const std::string value = argv[++i];
-        if (opt == "--sat" && !group_grid) sat = value;
-        else if (opt == "--city" && report != reports::WindowReport::Equator) city = value;
-        else if (opt == "--partner" && mutual) partner = value;
-        else if (opt == "--group" && group_grid) group = value;
-        else if (opt == "--epoch") epoch = value;
-        else if (opt == "--lines") lines = value;
-        else if (opt == "--days") days = value;
-        else if (opt == "--engine") engine_option = value;
-        else if (opt == "-k" || opt == "-q" || opt == "-c") {
-            char(&field)[data::FileNameSize] =
-                opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
-            if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
-        } else return usage_error("option " + opt + " does not apply to " + argv[1]);
-    }
+    const std::string& sat = o.sat;
+    const std::string& group = o.group;
+    const std::string name = Chosen->get_name();
     orbit::Engine engine = orbit::Engine::Classic;
-    if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
+    if (int rc = 0; !shared_settings(o, engine, rc)) return rc;
     if (sat.empty() && !group_grid) return usage_error("--sat is required");
-    if (partner.empty() && mutual) return usage_error("--partner is required");
+    if (o.partner.empty() && mutual) return usage_error("--partner is required");
     if (group_grid && !group.empty() && group.size() != 1) return usage_error("--group needs one group letter");
-    if (epoch.empty()) return usage_error("--epoch is required");
-    if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
+    if (o.shared.epoch.empty()) return usage_error("--epoch is required");
+    if (o.lines.empty() == o.days.empty()) return usage_error("give either --lines or --days");
 
     std::string error;
-    if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
-    if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
-    if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
+    if (!o.lines.empty() && !parse_lines(o.lines, request.lines, error)) return usage_error(error);
+    if (!o.days.empty() && !parse_days(o.days, request.days, error)) return usage_error(error);
+    if (!parse_epoch(o.shared.epoch, request.epoch, error)) return usage_error(error);
     if (!group_grid && (sat == "all" || sat.find(',') != std::string::npos))
-        return usage_error(std::string(argv[1]) + " takes one satellite: give --sat one number or name");
+        return usage_error(name + " takes one satellite: give --sat one number or name");
     if (!group.empty()) request.group = group[0];
 
     if (data::read_data_files(error) != 0) {
@@ -226,12 +188,12 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
         if (request.sat_index < 0) return usage_error(error);
         warn_if_old(request.sat_index, request.epoch);
     }
-    if (!city.empty()) {
-        request.city_index = reports::find_city(city, error);
+    if (!o.city.empty()) {
+        request.city_index = reports::find_city(o.city, error);
         if (request.city_index < 0) return usage_error(error);
     }
     if (mutual) {
-        request.partner_index = reports::find_city(partner, error);
+        request.partner_index = reports::find_city(o.partner, error);
         if (request.partner_index < 0) return usage_error(error);
     }
     if (reports::run_window_report(request, stdout, error) != 0) {
@@ -245,70 +207,35 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) return usage_error("no report named");
-    if (const int rc = report_pictures::run(argc, argv); rc != report_pictures::NotAPicture) return rc;
-    if (reports::WindowReport window; reports::window_report_named(argv[1], window))
-        return window_report_main(window, argc, argv);
+// The schedule, track and visual observation subcommands.
+int batch_report_main(reports::BatchReport report, const ReportOptions& o) {
     reports::BatchRequest request;
-    const std::string kind = argv[1];
-    if (kind == "schedule") request.report = reports::BatchReport::Schedule;
-    else if (kind == "track") request.report = reports::BatchReport::Track;
-    else if (kind == "visual") request.report = reports::BatchReport::Visual;
-    else if (kind == "-h" || kind == "--help") {
-        std::fputs(Usage, stdout);
-        return 0;
-    } else return usage_error("unknown report " + kind);
-
-    std::string sat, group, city, epoch, step, lines, days, jobs, engine_option;
-    for (int i = 2; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) return usage_error(opt + " needs a value");
-        const std::string value = argv[++i];
-        if (opt == "--sat") sat = value;
-        else if (opt == "--group") group = value;
-        else if (opt == "--jobs") jobs = value;
-        else if (opt == "--city") city = value;
-        else if (opt == "--epoch") epoch = value;
-        else if (opt == "--step") step = value;
-        else if (opt == "--lines") lines = value;
-        else if (opt == "--days") days = value;
-        else if (opt == "--engine") engine_option = value;
-        else if (opt == "-k" || opt == "-q" || opt == "-c") {
-            char(&field)[data::FileNameSize] =
-                opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
-            if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
-        } else return usage_error("unknown option " + opt);
-    }
+    request.report = report;
+    const std::string& sat = o.sat;
+    const std::string& group = o.group;
     orbit::Engine engine = orbit::Engine::Classic;
-    if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
+    if (int rc = 0; !shared_settings(o, engine, rc)) return rc;
     if (sat.empty() == group.empty()) return usage_error("give either --sat or --group");
-    if (epoch.empty()) return usage_error("--epoch is required");
-    if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
-    if (!step.empty() && request.report != reports::BatchReport::Track)
-        return usage_error("--step is for the track report only");
-    if (!city.empty() && request.report == reports::BatchReport::Visual)
-        return usage_error("visual observation is always from the station; --city does not apply");
+    if (o.shared.epoch.empty()) return usage_error("--epoch is required");
+    if (o.lines.empty() == o.days.empty()) return usage_error("give either --lines or --days");
 
     std::string error;
-    if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
-    if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
+    if (!o.lines.empty() && !parse_lines(o.lines, request.lines, error)) return usage_error(error);
+    if (!o.days.empty() && !parse_days(o.days, request.days, error)) return usage_error(error);
     double number = 0.0;
-    if (!step.empty()) {
-        if (!read_number(step, number) || number <= 0.0 || number > 1440.0)
+    if (!o.step.empty()) {
+        if (!read_number(o.step, number) || number <= 0.0 || number > 1440.0)
             return usage_error("--step needs minutes above 0 and at most 1440");
         request.step_minutes = number;
     }
     int job_count = static_cast<int>(std::thread::hardware_concurrency());
     if (job_count < 1) job_count = 1;
-    if (!jobs.empty()) {
-        if (!read_number(jobs, number) || number < 1.0 || number > 64.0 || number != static_cast<int>(number))
+    if (!o.jobs.empty()) {
+        if (!read_number(o.jobs, number) || number < 1.0 || number > 64.0 || number != static_cast<int>(number))
             return usage_error("--jobs needs a whole number from 1 to 64");
         job_count = static_cast<int>(number);
     }
-    if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
+    if (!parse_epoch(o.shared.epoch, request.epoch, error)) return usage_error(error);
 
     if (data::read_data_files(error) != 0) {
         std::fprintf(stderr, "kormelin-report: %s", platform::printable_lines(error).c_str());
@@ -316,8 +243,8 @@ int main(int argc, char** argv) {
     }
     data::build_group_lists();
     if (!start_engine(engine)) return 1;
-    if (!city.empty()) {
-        request.city_index = reports::find_city(city, error);
+    if (!o.city.empty()) {
+        request.city_index = reports::find_city(o.city, error);
         if (request.city_index < 0) return usage_error(error);
     }
     const bool several = !group.empty() || sat == "all" || sat.find(',') != std::string::npos;
@@ -344,4 +271,92 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+// The options a subcommand takes besides --lines, --days and the shared ones.
+enum Takes : unsigned { Sat = 1, SatList = 2, Group = 4, City = 8, Partner = 16, Step = 32, Jobs = 64 };
+
+CLI::App* add_report(CLI::App& app, const char* name, const char* what, unsigned takes, ReportOptions& o) {
+    CLI::App* sub = app.add_subcommand(name, what);
+    if (takes & (Sat | SatList))
+        sub->add_option("--sat", o.sat,
+                        takes & SatList ? "the satellite: a number or name, a list NUMBER,NAME,... or all"
+                                        : "the satellite: a number or name")
+            ->type_name("SATS");
+    if (takes & Group) sub->add_option("--group", o.group, "the satellites of a group letter")->type_name("LETTER");
+    if (takes & City)
+        sub->add_option("--city", o.city, "the observer: a city's number or name (default the station)")
+            ->type_name("CITY");
+    if (takes & Partner) sub->add_option("--partner", o.partner, "the second observer")->type_name("CITY");
+    if (takes & Step) sub->add_option("--step", o.step, "minutes between the track's lines")->type_name("MINUTES");
+    sub->add_option("--lines", o.lines, "stop after this many lines")->type_name("N");
+    sub->add_option("--days", o.days, "stop after this many days")->type_name("D");
+    if (takes & Jobs) sub->add_option("--jobs", o.jobs, "reports computed at once (default: the processors)")->type_name("N");
+    cli::add_shared_options(*sub, o.shared, cli::DataFiles | cli::Engine | cli::Epoch, "the report's start (required)");
+    return sub;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The reports of kormelin without a screen, from the data files of the current directory.",
+                 "kormelin-report"};
+    cli::set_program(app, std::string("kormelin-report ") + KORMELIN_VERSION_TEXT);
+    app.require_subcommand(1);
+    app.footer(
+        "Every report takes --epoch TIME, either --lines N or --days D, and -k KEPFILE, -q QTHFILE,\n"
+        "-c CITYFILE and -e ENGINE (--engine classic|sgp4):\n"
+        "  schedule|track|visual (--sat SATS | --group LETTER) [--city CITY] [--jobs N], track also [--step MINUTES]\n"
+        "  mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]\n"
+        "  | groupgrid [--group LETTER] [--city C]\n"
+        "SATS: a number or name, a list NUMBER,NAME,... or all.\n"
+        "TIME: 'DDMMMYYYY hhmmss', ISO 8601 UTC (2026-12-14T21:30:00Z, '2026-12-14 21:30') or now.\n"
+        "'kormelin-report REPORT --help' lists the options of a report.\n"
+        "The pictures skyplot and timeline: see kormelin-report(1).");
+    ReportOptions o;
+    struct Batch {
+        CLI::App* app;
+        reports::BatchReport report;
+    };
+    const Batch batches[] = {
+        {add_report(app, "schedule", "the passes: AOS, maximum elevation, LOS", Sat | SatList | Group | City | Jobs, o),
+         reports::BatchReport::Schedule},
+        {add_report(app, "track", "the satellite's place at every step", Sat | SatList | Group | City | Step | Jobs, o),
+         reports::BatchReport::Track},
+        {add_report(app, "visual", "the visible passes from the station", Sat | SatList | Group | Jobs, o),
+         reports::BatchReport::Visual},
+    };
+    struct Window {
+        CLI::App* app;
+        reports::WindowReport report;
+    };
+    const Window windows[] = {
+        {add_report(app, "mutual", "the times two observers see the satellite at once", Sat | City | Partner, o),
+         reports::WindowReport::Mutual},
+        {add_report(app, "eqx", "the equator crossings", Sat, o), reports::WindowReport::Equator},
+        {add_report(app, "grid", "the satellite's visibility grid", Sat | City, o), reports::WindowReport::Grid},
+        {add_report(app, "groupgrid", "the group's visibility grid", Group | City, o),
+         reports::WindowReport::GroupGrid},
+    };
+    Chosen = &app;
+    // The pictures (skyplot, timeline) read their own command lines.
+    if (argc >= 2)
+        if (const int rc = report_pictures::run(argc, argv); rc != report_pictures::NotAPicture) return rc;
+    if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
+    // --epoch now is the clock's instant: KORMELIN_CLOCK's when it is set.
+    if (std::string error; !cli::clock_from_setting(error)) {
+        std::fprintf(stderr, "kormelin-report: %s\n", error.c_str());
+        return 2;
+    }
+    for (const Batch& b : batches)
+        if (b.app->parsed()) {
+            Chosen = b.app;
+            return batch_report_main(b.report, o);
+        }
+    for (const Window& w : windows)
+        if (w.app->parsed()) {
+            Chosen = w.app;
+            return window_report_main(w.report, o);
+        }
+    return usage_error("no report named");
 }

@@ -22,7 +22,6 @@
 // rigctld at KORMELIN_RIG (default 127.0.0.1:4532). Every command takes
 // --engine classic|sgp4 as the other tools do: plan and track compute with
 // it; show, play and point send angles that a run with its engine computed.
-#include <charconv>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -34,7 +33,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/date_text.h"
+#include "data/number_text.h"
 #include "data/slot_lookup.h"
 #include "data/tables.h"
 #include "orbit/engine.h"
@@ -49,17 +50,10 @@
 #include "screen/default_model.h"
 #include "screen/engine_choice.h"
 #include "screen/rotor.h"
+#include "time/calendar.h"
 #include "time/julian.h"
 
 namespace {
-
-constexpr const char* Usage =
-    "usage: kormelin-rotor show [--table FILE]\n"
-    "       kormelin-rotor play [--table FILE] [--no-wait]\n"
-    "       kormelin-rotor point AZ EL [AZ EL ...]\n"
-    "       kormelin-rotor plan --sat S [--epoch 'DDMMMYYYY hhmmss'] [-k F] [-q F] [-c F]\n"
-    "       kormelin-rotor track --sat S [--duration SECONDS] [-k F] [-q F] [-c F]\n"
-    "       (each may take --engine classic|sgp4)\n";
 
 struct Entry {
     int year, month, day, hour, minute, second;
@@ -229,11 +223,7 @@ int output_checked(int rc) {
     return rc;
 }
 
-bool read_double(const char* text, double& v) {
-    const char* end = text + std::strlen(text);
-    auto r = std::from_chars(text, end, v);
-    return r.ec == std::errc() && r.ptr == end;
-}
+bool read_double(const char* text, double& v) { return data::read_finite(text, v); }
 
 std::string utc_text(std::int64_t clock) {
     const std::tm f = platform::utc_fields(clock);
@@ -270,7 +260,8 @@ std::string route_choice(const radio::Route& route, const radio::PassTrack& pass
 }
 
 struct PassOptions {
-    std::string sat, epoch;
+    cli::SharedOptions shared;
+    std::string sat;
     double duration = -1.0;
 };
 
@@ -278,40 +269,17 @@ struct PassOptions {
 // neither names one); plan and track compute with it.
 orbit::Engine ChosenEngine = orbit::Engine::Classic;
 
-// --sat, --epoch (plan) or --duration (track), -k -q -c; the data files
-// read and the satellite found. -1 done (with a message), else its slot.
-int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) {
-            std::fputs(Usage, stderr);
-            return -2;
-        }
-        const char* value = argv[++i];
-        if (opt == "--sat") o.sat = value;
-        else if (opt == "--epoch" && !track) o.epoch = value;
-        else if (opt == "--duration" && track) {
-            if (!read_double(value, o.duration) || !(o.duration > 0.0 && o.duration <= 86400.0 * 7)) {
-                std::fprintf(stderr, "kormelin-rotor: --duration needs seconds from 1 to 604800\n");
-                return -2;
-            }
-        } else if (opt == "-k" || opt == "-q" || opt == "-c") {
-            char* name = opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
-            if (std::strlen(value) >= data::FileNameSize) {
-                std::fprintf(stderr, "kormelin-rotor: %s: file name too long\n", value);
-                return -2;
-            }
-            std::snprintf(name, data::FileNameSize, "%s", value);
-        } else {
-            std::fputs(Usage, stderr);
-            return -2;
-        }
-    }
-    if (o.sat.empty()) {
-        std::fprintf(stderr, "kormelin-rotor: --sat is required\n%s", Usage);
+// The subcommand that runs: usage errors name it.
+const CLI::App* Chosen = nullptr;
+
+// The data files read and the satellite of --sat found. -1 done (with a
+// message), -2 a usage error, else its slot.
+int read_pass_options(const PassOptions& o) {
+    std::string error;
+    if (!cli::use_data_files(o.shared, error)) {
+        cli::usage_error(*Chosen, error);
         return -2;
     }
-    std::string error;
     if (data::read_data_files(error) != 0) {
         std::fprintf(stderr, "kormelin-rotor: %s", error.c_str());
         return -1;
@@ -332,24 +300,15 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
 
 int exit_of(int rc) { return rc == -2 ? 2 : 1; }
 
-int plan_main(int argc, char** argv) {
-    PassOptions o;
-    const int slot = read_pass_options(argc, argv, false, o);
+int plan_main(const PassOptions& o) {
+    const int slot = read_pass_options(o);
     if (slot < 0) return exit_of(slot);
     std::int64_t clock = platform::clock_seconds();
-    if (!o.epoch.empty()) {
-        char text[64] = {};
-        std::int16_t status = 1;
+    if (!o.shared.epoch.empty()) {
         timecal::JulianDay jd = 0.0;
-        if (o.epoch.size() < 40) {
-            std::memcpy(text, o.epoch.data(), o.epoch.size());
-            data::text_to_julian(text, jd, status, 0);
-        }
-        if (status != 0) {
-            std::fprintf(stderr, "kormelin-rotor: --epoch is not like 02JAN1987 012345\n");
-            return 2;
-        }
-        clock = static_cast<std::int64_t>(std::llround((jd - 2440587.5) * 86400.0));
+        std::string error;
+        if (!cli::read_epoch(o.shared.epoch, jd, error)) return cli::usage_error(*Chosen, error);
+        clock = timecal::unix_seconds_nearest(jd);
     }
     radio::LinkSettings settings;
     std::string error;
@@ -382,9 +341,8 @@ int plan_main(int argc, char** argv) {
 
 // Follows the satellite in real time with the displays' code: the route
 // and the tuning. Every link problem is written to standard error once.
-int track_main(int argc, char** argv) {
-    PassOptions o;
-    const int slot = read_pass_options(argc, argv, true, o);
+int track_main(const PassOptions& o) {
+    const int slot = read_pass_options(o);
     if (slot < 0) return exit_of(slot);
     radio::LinkSettings settings;
     std::string error;
@@ -477,57 +435,59 @@ int track_main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The engine of the setting, unless --engine VALUE (anywhere) names
-    // another: checked, then taken out of the arguments.
-    if (std::string error; !screen::engine_from_setting(ChosenEngine, error)) {
+    CLI::App app{"The rotor table and rotctld from the command line.", "kormelin-rotor"};
+    cli::set_program(app, std::string("kormelin-rotor ") + KORMELIN_VERSION_TEXT);
+    app.require_subcommand(1);
+    PassOptions pass;
+    std::string table = platform::rotor_table_path();
+    bool no_wait = false;
+    std::vector<std::string> angles;
+    CLI::App* show = app.add_subcommand("show", "the stored entries as text");
+    CLI::App* play_table = app.add_subcommand("play", "sends each entry to rotctld at its UTC time (entries already past are skipped)");
+    CLI::App* point = app.add_subcommand("point", "the satellite at these look angles, pointed as the real-time displays do");
+    CLI::App* plan = app.add_subcommand("plan", "the next pass's planned route: UTC time, azimuth, elevation as they will be sent");
+    CLI::App* track = app.add_subcommand("track", "follows the satellite from the clock's instant until LOS or the duration");
+    for (CLI::App* sub : {show, play_table}) sub->add_option("--table", table, "the rotor table")->type_name("FILE");
+    play_table->add_flag("--no-wait", no_wait, "sends every entry at once");
+    point->add_option("angles", angles, "azimuth and elevation pairs in degrees")->type_name("AZ EL")->required()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    for (CLI::App* sub : {plan, track}) sub->add_option("--sat", pass.sat, "the satellite: a number or name")->type_name("S")->required();
+    std::string duration;
+    track->add_option("--duration", duration, "follow at most this long (default: until LOS)")->type_name("SECONDS");
+    // show, play and point send angles that a run with its engine computed.
+    for (CLI::App* sub : {show, play_table, point}) cli::add_shared_options(*sub, pass.shared, cli::Engine);
+    cli::add_shared_options(*plan, pass.shared, cli::DataFiles | cli::Engine | cli::Epoch, "the instant to plan from (default now)");
+    cli::add_shared_options(*track, pass.shared, cli::DataFiles | cli::Engine);
+    Chosen = &app;
+    if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
+    for (CLI::App* sub : {show, play_table, point, plan, track})
+        if (sub->parsed()) Chosen = sub;
+    if (std::string error; !cli::choose_engine(pass.shared, ChosenEngine, error)) {
+        if (!pass.shared.engine.empty()) return cli::usage_error(*Chosen, error);
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 2;
     }
-    std::vector<char*> args(argv, argv + argc);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (std::strcmp(args[i], "--engine") != 0) continue;
-        orbit::Engine engine{};
-        if (i + 1 >= args.size() || !orbit::engine_named(args[i + 1], engine)) {
-            std::fputs("kormelin-rotor: --engine needs classic or sgp4\n", stderr);
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-        ChosenEngine = engine;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        --i;
-    }
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    if (argc < 2) {
-        std::fputs(Usage, stderr);
+    // The clock may start at an instant, as the program's does.
+    if (std::string error; !cli::clock_from_setting(error)) {
+        std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 2;
     }
-    const std::string command = argv[1];
-    // The clock may start at an instant, as the program's does.
-    if (const char* clock = std::getenv("KORMELIN_CLOCK"); clock != nullptr && clock[0] != 0) {
-        std::int64_t start = 0;
-        if (!platform::parse_clock_setting(clock, start)) {
-            std::fprintf(stderr, "kormelin-rotor: KORMELIN_CLOCK must look like 2018-01-21T12:00:00Z\n");
-            return 2;
-        }
-        platform::clock_use_real(start, true);
+    if (plan->parsed()) return plan_main(pass);
+    if (track->parsed()) {
+        if (!duration.empty() &&
+            (!read_double(duration.c_str(), pass.duration) || !(pass.duration > 0.0 && pass.duration <= 86400.0 * 7)))
+            return cli::usage_error(*track, "--duration needs seconds from 1 to 604800");
+        return track_main(pass);
     }
-    if (command == "plan") return plan_main(argc, argv);
-    if (command == "track") return track_main(argc, argv);
-    if (command == "point") {
-        if (argc < 4 || (argc - 2) % 2 != 0) {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
+    if (point->parsed()) {
+        if (angles.size() % 2 != 0) return cli::usage_error(*point, "point takes pairs of azimuth and elevation");
         // Every angle is checked before anything is sent.
-        for (int i = 2; i + 1 < argc; i += 2) {
-            double az = 0, el = 0;
-            if (!read_double(argv[i], az) || !read_double(argv[i + 1], el)) {
-                std::fputs(Usage, stderr);
-                return 2;
-            }
-            if (!usable_angles(az, el)) {
-                std::fprintf(stderr, "kormelin-rotor: %s %s: %s\n", argv[i], argv[i + 1], AnglesRule);
+        std::vector<double> values(angles.size());
+        for (std::size_t i = 0; i < angles.size(); ++i)
+            if (!read_double(angles[i].c_str(), values[i]))
+                return cli::usage_error(*point, angles[i] + " is not a number of degrees");
+        for (std::size_t i = 0; i + 1 < angles.size(); i += 2) {
+            if (!usable_angles(values[i], values[i + 1])) {
+                std::fprintf(stderr, "kormelin-rotor: %s %s: %s\n", angles[i].c_str(), angles[i + 1].c_str(), AnglesRule);
                 return 2;
             }
         }
@@ -539,13 +499,8 @@ int main(int argc, char** argv) {
         }
         reports::LastRotorAzimuth = -999.0;
         reports::LastRotorElevation = -999.0;
-        for (int i = 2; i + 1 < argc; i += 2) {
-            double az = 0, el = 0;
-            if (!read_double(argv[i], az) || !read_double(argv[i + 1], el)) {
-                std::fputs(Usage, stderr);
-                return 2;
-            }
-
+        for (std::size_t i = 0; i + 1 < angles.size(); i += 2) {
+            const double az = values[i], el = values[i + 1];
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
             screen::SatState.azimuth = az;
             screen::SatState.elevation = el;
@@ -568,32 +523,18 @@ int main(int argc, char** argv) {
                 radio::log_link(clock_ms(), "rotor", position_command, 0);
                 std::printf("sent %s\n", position_command.c_str());
             } else {
-                std::printf("unchanged %s %s\n", argv[i], argv[i + 1]);
+                std::printf("unchanged %s %s\n", angles[i].c_str(), angles[i + 1].c_str());
             }
         }
         return output_checked(0);
     }
-    std::string table = platform::rotor_table_path();
-    bool wait = true;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) table = argv[++i];
-        else if (std::strcmp(argv[i], "--no-wait") == 0 && command == "play") wait = false;
-        else {
-            std::fputs(Usage, stderr);
-            return 2;
-        }
-    }
     std::vector<Entry> entries;
-    if (command != "show" && command != "play") {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
     if (!read_table(table, entries)) return 1;
     int rc = 0;
-    if (command == "show") {
+    if (show->parsed()) {
         for (const Entry& e : entries) print_entry(e);
     } else {
-        rc = play(table, entries, wait);
+        rc = play(table, entries, !no_wait);
     }
     return output_checked(rc);
 }

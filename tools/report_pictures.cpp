@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "data/date_text.h"
 #include "data/records.h"
 #include "data/slot_lookup.h"
@@ -137,7 +138,7 @@ bool start(const Options& o, int& rc) {
             rc = usage_error("--engine needs classic or sgp4");
             return false;
         }
-    } else if (!screen::engine_from_setting(engine, error)) {
+    } else if (!cli::engine_from_setting(engine, error)) {
         rc = usage_error(error);
         return false;
     }

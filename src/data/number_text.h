@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace data {
 
@@ -13,6 +14,17 @@ namespace data {
 // "nan" forms are taken, so "145.950E435" reads as 145.95. Gives 0.0 when no
 // digit is found. Never reads past text[length - 1] nor past a NUL.
 double decimal_value(const char* text, std::size_t length);
+
+// The one reader of a number a person or peer gives: the whole text is a
+// finite decimal number, an optional sign, digits with at most one point,
+// an optional exponent ("-12.5", "+3", "1e-4"). No blanks, hexadecimal,
+// "inf" or "nan"; independent of the C locale. False (value unchanged) for
+// anything else.
+bool read_finite(std::string_view text, double& value);
+
+// The whole number of exactly `count` decimal digits at text[at] (a date
+// or time field); false when the text ends first or one is not a digit.
+bool fixed_digits(std::string_view text, std::size_t at, std::size_t count, int& value);
 
 // Writes a line into buf[0, size) piece by piece, each piece exactly as the
 // C library's formatted output writes it in the "C" locale, and keeps the

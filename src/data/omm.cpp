@@ -12,7 +12,9 @@
 #include <system_error>
 
 #include "data/catalog_number.h"
+#include "data/number_text.h"
 #include "data/tables.h"
+#include "time/calendar.h"
 
 namespace data {
 
@@ -50,13 +52,7 @@ std::string_view number_text(std::string_view text) {
 
 // Whole text a finite decimal number, independent of the C locale.
 bool parse_double(std::string_view text, double& value) {
-    text = number_text(text);
-    if (text.empty()) return false;
-    double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    return read_finite(number_text(text), value);
 }
 
 bool parse_integer(std::string_view text, std::int64_t& value) {
@@ -67,26 +63,6 @@ bool parse_integer(std::string_view text, std::int64_t& value) {
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     value = v;
     return true;
-}
-
-bool digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
-    if (at + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -230,16 +206,16 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
     text = trimmed(text);
     if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) text.remove_suffix(1);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!digits(text, 0, 4, year) || text.size() < 5 || text[4] != '-') return false;
+    if (!data::fixed_digits(text, 0, 4, year) || text.size() < 5 || text[4] != '-') return false;
     std::size_t at = 5;
     if (text.size() >= 8 && text[7] == '-') {
-        if (!digits(text, 5, 2, month) || !digits(text, 8, 2, day)) return false;
+        if (!data::fixed_digits(text, 5, 2, month) || !data::fixed_digits(text, 8, 2, day)) return false;
         if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return false;
         at = 10;
     } else {
         // Day of year: 2020-287T...
         int ordinal = 0;
-        if (!digits(text, 5, 3, ordinal) || ordinal < 1 || ordinal > (leap_year(year) ? 366 : 365)) return false;
+        if (!data::fixed_digits(text, 5, 3, ordinal) || ordinal < 1 || ordinal > (leap_year(year) ? 366 : 365)) return false;
         month = 1;
         day = ordinal;
         at = 8;
@@ -247,12 +223,12 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
     double fraction = 0;
     if (at < text.size()) {
         if (text[at] != 'T' && text[at] != 't' && text[at] != ' ') return false;
-        if (!digits(text, at + 1, 2, hour) || text.size() < at + 4 || text[at + 3] != ':' ||
-            !digits(text, at + 4, 2, minute))
+        if (!data::fixed_digits(text, at + 1, 2, hour) || text.size() < at + 4 || text[at + 3] != ':' ||
+            !data::fixed_digits(text, at + 4, 2, minute))
             return false;
         at += 6;
         if (at < text.size()) {
-            if (text[at] != ':' || !digits(text, at + 1, 2, second)) return false;
+            if (text[at] != ':' || !data::fixed_digits(text, at + 1, 2, second)) return false;
             at += 3;
             if (at < text.size()) {
                 if (text[at] != '.' || at + 1 == text.size()) return false;
@@ -266,9 +242,9 @@ bool iso_epoch_to_julian(std::string_view text, double& julian_day) {
         // 60 seconds only for a leap second; nothing later than that.
         if (hour > 23 || minute > 59 || second > 60) return false;
     }
-    const std::int64_t days = days_from_civil(year, month, 1) + (day - 1);
+    const std::int64_t days = timecal::days_from_civil(year, month, day);
     const double seconds = hour * 3600.0 + minute * 60.0 + second + fraction;
-    julian_day = 2440587.5 + static_cast<double>(days) + seconds / 86400.0;
+    julian_day = timecal::UnixEpochJulianDay + static_cast<double>(days) + seconds / 86400.0;
     return true;
 }
 
@@ -358,7 +334,7 @@ std::string write_omm_csv(const std::vector<OmmRecord>& records) {
 std::string julian_to_iso_epoch(double julian_day) {
     if (!std::isfinite(julian_day) || julian_day < 1721425.5 || julian_day > 5373484.5) return {};  // years 1-9999
     // Whole microseconds since 1970, then the civil date of the day.
-    const double micro = std::round((julian_day - 2440587.5) * 86400e6);
+    const double micro = std::round((julian_day - timecal::UnixEpochJulianDay) * 86400e6);
     const std::int64_t total = static_cast<std::int64_t>(micro);
     std::int64_t days = total / 86400000000LL;
     std::int64_t rest = total % 86400000000LL;
@@ -366,16 +342,9 @@ std::string julian_to_iso_epoch(double julian_day) {
         rest += 86400000000LL;
         --days;
     }
-    // Civil date from days since 1970 (the inverse of days_from_civil).
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const long long year = yoe + era * 400 + (month <= 2);
+    const timecal::CivilDate date = timecal::civil_from_days(days);
+    const long long year = date.year;
+    const int month = date.month, day = date.day;
     char text[64];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d.%06d", year, month, day,
                   static_cast<int>(rest / 3600000000LL), static_cast<int>(rest / 60000000LL % 60),

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "time/calendar.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -36,16 +38,6 @@ ClockReading reading_of(std::int64_t us) {
     std::int64_t s = us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
     int hundredths = static_cast<int>((us - s * 1000000) / 10000);
     return ClockReading{s, hundredths};
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
 }  // namespace
@@ -114,7 +106,7 @@ bool parse_clock_setting(const char* text, std::int64_t& seconds) {
         text[used] != 0)
         return false;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return false;
-    seconds = days_from_civil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 + s;
+    seconds = timecal::unix_from_civil(y, mo, d, h, mi, s);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "radio/link_settings.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "data/number_text.h"
 
 namespace radio {
 namespace {
@@ -14,8 +15,7 @@ std::string setting(const char* name) {
 
 bool read_number(const std::string& text, double low, double high, double& value) {
     double v = 0.0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= low && v <= high)) return false;
+    if (!data::read_finite(text, v) || !(v >= low && v <= high)) return false;
     value = v;
     return true;
 }

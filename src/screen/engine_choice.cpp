@@ -19,15 +19,6 @@ orbit::EngineChoice RunChoice;
 constexpr int NoteNames = 8;
 }  // namespace
 
-bool engine_from_setting(orbit::Engine& engine, std::string& error) {
-    const char* value = std::getenv("KORMELIN_ENGINE");
-    engine = orbit::Engine::Classic;
-    if (value == nullptr || *value == 0) return true;
-    if (orbit::engine_named(value, engine)) return true;
-    error = std::string("KORMELIN_ENGINE=") + value + " names no engine (classic or sgp4)";
-    return false;
-}
-
 orbit::EngineChoice run_engine() { return RunChoice; }
 
 int start_engine(orbit::Engine engine, std::string& note, std::string& error) {

@@ -9,12 +9,9 @@
 
 namespace screen {
 
-// The engine start-up chose (the setting, then the command line's -e).
+// The engine start-up chose (the setting, then the command line's -e;
+// cli::choose_engine).
 inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
-
-// The engine the setting KORMELIN_ENGINE names (classic when unset). False
-// with the reason in error for a value that names no engine.
-bool engine_from_setting(orbit::Engine& engine, std::string& error);
 
 // The engine and companion sets of the run, as start_engine set them: every
 // model the screens and tools make is given them (home_model).

@@ -10,7 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include "cli/options.h"
 #include "maps/map_files.h"
+#include "orbit/engine.h"
 #include "platform/data_dirs.h"
 #include "platform/frontend.h"
 #include "platform/idle.h"
@@ -62,25 +64,34 @@ const char* const HelpText =
     "KORMELIN_CLOCK, KORMELIN_ROTOR, KORMELIN_RIG and more: see kormelin(1).\n";
 
 CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return CommandLine::Help;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return CommandLine::Version;
-    for (int i = 1; i < argc; i += 2) {
-        const char* arg = argv[i];
-        if (arg[0] != '-' || i + 1 >= argc) return CommandLine::Usage;
-        const char* value = argv[i + 1];
-        switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
-            case 'k': data::set_field(data::SatFileName, value); break;
-            case 'q': data::set_field(data::QthFileName, value); break;
-            case 'c': data::set_field(data::CityFileName, value); break;
-            case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
-            case 'e':
-                if (!orbit::engine_named(value, screen::RunEngineChoice)) {
-                    unknown_engine = value;
-                    return CommandLine::UnknownEngine;
-                }
-                break;
-            default: return CommandLine::Usage;
-        }
+    CLI::App app{"Satellite tracking and pass prediction", "kormelin"};
+    cli::set_program(app, std::string("kormelin ") + KORMELIN_VERSION_TEXT);
+    // Only --help: "-h x" stays the classic usage line.
+    app.set_help_flag("--help", "this text");
+    // -K, -Q, -C, -F and -E as the classic program took them.
+    app.option_defaults()->ignore_case();
+    cli::SharedOptions shared;
+    cli::add_shared_options(app, shared, cli::DataFiles | cli::Engine);
+    std::string menu;
+    app.add_option("-f", menu, "start at this menu function, e.g. -f D")->type_name("LETTER");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return CommandLine::Help;
+    } catch (const CLI::CallForVersion&) {
+        return CommandLine::Version;
+    } catch (const CLI::ParseError&) {
+        return CommandLine::Usage;
+    }
+    // The classic program cut a long name to the record's field.
+    if (!shared.kepfile.empty()) data::set_field(data::SatFileName, shared.kepfile.c_str());
+    if (!shared.qthfile.empty()) data::set_field(data::QthFileName, shared.qthfile.c_str());
+    if (!shared.cityfile.empty()) data::set_field(data::CityFileName, shared.cityfile.c_str());
+    if (app.count("-f") > 0)
+        MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(menu.c_str()[0])) - 'A');
+    if (app.count("-e") > 0 && !orbit::engine_named(shared.engine, screen::RunEngineChoice)) {
+        unknown_engine = shared.engine;
+        return CommandLine::UnknownEngine;
     }
     return CommandLine::Run;
 }
@@ -135,7 +146,7 @@ int run_program(int argc, char** argv) {
     screen::Session session;
     connect_screens(session);
     install_ctrl_c_handler();
-    if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
+    if (!cli::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     std::string unknown_engine;
     if (parse_command_line(argc, argv, unknown_engine) != CommandLine::Run) show_error(0, "");
 

@@ -14,6 +14,7 @@
 #include "platform/frontend.h"
 #include "screen/program_services.h"
 #include "shell/startup.h"
+#include "time/calendar.h"
 
 namespace shell {
 
@@ -56,7 +57,7 @@ void note_old_elements() {
     // asked for on purpose.
     const char* clock = std::getenv("KORMELIN_CLOCK");
     if (clock != nullptr && *clock != 0) return;
-    const double today = 2440587.5 + static_cast<double>(platform::clock_seconds()) / 86400.0;
+    const double today = timecal::julian_from_unix(static_cast<double>(platform::clock_seconds()));
     const std::string note = old_elements_note(today);
     if (note.empty()) return;
     // Until a key: a note that goes by itself is easy to miss.

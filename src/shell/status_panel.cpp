@@ -32,21 +32,9 @@ constexpr double HundredthDay = 1.1574074074074074e-07;  // days per hundredth o
 constexpr double GeoLos = 1e200;
 
 
-// The clock second as a JulianDay, through the date text form.
-timecal::JulianDay julian_day_of(std::int64_t seconds) {
-    std::tm f = platform::utc_fields(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d%s%04d %02d%02d%02d", f.tm_mday, data::MonthNames[f.tm_mon],
-                  f.tm_year + 1900, f.tm_hour, f.tm_min, f.tm_sec);
-    timecal::JulianDay jd = 0.0;
-    std::int16_t status = 1;
-    data::text_to_julian(text, jd, status, 1);
-    return jd;
-}
-
 void show_clocks(screen::StatusPanel& panel, std::int64_t seconds) {
     show_clock_lines(seconds);
-    panel.whole_second_time = julian_day_of(seconds);
+    panel.whole_second_time = timecal::julian_day_at(seconds);
 }
 
 // Finds the pass a slot counts down, quietly.

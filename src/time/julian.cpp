@@ -10,6 +10,7 @@
 
 #include "data/date_text.h"
 #include "data/number_text.h"
+#include "time/calendar.h"
 
 namespace timecal {
 
@@ -95,7 +96,7 @@ JulianDay julian_day_at(std::int64_t seconds) {
     std::snprintf(line, sizeof line, "%02d%s%04d %02d%02d%02d", f.tm_mday, data::MonthNames[month], f.tm_year + 1900,
                   f.tm_hour, f.tm_min, f.tm_sec);
     // A clock past the year 9999 does not fit the text form; count days directly then.
-    JulianDay jd = static_cast<double>(seconds) / 86400.0 + 2440587.5;
+    JulianDay jd = julian_from_unix(static_cast<double>(seconds));
     std::int16_t status = 1;
     data::text_to_julian(line, jd, status, 1);
     return jd;

@@ -17,6 +17,7 @@ platform          -
 data              -
 time              data
 orbit             data time
+cli               platform data time orbit
 radio             platform data time orbit
 pictures          data time orbit radio
 station           platform data time orbit radio
@@ -27,25 +28,31 @@ realtime          platform data time orbit radio screen pictures
 maps              platform data time orbit radio screen
 editors           platform data time orbit screen
 serial            platform data time orbit screen
-shell             platform data time orbit radio net screen reports realtime maps editors serial pictures
+shell             platform data time orbit cli radio net screen reports realtime maps editors serial pictures
 '
 
 # tool            may include from
 tool_edges='
-kormelin-data     platform data time orbit net
-kormelin-report   platform data time orbit radio screen reports pictures
-kormelin-rotor    platform data time orbit radio screen
+kormelin-data     platform data time orbit cli net
+kormelin-report   platform data time orbit cli radio screen reports pictures
+kormelin-rotor    platform data time orbit cli radio screen
 kormelin-station  platform data time orbit radio station
 mapview           platform data time orbit screen maps mapgen
 mkmaps            mapgen
 '
+
+# Headers every folder may include: the calendar (time/calendar.h) is
+# header only, on std::chrono, and includes nothing of ours, so that the
+# data readers and the clock share it with the time layer.
+leaf_headers='time/calendar\.h'
 
 # Prints the #include "folder/..." lines of the given files whose folder is
 # not in the allowed list.
 bad_includes() {
     local allowed=$1; shift
     grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' "$@" |
-        grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" || true
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($allowed)/" |
+        grep -vE "#[[:space:]]*include[[:space:]]*\"($leaf_headers)\"" || true
 }
 
 while read -r folder uses; do
@@ -62,6 +69,14 @@ while read -r folder uses; do
         failed=1
     fi
 done <<< "$allowed_edges"
+
+# A header every folder may include includes nothing of ours.
+for header in ${leaf_headers//\\/}; do
+    if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/$header" 2>/dev/null; then
+        echo "src/$header is included below its layer and may include nothing of ours"
+        failed=1
+    fi
+done
 
 # A folder under src/ that the table does not know is a layer nobody drew.
 for dir in "$src"/*/; do

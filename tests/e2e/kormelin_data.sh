@@ -46,6 +46,13 @@ printf 'latitude = north\n' > bad.txt
 "$tool" station bad.txt badqth 2>err && fail "bad latitude accepted"
 grep -q "latitude needs a number" err || fail "bad latitude message"
 [ ! -e badqth ] || fail "bad station wrote a file"
+# A number is decimal and finite: no hexadecimal, infinity or comma.
+for value in 0x1p4 inf 51,48 '0x20'; do
+  printf 'latitude = %s\n' "$value" > badnum.txt
+  "$tool" station badnum.txt badqth 2>err && fail "latitude $value accepted"
+  grep -q "latitude needs a number" err || fail "latitude $value message: $(cat err)"
+  [ ! -e badqth ] || fail "latitude $value wrote a file"
+done
 printf 'call = X\nfrobnicate = 1\n' > bad2.txt
 "$tool" station bad2.txt badqth 2>err && fail "unknown field accepted"
 grep -q "unknown field frobnicate" err || fail "unknown field message"

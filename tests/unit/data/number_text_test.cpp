@@ -86,3 +86,29 @@ TEST(LineWriter, WritesAnEmbeddedNulAsPrintfsCharDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one reader of a number typed by a person or sent by a peer.
+TEST(ReadFinite, TakesWholeDecimalNumbersOnly) {
+    struct Case {
+        const char* text;
+        bool taken;
+        double value;
+    };
+    const Case cases[] = {
+        {"51.48", true, 51.48},  {"-0.5", true, -0.5},   {"+3", true, 3.0},       {"1e-4", true, 1e-4},
+        {"120", true, 120.0},    {".5", true, 0.5},      {"", false, 0},          {"+", false, 0},
+        {"-", false, 0},         {"++1", false, 0},      {"+-1", false, 0},       {"-+1", false, 0},
+        {" 1", false, 0},        {"1 ", false, 0},       {"0x1p4", false, 0},     {"0x10", false, 0},
+        {"inf", false, 0},       {"-inf", false, 0},     {"nan", false, 0},       {"1e999", false, 0},
+        {"51,48", false, 0},     {"12abc", false, 0},    {"1.2.3", false, 0},
+    };
+    for (const Case& c : cases) {
+        double value = 42.0;
+        EXPECT_EQ(data::read_finite(c.text, value), c.taken) << "[" << c.text << "]";
+        EXPECT_EQ(value, c.taken ? c.value : 42.0) << "[" << c.text << "]";
+    }
+}
+
+}  // namespace
