@@ -6,7 +6,8 @@
 //
 //   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
 //                   --epoch 'DDMMMYYYY hhmmss' [--step MINUTES] (--lines N | --days D)
-//                   [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]
+//                   [--jobs N] [--engine classic|sgp4] [--format text|csv|json]
+//                   [-k kepfile] [-q qthfile] [-c cityfile]
 //   kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]
 //                   | groupgrid [--group LETTER] [--city C], with --epoch, --lines or --days
 //                   and the file options as above
@@ -25,6 +26,7 @@
 #include "data/date_text.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
+#include "reports/row_output.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
 #include "platform/printable.h"
@@ -41,7 +43,8 @@ constexpr const char* Usage =
     "       kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S\n"
     "                       | grid --sat S [--city C] | groupgrid [--group LETTER] [--city C]\n"
     "                       with --epoch, --lines or --days, --engine and the file options as above\n"
-    "       --engine: the orbit engine (default: KORMELIN_ENGINE, else classic)\n";
+    "       --engine: the orbit engine (default: KORMELIN_ENGINE, else classic)\n"
+    "       --format text|csv|json: the classic lines (default), CSV rows under a header, or JSON Lines\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "kormelin-report: %s\n%s", platform::printable(message).c_str(), Usage);
@@ -68,6 +71,13 @@ bool set_file_name(char (&field)[data::FileNameSize], const std::string& name) {
     if (name.empty() || name.size() >= data::FileNameSize) return false;
     data::set_field(field, name.c_str());
     return true;
+}
+
+// --format as every subcommand reads it; false with the reason in error.
+bool parse_format(const std::string& text, reports::RowFormat& format, std::string& error) {
+    if (text.empty() || reports::row_format_named(text, format)) return true;
+    error = "--format needs text, csv or json";
+    return false;
 }
 
 // --lines, --days and --epoch as every subcommand reads them; false with
@@ -174,7 +184,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     request.report = report;
     const bool mutual = report == reports::WindowReport::Mutual;
     const bool group_grid = report == reports::WindowReport::GroupGrid;
-    std::string sat, city, partner, group, epoch, lines, days, engine_option;
+    std::string sat, city, partner, group, epoch, lines, days, engine_option, format;
     for (int i = 2; i < argc; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return usage_error(opt + " needs a value");
@@ -187,6 +197,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
         else if (opt == "--lines") lines = value;
         else if (opt == "--days") days = value;
         else if (opt == "--engine") engine_option = value;
+        else if (opt == "--format") format = value;
         else if (opt == "-k" || opt == "-q" || opt == "-c") {
             char(&field)[data::FileNameSize] =
                 opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
@@ -202,6 +213,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
     if (lines.empty() == days.empty()) return usage_error("give either --lines or --days");
 
     std::string error;
+    if (!parse_format(format, request.format, error)) return usage_error(error);
     if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
     if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
     if (!parse_epoch(epoch, request.epoch, error)) return usage_error(error);
@@ -260,7 +272,7 @@ int main(int argc, char** argv) {
         return 0;
     } else return usage_error("unknown report " + kind);
 
-    std::string sat, group, city, epoch, step, lines, days, jobs, engine_option;
+    std::string sat, group, city, epoch, step, lines, days, jobs, engine_option, format;
     for (int i = 2; i < argc; ++i) {
         const std::string opt = argv[i];
         if (i + 1 >= argc) return usage_error(opt + " needs a value");
@@ -274,6 +286,7 @@ int main(int argc, char** argv) {
         else if (opt == "--lines") lines = value;
         else if (opt == "--days") days = value;
         else if (opt == "--engine") engine_option = value;
+        else if (opt == "--format") format = value;
         else if (opt == "-k" || opt == "-q" || opt == "-c") {
             char(&field)[data::FileNameSize] =
                 opt == "-k" ? data::SatFileName : (opt == "-q" ? data::QthFileName : data::CityFileName);
@@ -291,6 +304,7 @@ int main(int argc, char** argv) {
         return usage_error("visual observation is always from the station; --city does not apply");
 
     std::string error;
+    if (!parse_format(format, request.format, error)) return usage_error(error);
     if (!lines.empty() && !parse_lines(lines, request.lines, error)) return usage_error(error);
     if (!days.empty() && !parse_days(days, request.days, error)) return usage_error(error);
     double number = 0.0;
