@@ -139,8 +139,7 @@ int run_equator_crossing(ReportRun& run, const data::SatRecord& rec, timecal::Ju
         if (!batch_allows(run, event)) break;
         if (writes_rows(run)) output_row(run, crossing_row(row, rec));
         show_report_line(run);
-        output_piece(run, run.line);
-        output_line_end(run);
+        output_line(run, run.line);
         batch_count_line(run);
         ++run.screen.line;
         page_ends_output(run, EqxApogeeCode, name.text);

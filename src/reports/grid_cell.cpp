@@ -101,8 +101,7 @@ bool grid_row(ReportRun& run, GridSatellite& g, timecal::JulianDay day_start, bo
     }
     // The screen shows the cells as they come; the files take the row whole
     // (neither printer nor dump file has a grid: the batch stream alone).
-    output_piece(run, line);
-    output_line_end(run);
+    output_line(run, line);
     if (writes_rows(run)) output_row(run, grid_row_value(g.rec, day_start, std::string(line + GridLabelWidth, GridSlots)));
     return true;
 }

@@ -222,8 +222,7 @@ void date_text(timecal::JulianDay t, char (&text)[20]) {
 
 void write_window_line(ReportRun& run, const char* name) {
     show_report_line(run);
-    output_piece(run, run.line);
-    output_line_end(run);
+    output_line(run, run.line);
     ++run.screen.line;
     if (run.screen.line > DataBottom && run.state != screen::RunScroll) prompt_in_full_window(run);
     page_ends_output(run, MutualWindowCode, name);

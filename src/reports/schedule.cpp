@@ -27,8 +27,7 @@ void compose_schedule_line(ReportRun& run, const SchedulePass& pass) {
     static_assert(ScheduleLineSize <= ReportLineSize);
     data::LineWriter line(run.line, ScheduleLineSize);
     write_schedule_line(line, pass);
-    output_piece(run, run.line);
-    output_line_end(run);
+    output_line(run, run.line);
 }
 
 void compose_schedule_line(const SchedulePass& pass) { compose_schedule_line(ScreenRun, pass); }

@@ -145,8 +145,7 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
 int menu_code_of(int visual) { return visual == 0 ? TrackCode : VisualCode; }
 
 void write_line_to_destinations(ReportRun& run, const char* name, int visual) {
-    output_piece(run, run.line);
-    output_line_end(run);
+    output_line(run, run.line);
     page_ends_output(run, menu_code_of(visual), name);
     batch_count_line(run);
 }
@@ -470,8 +469,7 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
             if ((visual == 0 || visible_line) && batch_allows(run, line_time)) {
                 visible_line = false;
                 show_at_line(run, EndOfPassScreen);
-                output_piece(run, EndOfPassFile);
-                output_line_end(run);
+                output_line(run, EndOfPassFile);
                 page_ends_output(run, menu_code_of(visual), name);
                 batch_count_line(run);
                 ++run.screen.line;

@@ -391,7 +391,30 @@ void BatchSink::write(ReportRun& run, const char* bytes, std::size_t size) {
     report_problem(run, message.c_str());
 }
 
-void BatchSink::line_end(ReportRun& run) { text(run, "\n"); }
+void BatchSink::line_end(ReportRun& run) {
+    if (format == RowFormat::Text) write(run, "\n", 1);
+}
+
+// The line and its end in one write; a line of the report's own printable
+// ASCII is written as it is, without a copy on the heap.
+void BatchSink::line(ReportRun& run, const char* text) {
+    if (format != RowFormat::Text || stream == nullptr || !on) return;
+    char plain[ReportLineSize + 1];
+    std::size_t n = 0;
+    for (; text[n] != 0 && n < ReportLineSize; ++n) {
+        const char c = text[n];
+        if (c < ' ' || c > '~' || c == '\\') break;
+        plain[n] = c;
+    }
+    if (text[n] == 0) {
+        plain[n] = '\n';
+        write(run, plain, n + 1);
+        return;
+    }
+    std::string bytes = platform::printable_lines(text);
+    bytes += '\n';
+    write(run, bytes.data(), bytes.size());
+}
 
 void PrinterSink::text(ReportRun&, const char* text) {
     if (on) platform::printer_write(text);
@@ -570,8 +593,13 @@ void output_line_end(ReportRun& run) {
     for (LineOutput* out : run.line_outputs()) out->line_end(run);
 }
 
+void output_line(ReportRun& run, const char* text) {
+    for (LineOutput* out : run.line_outputs()) out->line(run, text);
+}
+
+// The printer is the one output with pages.
 void page_ends_output(ReportRun& run, int menu_code, const char* sat_name) {
-    for (LineOutput* out : run.line_outputs()) out->page_end(run, menu_code, sat_name);
+    run.printer.page_end(run, menu_code, sat_name);
 }
 
 namespace {

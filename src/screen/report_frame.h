@@ -61,6 +61,8 @@ void show_at_line(const ReportRun& run, const char* text);
 // stream when on; the line end "\n\r" / "\n" (printer line count + 1).
 void output_piece(ReportRun& run, const char* text);
 void output_line_end(ReportRun& run);
+// A whole line and its end to each of them.
+void output_line(ReportRun& run, const char* text);
 // After a report line: every output's new page when its page is full (the
 // printer's page title from the report's titles, showing sat_name).
 void page_ends_output(ReportRun& run, int menu_code, const char* sat_name);

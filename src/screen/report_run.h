@@ -34,17 +34,17 @@ struct CityWindows {
 struct ReportRun;
 
 // What a line output does with the pieces of a report line, each one
-// itself deciding whether it is on: output_piece and output_line_end hand
-// every piece to every output, and page_ends_output asks each whether its
-// page is full.
+// itself deciding whether it is on: output_piece, output_line_end and
+// output_line hand every piece to every output.
 class LineOutput {
 public:
     virtual void text(ReportRun& run, const char* text) = 0;
     virtual void line_end(ReportRun& run) = 0;
-    // After a line: a new page with the report's page title when the page
-    // is full (sat_name: the name the title shows).
-    virtual void page_end(ReportRun&, int /*menu_code*/, const char* /*sat_name*/) {}
-
+    // A whole line and its line end.
+    virtual void line(ReportRun& run, const char* text) {
+        this->text(run, text);
+        line_end(run);
+    }
 protected:
     LineOutput() = default;
     LineOutput(const LineOutput&) = default;
@@ -68,7 +68,9 @@ struct PrinterSink final : LineOutput {
     std::uint8_t line_count = 3;
     void text(ReportRun& run, const char* text) override;
     void line_end(ReportRun& run) override;
-    void page_end(ReportRun& run, int menu_code, const char* sat_name) override;
+    // After a line: a new page with the report's page title when the page
+    // is full (sat_name: the name the title shows).
+    void page_end(ReportRun& run, int menu_code, const char* sat_name);
 };
 
 struct DumpSink final : LineOutput {
@@ -99,6 +101,7 @@ struct BatchSink final : LineOutput {
     std::string* problems = nullptr;
     void text(ReportRun& run, const char* text) override;
     void line_end(ReportRun& run) override;
+    void line(ReportRun& run, const char* text) override;
     // Bytes as they are, in any format; a failed write ends the run.
     void write(ReportRun& run, const char* bytes, std::size_t size);
 };
