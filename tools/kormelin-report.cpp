@@ -6,7 +6,8 @@
 //
 //   kormelin-report schedule|track|visual (--sat SATS | --group LETTER) [--city NUMBER|NAME]
 //                   --epoch TIME [--step MINUTES] (--lines N | --days D)
-//                   [--jobs N] [--engine classic|sgp4] [-k kepfile] [-q qthfile] [-c cityfile]
+//                   [--jobs N] [--engine classic|sgp4] [--format text|csv|json]
+//                   [-k kepfile] [-q qthfile] [-c cityfile]
 //   kormelin-report mutual --sat S [--city C] --partner C2 | eqx --sat S | grid --sat S [--city C]
 //                   | groupgrid [--group LETTER] [--city C], with --epoch, --lines or --days
 //                   and the file options as above
@@ -27,6 +28,7 @@
 #include "data/number_text.h"
 #include "reports/batch.h"
 #include "reports/batch_windows.h"
+#include "reports/row_output.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
 #include "platform/printable.h"
@@ -45,6 +47,13 @@ void warn_if_old(int slot, double start) {
     if (age > data::StaleElementDays)
         std::fprintf(stderr, "kormelin-report: warning: the elements of %s are %.0f days older than the report's start\n",
                      platform::printable(data::field_string(r.name).substr(0, 15)).c_str(), age);
+}
+
+// --format as every subcommand reads it; false with the reason in error.
+bool parse_format(const std::string& text, reports::RowFormat& format, std::string& error) {
+    if (text.empty() || reports::row_format_named(text, format)) return true;
+    error = "--format needs text, csv or json";
+    return false;
 }
 
 // --lines, --days and --epoch as every subcommand reads them; false with
@@ -129,7 +138,7 @@ bool start_engine(orbit::Engine engine) {
 // What the command line gave; an empty text was not given.
 struct ReportOptions {
     cli::SharedOptions shared;
-    std::string sat, group, city, partner, step, lines, days, jobs;
+    std::string sat, group, city, partner, step, lines, days, jobs, format;
 };
 
 // The subcommand that runs: usage errors name it.
@@ -165,6 +174,7 @@ int window_report_main(reports::WindowReport report, const ReportOptions& o) {
     if (o.lines.empty() == o.days.empty()) return usage_error("give either --lines or --days");
 
     std::string error;
+    if (!parse_format(o.format, request.format, error)) return usage_error(error);
     if (!o.lines.empty() && !parse_lines(o.lines, request.lines, error)) return usage_error(error);
     if (!o.days.empty() && !parse_days(o.days, request.days, error)) return usage_error(error);
     if (!parse_epoch(o.shared.epoch, request.epoch, error)) return usage_error(error);
@@ -220,6 +230,7 @@ int batch_report_main(reports::BatchReport report, const ReportOptions& o) {
     if (o.lines.empty() == o.days.empty()) return usage_error("give either --lines or --days");
 
     std::string error;
+    if (!parse_format(o.format, request.format, error)) return usage_error(error);
     if (!o.lines.empty() && !parse_lines(o.lines, request.lines, error)) return usage_error(error);
     if (!o.days.empty() && !parse_days(o.days, request.days, error)) return usage_error(error);
     double number = 0.0;
@@ -291,6 +302,8 @@ CLI::App* add_report(CLI::App& app, const char* name, const char* what, unsigned
     if (takes & Step) sub->add_option("--step", o.step, "minutes between the track's lines")->type_name("MINUTES");
     sub->add_option("--lines", o.lines, "stop after this many lines")->type_name("N");
     sub->add_option("--days", o.days, "stop after this many days")->type_name("D");
+    sub->add_option("--format", o.format, "text (the classic lines, default), csv (rows under a header) or json (JSON Lines)")
+        ->type_name("text|csv|json");
     if (takes & Jobs) sub->add_option("--jobs", o.jobs, "reports computed at once (default: the processors)")->type_name("N");
     cli::add_shared_options(*sub, o.shared, cli::DataFiles | cli::Engine | cli::Epoch, "the report's start (required)");
     return sub;

@@ -88,10 +88,10 @@ void flash_cross(const MultiMap& s) {
 
 // The visit: about three seconds, the cross flashing, keys answered at once.
 void dwell(MultiMap& s) {
-    while (s.shown + DwellSeconds > s.t && reports::SubfunctionKey == 0) {
+    while (s.shown + DwellSeconds > s.t && reports::ScreenRun.screen.subfunction_key == 0) {
         wait_with_keys(FlashOnHundredths);
         s.t = screen::displayed_instant(s.time_offset);
-        if (reports::SubfunctionKey != 0) break;
+        if (reports::ScreenRun.screen.subfunction_key != 0) break;
         flash_cross(s);
         if (platform::key_waiting()) reports::read_report_key();
         s.t = screen::displayed_instant(s.time_offset);
@@ -172,11 +172,11 @@ void step(MultiMap& s, int k) {
     orbit::mode_letter(m, orbit::orbit_phase(m), rec, s.mode[static_cast<std::size_t>(k)], warning);
     show_satellite_text(s, m, rec, k, warning);
     dwell(s);
-    if (reports::SubfunctionKey == ' ') {
-        reports::SubfunctionKey = 0;
+    if (reports::ScreenRun.screen.subfunction_key == ' ') {
+        reports::ScreenRun.screen.subfunction_key = 0;
         pause_on_satellite(s);
     }
-    reports::SubfunctionKey = 0;
+    reports::ScreenRun.screen.subfunction_key = 0;
 }
 
 bool group_has_satellite() {
@@ -273,8 +273,8 @@ void multi_satellite_map(screen::Session& session) {
     screen::AttitudeVector = {};
     screen::RunState = screen::RunGoing;
     screen::SearchDirection = 1;
-    reports::ScreenLineCount = 1;
-    reports::SubfunctionKey = 0;
+    reports::ScreenRun.screen.line = 1;
+    reports::ScreenRun.screen.subfunction_key = 0;
     const std::tm year = platform::utc_fields(s.t);
     for (orbit::Model& m : s.models)
         orbit::set_observer(m, data::Qth.latitude, data::Qth.longitude, data::Qth.height,

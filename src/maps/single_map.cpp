@@ -526,8 +526,8 @@ void toggle_trace(SingleMap& s) {
 }
 
 void act_on_key(SingleMap& s) {
-    const int key = reports::SubfunctionKey;
-    reports::SubfunctionKey = 0;
+    const int key = reports::ScreenRun.screen.subfunction_key;
+    reports::ScreenRun.screen.subfunction_key = 0;
     s.message.clear();
     switch (key) {
         case 'z': toggle_zoom(s); break;
@@ -651,8 +651,8 @@ bool update(SingleMap& s, bool advance) {
     }
     if (platform::key_waiting()) reports::read_report_key();
     serve_links(s);
-    if (reports::SubfunctionKey != 0) {
-        if (reports::SubfunctionKey != ' ' && reports::SubfunctionKey != QuitCode) s.pass.window.los = 0.0;
+    if (const int key = reports::ScreenRun.screen.subfunction_key; key != 0) {
+        if (key != ' ' && key != QuitCode) s.pass.window.los = 0.0;
         act_on_key(s);
         s.key_acted = true;
     }
@@ -716,7 +716,7 @@ void single_satellite_map() {
     s.saved_offset = s.time_offset;
     reset_run(s);
     s.pass.window = {orbit::PassSearchFromNow, -99.0};
-    reports::ScreenLineCount = 1;
+    reports::ScreenRun.screen.line = 1;
     screen::SearchDirection = 1;
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
@@ -726,7 +726,7 @@ void single_satellite_map() {
         report_map_problem(s.problem);
         return;
     }
-    reports::SubfunctionKey = 0;
+    reports::ScreenRun.screen.subfunction_key = 0;
     screen::RunState = screen::RunGoing;
     bool advance = true;
     while (true) {

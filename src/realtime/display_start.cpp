@@ -14,7 +14,7 @@ void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_te
     windows.fill(PassWindow{});
     mode_letter = ' ';
     screen::RunState = screen::RunGoing;
-    reports::ScreenLineCount = 1;
+    reports::ScreenRun.screen.line = 1;
     screen::ModelStep = 0.0;
     offset = 0;
     timecal::JulianDay epoch = 0.0;

@@ -19,7 +19,7 @@ bool wait_for_update(const std::function<bool()>& due) {
 
 orbit::SearchControl display_search_control() {
     orbit::SearchControl c = screen::search_control();
-    c.key_waiting = [] { return reports::SubfunctionKey == 0 && platform::key_waiting(); };
+    c.key_waiting = [] { return reports::ScreenRun.screen.subfunction_key == 0 && platform::key_waiting(); };
     return c;
 }
 

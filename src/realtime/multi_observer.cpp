@@ -25,8 +25,6 @@
 namespace realtime {
 namespace {
 
-using reports::ScreenLineCount;
-using reports::SubfunctionKey;
 using screen::RunState;
 
 constexpr int RefreshInterval = 1;  // seconds of the displayed clock
@@ -61,7 +59,7 @@ void draw_fixed_layout(const ObserverDisplay& d) {
     platform::recolor(3, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
     platform::put_text_at(25, 40, "Subfunction(d,q)");
     platform::set_cursor(4, 1);
-    ScreenLineCount = 3;
+    reports::ScreenRun.screen.line = 3;
 }
 
 void draw_clock_lines(std::int64_t t) {
@@ -90,7 +88,7 @@ void draw_lines(ObserverDisplay& d) {
 }
 
 void refresh(ObserverDisplay& d) {
-    if (ScreenLineCount == 1) draw_fixed_layout(d);
+    if (reports::ScreenRun.screen.line == 1) draw_fixed_layout(d);
     d.t = displayed_now(d.realtime.TimeOffset);
     draw_clock_lines(d.t);
     orbit::Model& m = d.model;
@@ -109,7 +107,7 @@ void wait_for_next_second(std::int64_t offset, std::int64_t refresh_start) {
     const auto due = [offset, refresh_start] { return displayed_now(offset) - refresh_start >= RefreshInterval; };
     while (!wait_for_update(due) && RunState != screen::RunStop) {
         reports::read_report_key();
-        if (SubfunctionKey != 0 || RunState == screen::RunStop) return;
+        if (reports::ScreenRun.screen.subfunction_key != 0 || RunState == screen::RunStop) return;
     }
 }
 
@@ -142,7 +140,7 @@ void multi_observer(screen::Session& session) {
     while (RunState != screen::RunStop) {
         refresh(d);
         wait_for_next_second(d.realtime.TimeOffset, d.t);
-        if (SubfunctionKey != 0) act_on_subfunction_key(nullptr);
+        if (reports::ScreenRun.screen.subfunction_key != 0) act_on_subfunction_key(nullptr);
     }
     platform::set_text_color(7);
 }

@@ -32,8 +32,6 @@
 namespace realtime {
 namespace {
 
-using reports::ScreenLineCount;
-using reports::SubfunctionKey;
 using screen::RunState;
 
 // One member of the group: its own model (observer, attitude and elements
@@ -86,7 +84,7 @@ void draw_fixed_layout() {
     platform::recolor(2, 1, platform::ScreenCols, platform::make_attr(0, 7, false));
     platform::put_text_at(3, 1, "QRX! Searching for AOS and LOS times ALL birds");
     platform::put_text_at(25, 39, "Subfunctions(a,q)");
-    ScreenLineCount = 3;
+    reports::ScreenRun.screen.line = 3;
 }
 
 void draw_clock_lines(std::int64_t t) {
@@ -188,7 +186,7 @@ void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row)
 
 void refresh(MultiDisplay& d) {
     d.last_refresh_ms = clock_milliseconds();
-    if (ScreenLineCount == 1) draw_fixed_layout();
+    if (reports::ScreenRun.screen.line == 1) draw_fixed_layout();
     d.t = displayed_now(d.realtime.TimeOffset);
     draw_clock_lines(d.t);
     screen::ModelTime = julian_day_of(d.t);
@@ -227,7 +225,7 @@ void multi_satellite(screen::Session& session) {
         // The values change with the displayed second; the screen is
         // refreshed at the front-end's pace, and a key ends the wait.
         wait_for_update([&d] { return clock_milliseconds() - d.last_refresh_ms >= FastRefreshMilliseconds; });
-        if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
+        if (reports::ScreenRun.screen.subfunction_key == 0 && platform::key_waiting()) reports::read_report_key();
         const LinkStops stops = poll_links(d.links);
         if (stops.rotor && d.rotor.mode != RotorOff) {
             d.rotor.mode = RotorOff;
@@ -237,18 +235,18 @@ void multi_satellite(screen::Session& session) {
             d.tuned = -1;
             platform::put_text_at(25, 75, " ");
         }
-        if (SubfunctionKey == 'T') {
-            SubfunctionKey = 0;
+        if (reports::ScreenRun.screen.subfunction_key == 'T') {
+            reports::ScreenRun.screen.subfunction_key = 0;
             switch_tuning(d);
         }
-        if (SubfunctionKey == 'n') {
+        if (reports::ScreenRun.screen.subfunction_key == 'n') {
             // The displayed instant back on the clock, for the rotor and radio.
-            SubfunctionKey = 0;
+            reports::ScreenRun.screen.subfunction_key = 0;
             d.realtime.TimeOffset = 0;
             d.last_refresh_ms = 0;
         }
         show_offset_notice(d.links, d.rotor.mode != RotorOff || d.tuned >= 0, d.realtime.TimeOffset);
-        if (SubfunctionKey != 0) act_on_subfunction_key(&d.rotor);
+        if (reports::ScreenRun.screen.subfunction_key != 0) act_on_subfunction_key(&d.rotor);
         d.rotor_taken = false;
         d.tuning_taken = false;
     }

@@ -37,8 +37,6 @@ namespace {
 
 using screen::ModelTime;
 using screen::SatState;
-using reports::ScreenLineCount;
-using reports::SubfunctionKey;
 using screen::RunState;
 
 constexpr int NextPassRow = 12;
@@ -85,7 +83,7 @@ void draw_fixed_layout(const SingleDisplay& d) {
     platform::full_window();
     platform::set_text_color(7);
     platform::clear_screen();
-    ScreenLineCount = 3;
+    reports::ScreenRun.screen.line = 3;
     const data::QthRecord& q = data::Qth;
     platform::put_text_at(1, 61, "Time step: ");
     platform::put_text_at(2, 12, "Latitude Longitude  Altitude     Esize    SSE ang   Mode  Ph  PA");
@@ -310,8 +308,8 @@ void reload(SingleDisplay& d) {
     d.rec = data::SatTable[static_cast<std::size_t>(screen::SatIndex)];
     orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
-    SubfunctionKey = 0;
-    ScreenLineCount = 1;
+    reports::ScreenRun.screen.subfunction_key = 0;
+    reports::ScreenRun.screen.line = 1;
     RunState = screen::RunGoing;
     reset_window(d.window);
     d.sky.forget_pass();
@@ -321,10 +319,10 @@ void reload(SingleDisplay& d) {
     end_logging(d.session);
 }
 
-// Acts on SubfunctionKey; false when the display is to end at once.
+// Acts on reports::ScreenRun.screen.subfunction_key; false when the display is to end at once.
 bool act_on_key(SingleDisplay& d) {
-    const int code = SubfunctionKey;
-    SubfunctionKey = 0;
+    const int code = reports::ScreenRun.screen.subfunction_key;
+    reports::ScreenRun.screen.subfunction_key = 0;
     bool reload_now = RunState == screen::RunOtherSatellite;
     // What asks on the text screen shows it first.
     if (d.sky.on() && (code == 'S' || code == 'd' || code == 'G')) d.sky.leave();
@@ -389,9 +387,9 @@ bool start(SingleDisplay& d) {
     reset_window(d.window);
     screen::ModelStep = 0.0;
     screen::AttitudeVector = {};
-    SubfunctionKey = 0;
+    reports::ScreenRun.screen.subfunction_key = 0;
     RunState = screen::RunGoing;
-    ScreenLineCount = 1;
+    reports::ScreenRun.screen.line = 1;
     const std::int64_t clock = platform::clock_seconds();
     d.realtime.TimeOffset = offset_seconds(epoch, julian_day_of(clock));
     new_instant(d);
@@ -410,7 +408,7 @@ void single_satellite(screen::Session& session) {
     SingleDisplay d{session};
     if (!start(d)) return;
     while (RunState != screen::RunStop) {
-        if (ScreenLineCount == 1) draw_fixed_layout(d);
+        if (reports::ScreenRun.screen.line == 1) draw_fixed_layout(d);
         find_next_pass(d);
         if (RunState == screen::RunStop) break;
         const bool due = wait_for_update([&d] { return update_due(d); });
@@ -424,7 +422,7 @@ void single_satellite(screen::Session& session) {
             d.sky.draw(d.rec, d.t, SatState.azimuth, SatState.elevation,
                        {d.realtime.DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
         // A code left by a key read during the search is acted on first.
-        if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
+        if (reports::ScreenRun.screen.subfunction_key == 0 && platform::key_waiting()) reports::read_report_key();
         poll_display_links(d);
         if (due && d.realtime.DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
         if (due && d.links.tuning_on) {
@@ -432,7 +430,7 @@ void single_satellite(screen::Session& session) {
             draw_tuning(d);
         }
         show_offset_notice(d.links, d.realtime.DisplayFlags.rotor || d.links.tuning_on, d.realtime.TimeOffset);
-        if (SubfunctionKey != 0 && !act_on_key(d)) {
+        if (reports::ScreenRun.screen.subfunction_key != 0 && !act_on_key(d)) {
             d.sky.leave();
             d.links.rotor.stop();
             realtime::stop_tuning(d.links);

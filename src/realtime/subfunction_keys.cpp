@@ -56,8 +56,8 @@ void switch_rotor(GroupRotor& rotor) {
 }  // namespace
 
 void act_on_subfunction_key(GroupRotor* rotor) {
-    const int code = reports::SubfunctionKey;
-    reports::SubfunctionKey = 0;
+    const int code = reports::ScreenRun.screen.subfunction_key;
+    reports::ScreenRun.screen.subfunction_key = 0;
     switch (code) {
         case 'a':
             if (rotor != nullptr) switch_rotor(*rotor);

@@ -21,6 +21,7 @@
 #include "screen/rotor_entry.h"
 #include "reports/schedule.h"
 #include "reports/schedule_passes.h"
+#include "reports/row_output.h"
 #include "screen/report_state.h"
 #include "reports/track.h"
 #include "screen/run_state.h"
@@ -53,6 +54,21 @@ double earliest_margin(const data::SatRecord& rec) {
     const double bound = n > 0.0 ? std::max(orbit::SearchLimitDays, orbit::SearchLimitRevolutions / n)
                                  : orbit::SearchLimitDays;
     return bound + 1.0;
+}
+
+// A row of the report with the names of its fields.
+Row header_row(BatchReport report) {
+    const data::SatRecord none{};
+    switch (report) {
+        case BatchReport::Schedule: return schedule_row(SchedulePass{}, none);
+        case BatchReport::Track: return track_row(TrackRow{}, none);
+        case BatchReport::Visual: return visual_row(VisualRow{}, none);
+    }
+    return Row(none);
+}
+
+void write_csv_header(const BatchRequest& request, std::FILE* out) {
+    if (request.format == RowFormat::Csv) std::fputs(csv_header(header_row(request.report)).c_str(), out);
 }
 
 int report_code_of(BatchReport report) {
@@ -125,6 +141,7 @@ Block report_block(const BatchRequest& request, int sat_index) {
     ReportRun run;
     orbit::Model m = screen::home_model();
     start_batch_run(run, report_code_of(one.report), stream, one.epoch, one.lines, one.days, &rec);
+    run.batch.format = one.format;
     run.batch.problems = &b.problems;
     finish_batch_run(run, run_report(run, m, one, rec), one.days);
     std::fclose(stream);
@@ -135,10 +152,11 @@ Block report_block(const BatchRequest& request, int sat_index) {
 
 // Writes one satellite's block: its heading line, its lines, and its
 // problems on the error output. True when it has none.
-bool write_block(int slot, const Block& block, std::FILE* out) {
+// Rows name their satellite themselves: a block of rows has no heading line.
+bool write_block(int slot, const Block& block, RowFormat format, std::FILE* out) {
     const std::string name =
         platform::printable(data::trimmed_field_string(data::SatTable[static_cast<std::size_t>(slot)].name));
-    std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
+    if (format == RowFormat::Text) std::fprintf(out, "# %d %s\n", slot + 1, name.c_str());
     std::fputs(block.lines.c_str(), out);
     if (block.problems.empty()) return true;
     std::fflush(out);
@@ -174,6 +192,7 @@ bool usable_satellite_slot(int sat_index, bool refuse_geostationary, data::SatRe
 
 int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_indices, int jobs, std::FILE* out) {
     int rc = 0;
+    write_csv_header(request, out);
     // Each block is written as soon as its turn in slot order comes and then
     // dropped; no worker starts a satellite more than `threads` places ahead
     // of the turn, so no more than that many blocks are held at once.
@@ -212,7 +231,7 @@ int run_batch_reports(const BatchRequest& request, const std::vector<int>& sat_i
             b = std::move(blocks[turn]);
             blocks[turn] = Block{};
         }
-        if (!write_block(sat_indices[turn], b, out)) rc = 1;
+        if (!write_block(sat_indices[turn], b, request.format, out)) rc = 1;
         std::fflush(out);
         {
             std::lock_guard<std::mutex> held(lock);
@@ -258,6 +277,8 @@ int run_batch_report(const BatchRequest& request, std::FILE* out, std::string& e
     orbit::Model m = screen::home_model();
     // The reasons go to the error output as they come.
     start_batch_run(run, report_code_of(request.report), out, request.epoch, request.lines, request.days, &rec);
+    run.batch.format = request.format;
+    write_csv_header(request, out);
     const bool failed = finish_batch_run(run, run_report(run, m, request, rec), request.days);
     if (failed) error.clear();  // the reason is already on the error output
     return failed ? 1 : 0;

@@ -45,6 +45,7 @@ struct BatchRequest {
     double step_minutes = -1;  // track only; below 0: the default step
     long lines = -1;           // written lines, END OF PASS lines included; -1 no limit
     double days = -1;          // stop at the first event past epoch + days; below 0: BatchLinesMaxDays
+    RowFormat format = RowFormat::Text;  // CSV and JSON: rows, and no "#" line before a satellite's block
 };
 
 // Runs the report with the tables loaded. 0 done; 1 when refused (the

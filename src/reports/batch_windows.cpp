@@ -10,6 +10,7 @@
 #include "reports/grid_cell.h"
 #include "reports/multisat_grid.h"
 #include "reports/mutual_window.h"
+#include "reports/row_output.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
@@ -41,6 +42,18 @@ bool city_usable(int index) {
 // The satellite's record, or the reason it cannot be used.
 bool usable_satellite(const WindowRequest& request, data::SatRecord& rec, std::string& error) {
     return usable_satellite_slot(request.sat_index, request.report == WindowReport::Mutual, rec, error);
+}
+
+// A row of the report with the names of its fields.
+Row header_row(WindowReport report) {
+    const data::SatRecord none{};
+    switch (report) {
+        case WindowReport::Mutual: return window_row(MutualWindow{}, none);
+        case WindowReport::Equator: return crossing_row(CrossingRow{}, none);
+        case WindowReport::Grid:
+        case WindowReport::GroupGrid: return grid_row_value(none, 0.0, {});
+    }
+    return Row(none);
 }
 
 bool is_grid(const WindowRequest& request) {
@@ -89,6 +102,8 @@ int run_window_report(const WindowRequest& request, std::FILE* out, std::string&
     ReportRun report_run;
     start_batch_run(report_run, menu_code_of(request.report), out, request.epoch, request.lines, request.days,
                     request.report == WindowReport::GroupGrid ? nullptr : &rec);
+    report_run.batch.format = request.format;
+    if (request.format == RowFormat::Csv) std::fputs(csv_header(header_row(request.report)).c_str(), out);
     // A grid's days are whole days from the epoch's: the last one begins before this.
     if (is_grid(request) && request.days >= 0.0)
         report_run.batch.end_time = day_start_of(request.epoch) + std::ceil(request.days) - 0.5;

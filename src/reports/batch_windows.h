@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "screen/report_run.h"
+
 namespace reports {
 
 enum class WindowReport { Mutual, Equator, Grid, GroupGrid };
@@ -21,6 +23,7 @@ struct WindowRequest {
     double epoch = 0.0;      // JulianDay
     long lines = -1;         // lines to write; -1 no limit
     double days = -1;        // below 0 no limit; windows and events up to epoch + days, grid days
+    RowFormat format = RowFormat::Text;
 };
 
 // Which of these reports a subcommand names; false for another word.

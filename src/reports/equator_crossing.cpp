@@ -14,6 +14,7 @@
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
+#include "reports/row_output.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -37,7 +38,8 @@ void propagate_at(orbit::Model& m, const data::SatRecord& rec, timecal::JulianDa
 
 // The event line of the revolution after the perigee tp; the model left
 // past the event with the next perigee returned in tp.
-void event_line(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, double& tp, timecal::JulianDay& event) {
+CrossingRow event_line(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, double& tp,
+                       timecal::JulianDay& event) {
     const double period = 1.0 / m.elements.mean_motion;
     const bool apogee = rec.eccentricity > ApogeeEccentricity;
     if (apogee) event = tp + 0.5 * period;
@@ -47,28 +49,21 @@ void event_line(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, dou
     orbit::satellite_subpoint(m);
     const double increment =
         (std::cos(rec.inclination * DegreesToRadians) * m.elements.j2_rate + SiderealDegreesPerDay) * period;
-    char text[20];
-    std::int16_t st = 0;
-    timecal::julian_to_text(m.time, text, st, 0);
-    std::snprintf(run.line, ReportLineSize, "%s     %c      %5.1lf   %5.1lf     %5.1lf          %6.2lf        %6.2lf",
-                  text, apogee ? 'A' : 'E', m.state.subsat_longitude, m.state.subsat_latitude,
-                  m.elements.current_arg_perigee, increment, period * 1440.0);
+    CrossingRow row;
+    row.time = m.time;
+    row.apogee = apogee;
+    row.longitude = m.state.subsat_longitude;
+    row.latitude = m.state.subsat_latitude;
+    row.arg_perigee = m.elements.current_arg_perigee;
+    row.increment = increment;
+    row.period = period * 1440.0;
+    data::LineWriter line(run.line, ReportLineSize);
+    write_crossing_line(line, row);
     m.time = apogee ? m.time + AfterApogee * period : tp + AfterNode * period;
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
     tp = last_perigee(m);
-}
-
-void print_page_title(ReportRun& run, const data::SatRecord& rec) {
-    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
-    const SatName name(rec);
-    char line[64];
-    platform::printer_write("EQX/APOGEE FOR SATELLITE");
-    std::snprintf(line, sizeof line, " %s\n\r", name.text);
-    platform::printer_write(line);
-    platform::printer_write(" DATE    Time    Longitude   Latitude    ");
-    platform::printer_write("ARG. Per.     Increment       Period  \n\r");
-    run.printer.line_count = 3;
+    return row;
 }
 
 data::CityRecord station_observer() {
@@ -80,6 +75,30 @@ data::CityRecord station_observer() {
 }
 
 }  // namespace
+
+void write_crossing_line(data::LineWriter& line, const CrossingRow& row) {
+    char text[20];
+    std::int16_t st = 0;
+    timecal::julian_to_text(row.time, text, st, 0);
+    line.text(text).text("     ").put(row.apogee ? 'A' : 'E').text("      ").fixed(row.longitude, 5, 1);
+    line.text("   ").fixed(row.latitude, 5, 1).text("     ").fixed(row.arg_perigee, 5, 1);
+    line.text("          ").fixed(row.increment, 6, 2).text("        ").fixed(row.period, 6, 2);
+}
+
+std::string crossing_line_text(const CrossingRow& row) {
+    char text[ReportLineSize];
+    data::LineWriter line(text, sizeof text);
+    write_crossing_line(line, row);
+    return text;
+}
+
+Row crossing_row(const CrossingRow& r, const data::SatRecord& rec) {
+    Row row(rec);
+    row.time("time_utc", r.time).text("event", r.apogee ? "apogee" : "ascending_node");
+    row.number("longitude_west_deg", r.longitude).number("latitude_deg", r.latitude);
+    row.number("arg_perigee_deg", r.arg_perigee).number("increment_deg", r.increment).number("period_min", r.period);
+    return row;
+}
 
 double node_mean_anomaly(double arg_perigee, double eccentricity) {
     const double e = eccentricity;
@@ -110,7 +129,7 @@ int run_equator_crossing(ReportRun& run, const data::SatRecord& rec, timecal::Ju
         if (run.screen.line == 1) new_screen_page(run, name.text, m.time);
         const double previous = tp;
         timecal::JulianDay event = 0.0;
-        event_line(run, m, rec, tp, event);
+        const CrossingRow row = event_line(run, m, rec, tp, event);
         // Elements that are no orbit would give no event or no next
         // revolution: the loop must always move on.
         if (!std::isfinite(event) || !std::isfinite(tp) || !(tp > previous)) {
@@ -118,12 +137,12 @@ int run_equator_crossing(ReportRun& run, const data::SatRecord& rec, timecal::Ju
             break;
         }
         if (!batch_allows(run, event)) break;
+        if (writes_rows(run)) output_row(run, crossing_row(row, rec));
         show_report_line(run);
-        output_piece(run, run.line);
-        output_line_end(run);
+        output_line(run, run.line);
         batch_count_line(run);
         ++run.screen.line;
-        print_page_title(run, rec);
+        page_ends_output(run, EqxApogeeCode, name.text);
         if ((run.screen.line > DataBottom && state != screen::RunScroll) || state == screen::RunSingleStep)
             prompt_in_full_window(run);
         if ((run.screen.line > DataBottom && state == screen::RunScroll) || state == screen::RunSingleStep)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/tables.h"
 #include "orbit/elements.h"
@@ -10,6 +11,7 @@
 #include "orbit/propagation.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "reports/row_output.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -99,9 +101,15 @@ bool grid_row(ReportRun& run, GridSatellite& g, timecal::JulianDay day_start, bo
     }
     // The screen shows the cells as they come; the files take the row whole
     // (neither printer nor dump file has a grid: the batch stream alone).
-    output_piece(run, line);
-    output_line_end(run);
+    output_line(run, line);
+    if (writes_rows(run)) output_row(run, grid_row_value(g.rec, day_start, std::string(line + GridLabelWidth, GridSlots)));
     return true;
+}
+
+Row grid_row_value(const data::SatRecord& rec, timecal::JulianDay day_start, std::string cells) {
+    Row row(rec);
+    row.time("day_utc", day_start).text("cells", std::move(cells));
+    return row;
 }
 
 }  // namespace reports

@@ -4,6 +4,8 @@
 // the grid rows on the screen or, in batch runs, as text lines.
 #pragma once
 
+#include <string>
+
 #include "data/records.h"
 #include "orbit/state.h"
 #include "screen/default_model.h"
@@ -37,6 +39,11 @@ bool revolution_completed(const orbit::Model& m);
 // prepare_always the elements are prepared at the slot start, otherwise only
 // when a revolution was completed.
 char grid_cell(GridSatellite& g, timecal::JulianDay day_start, int slot, bool prepare_always);
+
+class Row;
+// A grid row for a script (reports/row_output.h): the satellite, the day and
+// its 72 cells.
+Row grid_row_value(const data::SatRecord& rec, timecal::JulianDay day_start, std::string cells);
 
 // One row at the run's screen line (and a line to its batch stream): the
 // 7-character label and the 72 cells. A key waiting between cells goes to

@@ -16,6 +16,7 @@
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "reports/report_model.h"
+#include "reports/row_output.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
 #include "screen/run_state.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr double LosFallback = 0.000173611;  // day, 15 s after AOS
 constexpr double NextSearchFraction = 0.01;  // of a period past a LOS
-constexpr char Heading[] = "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R";
 
 enum WindowSearch { WindowFound, WindowStopped, NoWindow };
 
@@ -220,27 +220,12 @@ void date_text(timecal::JulianDay t, char (&text)[20]) {
     timecal::julian_to_text(t, text, st, 0);
 }
 
-void print_page_title(ReportRun& run, const data::SatRecord& rec) {
-    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
-    const SatName name(rec);
-    char observer[17] = {}, partner[17] = {};
-    std::memcpy(observer, run.observer.name, 16);
-    std::memcpy(partner, run.partner.name, 16);
-    char line[128];
-    std::snprintf(line, sizeof line, "\fMUT. WINDOW SAT: %s FOR %s AND %s\n\r", name.text, observer, partner);
-    platform::printer_write(line);
-    platform::printer_write(Heading);
-    platform::printer_write("\n\r");
-    run.printer.line_count = 3;
-}
-
-void write_window_line(ReportRun& run, const data::SatRecord& rec) {
+void write_window_line(ReportRun& run, const char* name) {
     show_report_line(run);
-    output_piece(run, run.line);
-    output_line_end(run);
+    output_line(run, run.line);
     ++run.screen.line;
     if (run.screen.line > DataBottom && run.state != screen::RunScroll) prompt_in_full_window(run);
-    print_page_title(run, rec);
+    page_ends_output(run, MutualWindowCode, name);
     if ((run.screen.line > DataBottom && run.state == screen::RunScroll) || run.state == screen::RunSingleStep)
         scroll_data_window(run);
 }
@@ -274,15 +259,37 @@ bool select_window_satellite(data::SatRecord& rec) {
 
 }  // namespace
 
-void compose_window_line(ReportRun& run, const MutualWindow& w) {
+void write_window_line(data::LineWriter& line, const MutualWindow& w) {
     char s[20], e[20], sqa[20], rng[20];
     date_text(w.start, s);
     date_text(w.end, e);
     date_text(w.min_squint_time, sqa);
     date_text(w.min_range_time, rng);
-    std::snprintf(run.line, ReportLineSize, "%s   %s  %4.0lf %4.0lf%4.0lf  %s  %s %4.0lf %4.0lf    %3.0lf    %3.0lf",
-                  s, e + 8, (w.end - w.start) * 1440.0, w.ma0, w.ma1, sqa + 8, rng + 8, w.sq0, w.sq1, w.ph_s,
-                  w.ph_r);
+    line.text(s).text("   ").text(e + 8).text("  ").fixed((w.end - w.start) * 1440.0, 4, 0).put(' ');
+    line.fixed(w.ma0, 4, 0).fixed(w.ma1, 4, 0).text("  ").text(sqa + 8).text("  ").text(rng + 8).put(' ');
+    line.fixed(w.sq0, 4, 0).put(' ').fixed(w.sq1, 4, 0).text("    ").fixed(w.ph_s, 3, 0).text("    ").fixed(w.ph_r, 3, 0);
+}
+
+void compose_window_line(ReportRun& run, const MutualWindow& w) {
+    data::LineWriter line(run.line, ReportLineSize);
+    write_window_line(line, w);
+}
+
+std::string window_line_text(const MutualWindow& w) {
+    char text[ReportLineSize];
+    data::LineWriter line(text, sizeof text);
+    write_window_line(line, w);
+    return text;
+}
+
+Row window_row(const MutualWindow& w, const data::SatRecord& rec) {
+    Row row(rec);
+    row.time("aow_utc", w.start).time("low_utc", w.end).number("duration_min", (w.end - w.start) * 1440.0);
+    row.number("phase_aow_256", w.ma0).number("phase_low_256", w.ma1);
+    row.time("min_squint_utc", w.min_squint_time).time("min_range_utc", w.min_range_time);
+    row.number("squint_observer_deg", w.sq0).number("squint_partner_deg", w.sq1);
+    row.number("phase_min_squint_256", w.ph_s).number("phase_min_range_256", w.ph_r);
+    return row;
 }
 
 int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::JulianDay epoch, const char* epoch_text) {
@@ -310,7 +317,8 @@ int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::Julia
         evaluate_window(s, rec, w);
         reached = w.end;
         compose_window_line(run, w);
-        write_window_line(run, rec);
+        if (writes_rows(run)) output_row(run, window_row(w, rec));
+        write_window_line(run, name.text);
         batch_count_line(run);
     }
     if (run.screen.on) platform::full_window();

@@ -4,6 +4,9 @@
 // the smallest range sum.
 #pragma once
 
+#include <string>
+
+#include "data/number_text.h"
 #include "data/records.h"
 #include "screen/report_run.h"
 #include "time/julian.h"
@@ -35,5 +38,10 @@ int run_mutual_window(ReportRun& run, const data::SatRecord& rec, timecal::Julia
 
 // The line of a window in the run's line.
 void compose_window_line(ReportRun& run, const MutualWindow& w);
+void write_window_line(data::LineWriter& line, const MutualWindow& w);
+std::string window_line_text(const MutualWindow& w);
+class Row;
+// The window as a row for a script (reports/row_output.h).
+Row window_row(const MutualWindow& w, const data::SatRecord& rec);
 
 }  // namespace reports

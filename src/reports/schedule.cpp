@@ -16,22 +16,10 @@
 #include "screen/run_state.h"
 #include "data/tables.h"
 #include "screen/screen_model.h"
+#include "reports/row_output.h"
 
 namespace reports {
 namespace {
-
-void print_page_title(ReportRun& run, const data::SatRecord& rec) {
-    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
-    char name[17] = {};
-    std::memcpy(name, rec.name, 16);
-    char line[64];
-    platform::printer_write("\n\r\n\r\n\r\n\r\n\r");
-    std::snprintf(line, sizeof line, "SCHEDULE FOR SATELLITE %s\n\r", name);
-    platform::printer_write(line);
-    platform::printer_write("  DATE     AOS       MAX         LOS EPOCH");
-    platform::printer_write("       DX/EL        AZ    ORBIT   \n\r");
-    run.printer.line_count = 3;
-}
 
 }  // namespace
 
@@ -39,8 +27,7 @@ void compose_schedule_line(ReportRun& run, const SchedulePass& pass) {
     static_assert(ScheduleLineSize <= ReportLineSize);
     data::LineWriter line(run.line, ScheduleLineSize);
     write_schedule_line(line, pass);
-    output_piece(run, run.line);
-    output_line_end(run);
+    output_line(run, run.line);
 }
 
 void compose_schedule_line(const SchedulePass& pass) { compose_schedule_line(ScreenRun, pass); }
@@ -68,8 +55,9 @@ int run_schedule(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, co
             if (!batch_allows(run, pass.aos)) break;
             m.time = pass.los;
             compose_schedule_line(run, pass);
+            if (writes_rows(run)) output_row(run, schedule_row(pass, rec));
             show_report_line(run);
-            print_page_title(run, rec);
+            page_ends_output(run, ScheduleCode, name);
             batch_count_line(run);
         }
 

@@ -8,6 +8,7 @@
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
 #include "orbit/step_search.h"
+#include "reports/row_output.h"
 #include "screen/report_frame.h"
 #include "time/julian.h"
 
@@ -168,6 +169,18 @@ std::string schedule_line_text(const SchedulePass& pass) {
     data::LineWriter line(text, sizeof text);
     write_schedule_line(line, pass);
     return text;
+}
+
+Row schedule_row(const SchedulePass& pass, const data::SatRecord& rec) {
+    Row row(rec);
+    row.time("aos_utc", pass.aos).time("max_utc", pass.max).time("los_utc", pass.los);
+    // The figure of DX/EL: the elevation at MAX, or for an eccentric orbit a
+    // distance (km) of the earth seen from the satellite.
+    row.text("figure_kind", pass.marker == 2 ? "elevation" : (pass.marker == 1 ? "coverage" : "distance"));
+    if (pass.marker == 2) row.number("max_elevation_deg", pass.figure).missing("figure_km");
+    else row.missing("max_elevation_deg").number("figure_km", pass.figure);
+    row.number("azimuth_deg", pass.azimuth).number("orbit", pass.orbit);
+    return row;
 }
 
 }  // namespace reports

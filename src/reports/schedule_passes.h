@@ -48,4 +48,8 @@ constexpr std::size_t ScheduleLineSize = 160;
 void write_schedule_line(data::LineWriter& line, const SchedulePass& pass);
 std::string schedule_line_text(const SchedulePass& pass);
 
+class Row;
+// The pass as a row for a script (reports/row_output.h).
+Row schedule_row(const SchedulePass& pass, const data::SatRecord& rec);
+
 }  // namespace reports

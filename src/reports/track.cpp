@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "reports/row_output.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_state.h"
@@ -37,25 +38,6 @@ constexpr double LeavePassFraction = 0.05;  // of a period, past the pass just e
 constexpr double EndOfPassFraction = 0.025;
 
 enum PassStates : int { InsidePass = 0, LosLine = 1, AosLine = 2 };
-
-void print_page_title(ReportRun& run, const data::SatRecord& rec, int visual) {
-    if (!run.printer.on || run.printer.line_count <= data::Qth.linesPerPage) return;
-    char name[17] = {}, observer[17] = {};
-    std::memcpy(name, rec.name, 16);
-    std::memcpy(observer, run.observer.name, 16);
-    char line[96];
-    if (visual == 0) {
-        std::snprintf(line, sizeof line, "\fTRACKING SATELLITE %s FOR %s\n\r", name, observer);
-        platform::printer_write(line);
-        platform::printer_write(" DATE    Time    Az/El   Lng/Lat   Range/");
-        platform::printer_write("Ph/Md  PA/E/V       Dop.    ES  SSE   \n\r");
-    } else {
-        std::snprintf(line, sizeof line, "\fVISUALLY OBSERVING SATELLITE %s\n\r", name);
-        platform::printer_write(line);
-        platform::printer_write(" DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.\n\r");
-    }
-    run.printer.line_count = 3;
-}
 
 // Where a run stands among the passes. Elements no orbit has (a mean
 // anomaly so large that the phase keeps only steps of 1/128 of a
@@ -160,10 +142,11 @@ bool change_pass(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, in
     return true;
 }
 
-void write_line_to_destinations(ReportRun& run, const data::SatRecord& rec, int visual) {
-    output_piece(run, run.line);
-    output_line_end(run);
-    print_page_title(run, rec, visual);
+int menu_code_of(int visual) { return visual == 0 ? TrackCode : VisualCode; }
+
+void write_line_to_destinations(ReportRun& run, const char* name, int visual) {
+    output_line(run, run.line);
+    page_ends_output(run, menu_code_of(visual), name);
     batch_count_line(run);
 }
 
@@ -257,6 +240,74 @@ void update_windows(char (&aow)[CityWindowSlots][WindowTextSize], char (&low)[Ci
 
 }  // namespace
 
+namespace {
+
+// The date text of a line: as the step's calendar fields show it, cut to 16 characters.
+void write_line_date(data::LineWriter& line, const timecal::CalendarFields& cal) {
+    char date[20] = {};
+    data::LineWriter date_line(date, 17);
+    timecal::write_date_text(date_line, cal, 0);
+    line.text(date);
+}
+
+}  // namespace
+
+void write_track_line(data::LineWriter& line, const TrackRow& row) {
+    write_line_date(line, row.calendar);
+    line.text("  ").fixed(row.azimuth, 3, 0).put('/').fixed(row.elevation, 2, 0);
+    line.text("  ").fixed(row.longitude, 3, 0).put('/').fixed(row.latitude, 3, 0);
+    line.text("  ").fixed(row.range, 6, 0).put('/').fixed(std::fmax(row.phase - 0.5, 0.0), 3, 0).put('/').put(row.mode);
+    line.put(' ').fixed(row.squint, 4, 0).put('/').integer(static_cast<unsigned>(row.eclipsed), 1).put('/');
+    line.put(row.visible ? 'V' : ' ');
+    line.text("    ").fixed(row.doppler, 6, 0).text("Hz").text("  ").fixed(row.earth_size, 3, 0);
+    line.text("  ").fixed(row.sse_angle, 3, 0);
+}
+
+std::string track_line_text(const TrackRow& row) {
+    char text[ReportLineSize];
+    data::LineWriter line(text, sizeof text);
+    write_track_line(line, row);
+    return text;
+}
+
+void write_visual_line(data::LineWriter& line, const VisualRow& row) {
+    char ra_text[12], dec_text[12], lst_text[12];
+    timecal::format_sexagesimal(ra_text, row.right_ascension);
+    timecal::format_sexagesimal(dec_text, row.declination);
+    timecal::format_sexagesimal(lst_text, row.sidereal_time);
+    write_line_date(line, row.calendar);
+    line.text("   ").fixed(row.azimuth, 3, 0).put('/').fixed(row.elevation, 2, 0);
+    line.text("   ").fixed(row.longitude, 3, 0).put('/').fixed(row.latitude, 3, 0);
+    line.text("    ").text(ra_text).text("    ").text(dec_text).text("    ").text(lst_text);
+}
+
+std::string visual_line_text(const VisualRow& row) {
+    char text[ReportLineSize];
+    data::LineWriter line(text, sizeof text);
+    write_visual_line(line, row);
+    return text;
+}
+
+Row track_row(const TrackRow& r, const data::SatRecord& rec) {
+    Row row(rec);
+    row.time("time_utc", r.time).number("azimuth_deg", r.azimuth).number("elevation_deg", r.elevation);
+    row.number("longitude_west_deg", r.longitude).number("latitude_deg", r.latitude);
+    row.number("range_km", r.range).number("range_rate_km_s", r.range_rate).number("phase_256", r.phase);
+    row.text("mode", r.mode == ' ' ? std::string() : std::string(1, r.mode)).number("squint_deg", r.squint);
+    row.flag("eclipsed", r.eclipsed != 0).flag("visible", r.visible).number("doppler_hz", r.doppler);
+    row.number("earth_size_deg", r.earth_size).number("sse_deg", r.sse_angle);
+    return row;
+}
+
+Row visual_row(const VisualRow& r, const data::SatRecord& rec) {
+    Row row(rec);
+    row.time("time_utc", r.time).number("azimuth_deg", r.azimuth).number("elevation_deg", r.elevation);
+    row.number("longitude_west_deg", r.longitude).number("latitude_deg", r.latitude);
+    row.number("right_ascension_h", r.right_ascension).number("declination_deg", r.declination);
+    row.number("sidereal_time_h", r.sidereal_time);
+    return row;
+}
+
 double default_track_step(double mean_motion) { return mean_motion < 10.0 ? 6.0 : 1.0; }
 
 double track_step_days(double minutes) {
@@ -344,8 +395,9 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
         // line's date text and the rotor table alike, and only when either
         // is written: a visual run steps through many unseen instants.
         char date[20] = {};
+        timecal::CalendarFields cal{};
         if (visual == 0 || mark == 'V' || feeds_rotor(run)) {
-            const timecal::CalendarFields cal = timecal::text_fields(m.time);
+            cal = timecal::text_fields(m.time);
             data::LineWriter date_line(date, 17);
             timecal::write_date_text(date_line, cal, 0);
             if (feeds_rotor(run)) fill_rotor_time(cal);
@@ -356,34 +408,48 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
 
         if (visual == 0) {
             if (!batch_allows(run, line_time)) break;
+            TrackRow row;
+            row.time = line_time;
+            row.calendar = cal;
+            row.azimuth = st.azimuth;
+            row.elevation = st.elevation;
+            row.longitude = st.subsat_longitude;
+            row.latitude = st.subsat_latitude;
+            row.range = st.range;
+            row.range_rate = st.range_rate;
+            row.phase = phase;
+            row.mode = mode;
+            row.squint = squint;
+            row.eclipsed = st.eclipsed;
+            row.visible = mark == 'V';
+            row.doppler = shift;
+            row.earth_size = st.earth_size;
+            row.sse_angle = st.sse_angle;
             data::LineWriter line(run.line, ReportLineSize);
-            line.text(date).text("  ").fixed(st.azimuth, 3, 0).put('/').fixed(st.elevation, 2, 0);
-            line.text("  ").fixed(st.subsat_longitude, 3, 0).put('/').fixed(st.subsat_latitude, 3, 0);
-            line.text("  ").fixed(st.range, 6, 0).put('/').fixed(std::fmax(phase - 0.5, 0.0), 3, 0).put('/').put(mode);
-            line.put(' ').fixed(squint, 4, 0).put('/').integer(static_cast<unsigned>(st.eclipsed), 1).put('/').put(mark);
-            line.text("    ").fixed(shift, 6, 0).text("Hz").text("  ").fixed(st.earth_size, 3, 0);
-            line.text("  ").fixed(st.sse_angle, 3, 0);
+            write_track_line(line, row);
+            if (writes_rows(run)) output_row(run, track_row(row, rec));
             show_report_line(run);
             ++run.screen.line;
-            write_line_to_destinations(run, rec, visual);
+            write_line_to_destinations(run, name, visual);
             // The windows are shown on the screen alone.
             if (run.screen.on) update_city_windows(run.windows, m, date);
         } else if (mark == 'V') {
             if (!batch_allows(run, line_time)) break;
             visible_line = true;
-            double lst = 0.0, declination = 0.0, right_ascension = 0.0;
-            orbit::visual_position(m, lst, declination, right_ascension);
-            char ra_text[12], dec_text[12], lst_text[12];
-            timecal::format_sexagesimal(ra_text, right_ascension);
-            timecal::format_sexagesimal(dec_text, declination);
-            timecal::format_sexagesimal(lst_text, lst);
+            VisualRow row;
+            row.time = line_time;
+            row.calendar = cal;
+            row.azimuth = st.azimuth;
+            row.elevation = st.elevation;
+            row.longitude = st.subsat_longitude;
+            row.latitude = st.subsat_latitude;
+            orbit::visual_position(m, row.sidereal_time, row.declination, row.right_ascension);
             data::LineWriter line(run.line, ReportLineSize);
-            line.text(date).text("   ").fixed(st.azimuth, 3, 0).put('/').fixed(st.elevation, 2, 0);
-            line.text("   ").fixed(st.subsat_longitude, 3, 0).put('/').fixed(st.subsat_latitude, 3, 0);
-            line.text("    ").text(ra_text).text("    ").text(dec_text).text("    ").text(lst_text);
+            write_visual_line(line, row);
+            if (writes_rows(run)) output_row(run, visual_row(row, rec));
             show_report_line(run);
             ++run.screen.line;
-            write_line_to_destinations(run, rec, visual);
+            write_line_to_destinations(run, name, visual);
         }
 
         if (feeds_rotor(run)) add_rotor_entry(run, m, rec, mode, pass_state);
@@ -403,9 +469,8 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
             if ((visual == 0 || visible_line) && batch_allows(run, line_time)) {
                 visible_line = false;
                 show_at_line(run, EndOfPassScreen);
-                output_piece(run, EndOfPassFile);
-                output_line_end(run);
-                print_page_title(run, rec, visual);
+                output_line(run, EndOfPassFile);
+                page_ends_output(run, menu_code_of(visual), name);
                 batch_count_line(run);
                 ++run.screen.line;
                 if (run.screen.line > DataBottom) scroll_data_window(run);

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "data/records.h"
 #include "orbit/state.h"
 #include "screen/report_run.h"
+#include "time/julian.h"
 
 namespace reports {
 
@@ -43,6 +45,41 @@ void reset_city_windows(CityWindows& w, const char* low_text);
 void update_city_windows(const char* date_text, std::array<std::uint8_t, CityWindowSlots>& open,
                          std::array<std::uint8_t, CityWindowSlots>& closed);
 void reset_city_windows(const char* low_text);
+
+// One step of the track report as its line shows it.
+struct TrackRow {
+    timecal::JulianDay time = 0.0;
+    timecal::CalendarFields calendar{};  // of time, as the line's date text shows it
+    double azimuth = 0.0, elevation = 0.0;            // deg
+    double longitude = 0.0, latitude = 0.0;           // deg, longitude west
+    double range = 0.0;                               // km
+    double range_rate = 0.0;                          // km/s, positive receding
+    double phase = 0.0;                               // 256ths of a revolution
+    char mode = ' ';                                  // transponder mode letter
+    double squint = 0.0;                              // deg
+    int eclipsed = 0;
+    bool visible = false;  // sunlit while the station is dark enough to see it
+    double doppler = 0.0;                             // Hz
+    double earth_size = 0.0, sse_angle = 0.0;         // deg
+};
+// One step of the visual observation report.
+struct VisualRow {
+    timecal::JulianDay time = 0.0;
+    timecal::CalendarFields calendar{};
+    double azimuth = 0.0, elevation = 0.0;   // deg
+    double longitude = 0.0, latitude = 0.0;  // deg, longitude west
+    double right_ascension = 0.0;            // h
+    double declination = 0.0;                // deg
+    double sidereal_time = 0.0;              // h, local
+};
+void write_track_line(data::LineWriter& line, const TrackRow& row);
+std::string track_line_text(const TrackRow& row);
+void write_visual_line(data::LineWriter& line, const VisualRow& row);
+std::string visual_line_text(const VisualRow& row);
+class Row;
+// The rows for a script (reports/row_output.h).
+Row track_row(const TrackRow& row, const data::SatRecord& rec);
+Row visual_row(const VisualRow& row, const data::SatRecord& rec);
 
 constexpr const char* EndOfPassScreen =
     "----------------------------- END OF PASS ------------------------------";

@@ -39,7 +39,9 @@ namespace {
 // PartnerName; the second is the column heading; both written with the
 // destination's line end), and the screen's title and heading. In the
 // screen title %S, %O and %P stand for the satellite, observer and partner
-// names, shown in yellow; the epoch text follows the title.
+// names, shown in yellow; the epoch text follows the title. Each new
+// printer page begins with the page break and the page title (the title
+// itself when none is given) above the heading.
 struct ReportTitles {
     int menu_code;
     const char* dump_file;  // nullptr: no printer or dump output
@@ -47,6 +49,8 @@ struct ReportTitles {
     const char* heading;
     const char* screen_title;
     const char* screen_heading;
+    const char* page_break = "";
+    const char* page_title = nullptr;
 };
 
 constexpr ReportTitles Titles[] = {
@@ -54,16 +58,17 @@ constexpr ReportTitles Titles[] = {
      "  DATE     AOS       MAX         LOS EPOCH"
      "       DX/EL        AZ    ORBIT   ",
      "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
-     "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   "},
+     "  DATE     AOS       MAX         LOS EPOCH       DX/EL        AZ    ORBIT   ",
+     "\n\r\n\r\n\r\n\r\n\r", "SCHEDULE FOR SATELLITE %s"},
     {TrackCode, "track.dmp", "TRACKING SATELLITE %s FOR %s",
      " DATE    Time    Az/El   Lng/Lat   Range/"
      "Ph/Md  PA/E/V       Dop.    ES  SSE   ",
      "TRACKING SATELLITE %S FOR %O FROM EPOCH ",
-     " DATE    Time    Az/El   Lng/Lat  Range/ Ph/Md  Sq/E/V       Dop.    ES  SSE   "},
+     " DATE    Time    Az/El   Lng/Lat  Range/ Ph/Md  Sq/E/V       Dop.    ES  SSE   ", "\f"},
     {MutualWindowCode, "mutwin.dmp", "MUT. WINDOW SAT: %s FOR %s AND %s",
      "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R",
      "MUT. WINDOW SAT: %S FOR %O AND %P  EPOCH: ",
-     "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R"},
+     "     A.O.W.      L.O.W.   Dur. MA0 MA1  MinSQA  MinRng  SQ0  SQ1   PH_S   PH_R", "\f"},
     {EqxApogeeCode, "eqxapo.dmp",
      "EQX/APOGEE FOR SATELLITE"
      " %s",
@@ -74,7 +79,7 @@ constexpr ReportTitles Titles[] = {
     {VisualCode, "visual.dmp", "VISUALLY OBSERVING SATELLITE %s",
      " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.",
      "VISUALLY OBSERVING SATELLITE %S FROM EPOCH ",
-     " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T."},
+     " DATE    Time     Az/El   Lng/Lat    Right Asc       Decl.       L.S.T.", "\f"},
     {screen::menu_code('K'), nullptr, nullptr, nullptr, "SCHEDULE FOR SATELLITE %S FOR %O FROM EPOCH ",
      " DATE  0  1  2  3  4  5  6  7  8  9  10 11 12 13 14 15 16 17 18 19 20 21 22 23"},
     {screen::menu_code('L'), nullptr, nullptr, nullptr, "SCHEDULE FOR MULTISAT FOR %O ON EPOCH DAY: ",
@@ -99,12 +104,12 @@ const ReportTitles* titles_of(int menu_code) {
 }
 
 template <typename Sink>
-void write_titles(const ReportRun& run, const ReportTitles& t, const char* line_end, Sink sink) {
-    const std::string sat = title_satellite_name();
+void write_titles(const ReportRun& run, const char* title, const char* sat_name, const ReportTitles& t,
+                  const char* line_end, Sink sink) {
     const std::string observer = data::field_string(run.observer.name);
     const std::string partner = data::field_string(run.partner.name);
     char line[256];
-    std::snprintf(line, sizeof line, t.title, sat.c_str(), observer.c_str(), partner.c_str());
+    std::snprintf(line, sizeof line, title, sat_name, observer.c_str(), partner.c_str());
     sink(line);
     sink(line_end);
     sink(t.heading);
@@ -292,7 +297,8 @@ void printer_on(ReportRun& run) {
     }
     run.printer.on = 1;
     run.printer.line_count = 3;
-    write_titles(run, *t, "\n\r", [](const char* text) { platform::printer_write(text); });
+    write_titles(run, t->title, title_satellite_name(), *t, "\n\r",
+                 [](const char* text) { platform::printer_write(text); });
 }
 
 void printer_off(ReportRun& run) {
@@ -337,7 +343,7 @@ void dump_on(ReportRun& run) {
     run.dump.stream = f;
     run.dump.on = 1;
     run.dump.name = t->dump_file;
-    write_titles(run, *t, "\n", [&run](const char* text) { dump_text(run, text); });
+    write_titles(run, t->title, title_satellite_name(), *t, "\n", [&run](const char* text) { dump_text(run, text); });
 }
 
 void dump_off() { dump_off(ScreenRun); }
@@ -366,22 +372,75 @@ void dump_text(ReportRun& run, const char* text) {
     report_dump_failure(run, write_error);
 }
 
-namespace {
-
 // The batch stream is the run's output (not ours to close): a write that
 // fails ends the run. It goes to a terminal as often as to a file: a name's
 // control bytes are escaped (the report's own lines are printable ASCII).
-void batch_text(ReportRun& run, const char* text) {
-    if (run.batch.stream == nullptr || !run.batch.on) return;
-    if (std::fputs(platform::printable_lines(text).c_str(), run.batch.stream) >= 0) return;
+void BatchSink::text(ReportRun& run, const char* text) {
+    if (format != RowFormat::Text) return;
+    const std::string printable = platform::printable_lines(text);
+    write(run, printable.data(), printable.size());
+}
+
+void BatchSink::write(ReportRun& run, const char* bytes, std::size_t size) {
+    if (stream == nullptr || !on) return;
+    if (std::fwrite(bytes, 1, size, stream) == size) return;
     const int write_error = errno;
-    run.batch.on = false;
+    on = false;
     run.state = screen::RunStop;
     const std::string message = std::string("Writing the report failed: ") + std::strerror(write_error);
     report_problem(run, message.c_str());
 }
 
-}  // namespace
+void BatchSink::line_end(ReportRun& run) {
+    if (format == RowFormat::Text) write(run, "\n", 1);
+}
+
+// The line and its end in one write; a line of the report's own printable
+// ASCII is written as it is, without a copy on the heap.
+void BatchSink::line(ReportRun& run, const char* text) {
+    if (format != RowFormat::Text || stream == nullptr || !on) return;
+    char plain[ReportLineSize + 1];
+    std::size_t n = 0;
+    for (; text[n] != 0 && n < ReportLineSize; ++n) {
+        const char c = text[n];
+        if (c < ' ' || c > '~' || c == '\\') break;
+        plain[n] = c;
+    }
+    if (text[n] == 0) {
+        plain[n] = '\n';
+        write(run, plain, n + 1);
+        return;
+    }
+    std::string bytes = platform::printable_lines(text);
+    bytes += '\n';
+    write(run, bytes.data(), bytes.size());
+}
+
+void PrinterSink::text(ReportRun&, const char* text) {
+    if (on) platform::printer_write(text);
+}
+
+void PrinterSink::line_end(ReportRun&) {
+    if (!on) return;
+    platform::printer_write("\n\r");
+    ++line_count;
+}
+
+void PrinterSink::page_end(ReportRun& run, int menu_code, const char* sat_name) {
+    if (!on || line_count <= data::Qth.linesPerPage) return;
+    const ReportTitles* t = titles_of(menu_code);
+    if (t == nullptr) return;
+    platform::printer_write(t->page_break);
+    write_titles(run, t->page_title != nullptr ? t->page_title : t->title, sat_name, *t, "\n\r",
+                 [](const char* text) { platform::printer_write(text); });
+    line_count = 3;
+}
+
+void DumpSink::text(ReportRun& run, const char* text) {
+    if (on) dump_text(run, text);
+}
+
+void DumpSink::line_end(ReportRun& run) { text(run, "\n"); }
 
 void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& status) {
     status = 1;
@@ -528,18 +587,20 @@ void clear_report_screen(const ReportRun& run) {
 }
 
 void output_piece(ReportRun& run, const char* text) {
-    if (run.printer.on) platform::printer_write(text);
-    if (run.dump.on) dump_text(run, text);
-    if (run.batch.on) batch_text(run, text);
+    for (LineOutput* out : run.line_outputs()) out->text(run, text);
 }
 
 void output_line_end(ReportRun& run) {
-    if (run.printer.on) {
-        platform::printer_write("\n\r");
-        ++run.printer.line_count;
-    }
-    if (run.dump.on) dump_text(run, "\n");
-    if (run.batch.on) batch_text(run, "\n");
+    for (LineOutput* out : run.line_outputs()) out->line_end(run);
+}
+
+void output_line(ReportRun& run, const char* text) {
+    for (LineOutput* out : run.line_outputs()) out->line(run, text);
+}
+
+// The printer is the one output with pages.
+void page_ends_output(ReportRun& run, int menu_code, const char* sat_name) {
+    run.printer.page_end(run, menu_code, sat_name);
 }
 
 namespace {
@@ -547,7 +608,6 @@ namespace {
 // Scrolling on the screen alone goes at a pace a person can read; output
 // for the printer, a dump file or a batch run is not held back.
 constexpr std::int64_t ScrollLineHundredths = 10;  // 10 lines a second
-std::int64_t LastScrolledLine = 0;                  // clock, in hundredths of a second
 
 std::int64_t clock_hundredths() {
     const platform::ClockReading now = platform::clock_now();
@@ -556,13 +616,13 @@ std::int64_t clock_hundredths() {
 
 }  // namespace
 
-void pace_scrolling(const ReportRun& run) {
+void pace_scrolling(ReportRun& run) {
     if (!run.screen.on || run.printer.on != 0 || run.dump.on != 0) return;
     if (run.state != screen::RunScroll && run.state != screen::RunToPassEnd) return;
-    const std::int64_t due = LastScrolledLine + ScrollLineHundredths;
+    const std::int64_t due = run.screen.last_scrolled + ScrollLineHundredths;
     // A key ends the wait at once; the report reads it next.
     while (clock_hundredths() < due && !platform::key_waiting()) platform::pause_step();
-    LastScrolledLine = clock_hundredths();
+    run.screen.last_scrolled = clock_hundredths();
 }
 
 void scroll_data_window(ReportRun& run) {

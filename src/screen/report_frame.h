@@ -61,12 +61,17 @@ void show_at_line(const ReportRun& run, const char* text);
 // stream when on; the line end "\n\r" / "\n" (printer line count + 1).
 void output_piece(ReportRun& run, const char* text);
 void output_line_end(ReportRun& run);
+// A whole line and its end to each of them.
+void output_line(ReportRun& run, const char* text);
+// After a report line: every output's new page when its page is full (the
+// printer's page title from the report's titles, showing sat_name).
+void page_ends_output(ReportRun& run, int menu_code, const char* sat_name);
 // Scroll the data window one row and put the screen line on its last row.
 void scroll_data_window(ReportRun& run);
 // Waits, in scroll mode on the screen alone, until the next line is due
 // (10 lines a second); a key ends the wait. Every report's scrolling goes
 // through it.
-void pace_scrolling(const ReportRun& run);
+void pace_scrolling(ReportRun& run);
 // Sets the window to the full screen, prompts, sets the data window again.
 void prompt_in_full_window(ReportRun& run);
 // The screen's paging after a line: the prompt on a full page (unless

@@ -31,36 +31,79 @@ struct CityWindows {
     std::array<std::uint8_t, CityWindowSlots> closed{};
 };
 
+struct ReportRun;
+
+// What a line output does with the pieces of a report line, each one
+// itself deciding whether it is on: output_piece, output_line_end and
+// output_line hand every piece to every output.
+class LineOutput {
+public:
+    virtual void text(ReportRun& run, const char* text) = 0;
+    virtual void line_end(ReportRun& run) = 0;
+    // A whole line and its line end.
+    virtual void line(ReportRun& run, const char* text) {
+        this->text(run, text);
+        line_end(run);
+    }
+protected:
+    LineOutput() = default;
+    LineOutput(const LineOutput&) = default;
+    LineOutput& operator=(const LineOutput&) = default;
+    ~LineOutput() = default;
+};
+
 // The screen: the data window's pages, the page-end prompt, the key
 // handler, messages that wait for a key.
 struct ScreenSink {
     bool on = false;
     std::int16_t line = 1;             // absolute row 3-24 of the next data line; 1 = new page
     std::int16_t subfunction_key = 0;  // last subfunction key for the real-time displays; 0 none
+    std::int64_t last_scrolled = 0;    // clock of the last scrolled line, in hundredths of a second
 };
 
-struct PrinterSink {
+// The printer: the titles when it is switched on, and a page title on
+// every page after the station's lines per page.
+struct PrinterSink final : LineOutput {
     std::int16_t on = 0;
     std::uint8_t line_count = 3;
+    void text(ReportRun& run, const char* text) override;
+    void line_end(ReportRun& run) override;
+    // After a line: a new page with the report's page title when the page
+    // is full (sat_name: the name the title shows).
+    void page_end(ReportRun& run, int menu_code, const char* sat_name);
 };
 
-struct DumpSink {
+struct DumpSink final : LineOutput {
     std::int16_t on = 0;
     std::FILE* stream = nullptr;
     std::string name;  // of the open file, for its messages
+    void text(ReportRun& run, const char* text) override;
+    void line_end(ReportRun& run) override;
 };
+
+// How kormelin-report writes a report: the classic lines, or one record a
+// row for a script (CSV under a header row, or JSON Lines).
+enum class RowFormat { Text, Csv, Json };
 
 // kormelin-report's output: the lines a dump file would get, without its
 // titles, up to the run's limits; problems go to `problems` (one a line)
-// or, when that is not given, to the error output as they come.
-struct BatchSink {
+// or, when that is not given, to the error output as they come. In the CSV
+// and JSON formats the lines are left out and the reports' rows written
+// instead (reports/row_output.h).
+struct BatchSink final : LineOutput {
     bool on = false;
+    RowFormat format = RowFormat::Text;
     std::FILE* stream = nullptr;
     long lines_left = -1;        // lines still to write; -1 no limit
     double end_time = 0.0;       // JulianDay; 0.0 no limit
     double earliest_time = 0.0;  // JulianDay: no line before it (bad elements go back); 0.0 no limit
     bool failed = false;         // a problem was reported
     std::string* problems = nullptr;
+    void text(ReportRun& run, const char* text) override;
+    void line_end(ReportRun& run) override;
+    void line(ReportRun& run, const char* text) override;
+    // Bytes as they are, in any format; a failed write ends the run.
+    void write(ReportRun& run, const char* bytes, std::size_t size);
 };
 
 struct ReportRun {
@@ -85,6 +128,8 @@ struct ReportRun {
     data::CityRecord partner{};
 
     bool stopped() const { return state == screen::RunStop; }
+    // The outputs a report line goes to besides the screen.
+    std::array<LineOutput*, 3> line_outputs() { return {&printer, &dump, &batch}; }
 };
 
 // The pass search steered by the run: the screen's keys and slow mode for a

@@ -79,29 +79,29 @@ void run_menu_function(screen::Session& session, int menu_code) {
 }
 
 void end_function_output() {
-    if (reports::PrinterOn == 1) {
+    if (reports::ScreenRun.printer.on == 1) {
         platform::printer_write("\f");
         platform::printer_flush();
-        reports::PrinterOn = 0;
+        reports::ScreenRun.printer.on = 0;
     }
     // A pipe hands the printout on when it is closed; a failure is shown.
     reports::close_printer();
-    if (reports::DumpOn == 1) reports::dump_off();
+    if (reports::ScreenRun.dump.on == 1) reports::dump_off();
 }
 
 void reset_function_state() {
     RunState = RunGoing;
-    reports::ScreenLineCount = 1;
+    reports::ScreenRun.screen.line = 1;
     screen::ModelStep = 0.0;
     screen::SearchDirection = 0;
     screen::SearchResumed = 0;
     screen::SkipRevolution = 0;
-    reports::SubfunctionKey = 0;
+    reports::ScreenRun.screen.subfunction_key = 0;
     reports::RotorTableOn = false;
     screen::ReportKeyHook = reports::read_report_key;
 }
 
-void clear_printer_flag() { reports::PrinterOn = 0; }
+void clear_printer_flag() { reports::ScreenRun.printer.on = 0; }
 void city_group_changed(screen::Session&) { maps::MapOverlayDone = 0; }
 
 }  // namespace shell

@@ -304,7 +304,7 @@ TEST_F(SingleSatelliteRotor, StationWithoutRotorIgnoresA) {
 TEST_F(SingleSatelliteRotor, PrinterKeyTogglesTheStateVector) {
     run_display(realtime::single_satellite, 3, InPass + "p{wait Rx (km)}{sleep 1}q");
     EXPECT_EQ(screen_text_at(5, 23, 7), "Rx (km)");
-    EXPECT_EQ(reports::PrinterOn, 0);
+    EXPECT_EQ(reports::ScreenRun.printer.on, 0);
 }
 
 }  // namespace

@@ -81,23 +81,23 @@ TEST(CityWindows, TwoGroupCitiesOpenCloseAndReopen) {
         SCOPED_TRACE(s.time);
         place_satellite(s.theta);
         const std::string date = std::string("21JAN18 ") + s.time;
-        reports::update_city_windows(date.c_str(), reports::WindowOpen, reports::WindowClosed);
+        reports::update_city_windows(date.c_str(), reports::ScreenRun.windows.open, reports::ScreenRun.windows.closed);
         EXPECT_NEAR(data::GroupSites[0].elevation, elevation(std::fabs(s.theta)), 1e-3);
         EXPECT_NEAR(data::GroupSites[1].elevation, elevation(std::fabs(s.theta + 20.0)), 1e-3);
-        EXPECT_STREQ(reports::AowText[0], s.aow_a);
-        EXPECT_STREQ(reports::LowText[0], s.low_a);
-        EXPECT_STREQ(reports::AowText[1], s.aow_b);
-        EXPECT_STREQ(reports::LowText[1], s.low_b);
-        EXPECT_STREQ(reports::AowText[2], "NIV");
-        EXPECT_STREQ(reports::LowText[2], "NIV");
+        EXPECT_STREQ(reports::ScreenRun.windows.aow[0], s.aow_a);
+        EXPECT_STREQ(reports::ScreenRun.windows.low[0], s.low_a);
+        EXPECT_STREQ(reports::ScreenRun.windows.aow[1], s.aow_b);
+        EXPECT_STREQ(reports::ScreenRun.windows.low[1], s.low_b);
+        EXPECT_STREQ(reports::ScreenRun.windows.aow[2], "NIV");
+        EXPECT_STREQ(reports::ScreenRun.windows.low[2], "NIV");
     }
 
     // A new pass starts over.
     reports::reset_city_windows("NIV");
     place_satellite(0.0);
-    reports::update_city_windows("21JAN18 120000", reports::WindowOpen, reports::WindowClosed);
-    EXPECT_STREQ(reports::AowText[0], "120000");
-    EXPECT_STREQ(reports::LowText[0], " SIV");
+    reports::update_city_windows("21JAN18 120000", reports::ScreenRun.windows.open, reports::ScreenRun.windows.closed);
+    EXPECT_STREQ(reports::ScreenRun.windows.aow[0], "120000");
+    EXPECT_STREQ(reports::ScreenRun.windows.low[0], " SIV");
     data::CityGroupList.fill(-1);
     data::GroupSites = {};
 }

@@ -77,8 +77,8 @@ TEST(ScheduleLine, ExampleValuesGiveTheSeventyThreeCharacterLine) {
     for (const Case& c : cases) {
         pass.marker = c.marker;
         reports::compose_schedule_line(pass);
-        EXPECT_STREQ(reports::ReportLine, c.line);
-        EXPECT_EQ(std::strlen(reports::ReportLine), 73u);
+        EXPECT_STREQ(reports::ScreenRun.line, c.line);
+        EXPECT_EQ(std::strlen(reports::ScreenRun.line), 73u);
     }
 }
 
@@ -123,7 +123,7 @@ TEST(ScheduleLine, EdgeValuesGiveTheBytesOfFormattedOutput) {
         pass.azimuth = c.azimuth;
         pass.orbit = c.orbit;
         reports::compose_schedule_line(pass);
-        EXPECT_EQ(std::string(reports::ReportLine), printf_schedule_line(pass)) << "figure " << c.figure;
+        EXPECT_EQ(std::string(reports::ScreenRun.line), printf_schedule_line(pass)) << "figure " << c.figure;
     }
 }
 
@@ -155,8 +155,8 @@ TEST(ReportKeyHandler, KeyTable) {
         for (int k : c.keys) platform::push_key(k);
         reports::read_report_key();
         EXPECT_EQ(screen::RunState, c.state_after) << "menu " << c.menu << " key " << c.keys[0];
-        EXPECT_EQ(reports::SubfunctionKey, c.subfunction) << "key " << c.keys[0];
-        EXPECT_EQ(reports::PrinterOn, 0);  // p in a function without printer output
+        EXPECT_EQ(reports::ScreenRun.screen.subfunction_key, c.subfunction) << "key " << c.keys[0];
+        EXPECT_EQ(reports::ScreenRun.printer.on, 0);  // p in a function without printer output
     }
 }
 
