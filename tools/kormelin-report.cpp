@@ -27,6 +27,7 @@
 #include "reports/batch_windows.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
+#include "orbit/engine.h"
 #include "platform/printable.h"
 #include "screen/engine_choice.h"
 #include "time/julian.h"
@@ -193,7 +194,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("option " + opt + " does not apply to " + argv[1]);
     }
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
     if (sat.empty() && !group_grid) return usage_error("--sat is required");
     if (partner.empty() && mutual) return usage_error("--partner is required");
@@ -280,7 +281,7 @@ int main(int argc, char** argv) {
             if (!set_file_name(field, value)) return usage_error("bad file name for " + opt);
         } else return usage_error("unknown option " + opt);
     }
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     if (int rc = 0; !choose_engine(engine_option, engine, rc)) return rc;
     if (sat.empty() == group.empty()) return usage_error("give either --sat or --group");
     if (epoch.empty()) return usage_error("--epoch is required");

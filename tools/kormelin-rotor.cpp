@@ -272,11 +272,10 @@ std::string route_choice(const radio::Route& route, const radio::PassTrack& pass
 struct PassOptions {
     std::string sat, epoch;
     double duration = -1.0;
+    // The engine of the setting KORMELIN_ENGINE or of --engine (classic when
+    // neither names one); plan and track compute with it.
+    orbit::Engine engine{};
 };
-
-// The engine of the setting KORMELIN_ENGINE or of --engine (classic when
-// neither names one); plan and track compute with it.
-orbit::Engine ChosenEngine = orbit::Engine::Classic;
 
 // --sat, --epoch (plan) or --duration (track), -k -q -c; the data files
 // read and the satellite found. -1 done (with a message), else its slot.
@@ -317,7 +316,7 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
         return -1;
     }
     std::string note;
-    if (screen::start_engine(ChosenEngine, note, error) != 0) {
+    if (screen::start_engine(o.engine, note, error) != 0) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return -1;
     }
@@ -332,8 +331,9 @@ int read_pass_options(int argc, char** argv, bool track, PassOptions& o) {
 
 int exit_of(int rc) { return rc == -2 ? 2 : 1; }
 
-int plan_main(int argc, char** argv) {
+int plan_main(int argc, char** argv, orbit::Engine engine) {
     PassOptions o;
+    o.engine = engine;
     const int slot = read_pass_options(argc, argv, false, o);
     if (slot < 0) return exit_of(slot);
     std::int64_t clock = platform::clock_seconds();
@@ -382,8 +382,9 @@ int plan_main(int argc, char** argv) {
 
 // Follows the satellite in real time with the displays' code: the route
 // and the tuning. Every link problem is written to standard error once.
-int track_main(int argc, char** argv) {
+int track_main(int argc, char** argv, orbit::Engine engine) {
     PassOptions o;
+    o.engine = engine;
     const int slot = read_pass_options(argc, argv, true, o);
     if (slot < 0) return exit_of(slot);
     radio::LinkSettings settings;
@@ -479,7 +480,8 @@ int track_main(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The engine of the setting, unless --engine VALUE (anywhere) names
     // another: checked, then taken out of the arguments.
-    if (std::string error; !screen::engine_from_setting(ChosenEngine, error)) {
+    orbit::Engine chosen{};
+    if (std::string error; !screen::engine_from_setting(chosen, error)) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 2;
     }
@@ -492,7 +494,7 @@ int main(int argc, char** argv) {
             std::fputs(Usage, stderr);
             return 2;
         }
-        ChosenEngine = engine;
+        chosen = engine;
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         --i;
     }
@@ -512,8 +514,8 @@ int main(int argc, char** argv) {
         }
         platform::clock_use_real(start, true);
     }
-    if (command == "plan") return plan_main(argc, argv);
-    if (command == "track") return track_main(argc, argv);
+    if (command == "plan") return plan_main(argc, argv, chosen);
+    if (command == "track") return track_main(argc, argv, chosen);
     if (command == "point") {
         if (argc < 4 || (argc - 2) % 2 != 0) {
             std::fputs(Usage, stderr);
@@ -547,8 +549,8 @@ int main(int argc, char** argv) {
             }
 
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
-            screen::SatState.azimuth = az;
-            screen::SatState.elevation = el;
+            screen::DefaultModel.state.azimuth = az;
+            screen::DefaultModel.state.elevation = el;
             // What point_rotor sends when the position moved: whole degrees
             // toward zero, below the horizon as 0.
             const std::string position_command =

@@ -9,9 +9,6 @@
 
 namespace screen {
 
-// The engine start-up chose (the setting, then the command line's -e).
-inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
-
 // The engine the setting KORMELIN_ENGINE names (classic when unset). False
 // with the reason in error for a value that names no engine.
 bool engine_from_setting(orbit::Engine& engine, std::string& error);

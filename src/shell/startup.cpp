@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "maps/map_files.h"
+#include "orbit/engine.h"
 #include "platform/data_dirs.h"
 #include "platform/frontend.h"
 #include "platform/idle.h"
@@ -61,7 +62,7 @@ const char* const HelpText =
     "Settings: KORMELIN_ENGINE, KORMELIN_FRONTEND (terminal, window, headless),\n"
     "KORMELIN_CLOCK, KORMELIN_ROTOR, KORMELIN_RIG and more: see kormelin(1).\n";
 
-CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine) {
+CommandLine parse_command_line(int argc, char** argv, orbit::Engine& engine, std::string& unknown_engine) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return CommandLine::Help;
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return CommandLine::Version;
     for (int i = 1; i < argc; i += 2) {
@@ -74,7 +75,7 @@ CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engin
             case 'c': data::set_field(data::CityFileName, value); break;
             case 'f': MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(value[0])) - 'A'); break;
             case 'e':
-                if (!orbit::engine_named(value, screen::RunEngineChoice)) {
+                if (!orbit::engine_named(value, engine)) {
                     unknown_engine = value;
                     return CommandLine::UnknownEngine;
                 }
@@ -91,8 +92,9 @@ namespace {
 // starts; 0 when the run goes on, else the exit status + 1.
 int answer_before_start(int argc, char** argv) {
     const std::int16_t menu = MenuCode;
+    orbit::Engine chosen{};
     std::string engine;
-    const CommandLine c = parse_command_line(argc, argv, engine);
+    const CommandLine c = parse_command_line(argc, argv, chosen, engine);
     MenuCode = menu;
     switch (c) {
         case CommandLine::Help:
@@ -134,14 +136,16 @@ int run_program(int argc, char** argv) {
     // 4-5
     connect_screens();
     install_ctrl_c_handler();
-    if (!screen::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
+    // The engine of the setting, unless the command line names another.
+    orbit::Engine engine{};
+    if (!screen::engine_from_setting(engine, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     std::string unknown_engine;
-    if (parse_command_line(argc, argv, unknown_engine) != CommandLine::Run) show_error(0, "");
+    if (parse_command_line(argc, argv, engine, unknown_engine) != CommandLine::Run) show_error(0, "");
 
     // 6-11
     load_data_files();
     std::string engine_note;
-    if (screen::start_engine(screen::RunEngineChoice, engine_note, error) != 0)
+    if (screen::start_engine(engine, engine_note, error) != 0)
         platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     data::build_group_lists();
     set_up_station();
