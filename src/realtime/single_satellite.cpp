@@ -32,8 +32,7 @@
 namespace realtime {
 namespace {
 
-using screen::ModelTime;
-using screen::SatState;
+using screen::DefaultModel;
 using reports::ScreenLineCount;
 using reports::SubfunctionKey;
 using screen::RunState;
@@ -63,12 +62,12 @@ void reset_window(PassWindow& w) {
     w.los = -9999.0;
 }
 
-double mean_motion() { return screen::PreparedElements.mean_motion; }
+double mean_motion() { return screen::DefaultModel.elements.mean_motion; }
 
 // Satellite menu until a slot with a name is chosen; false when the user quit.
 bool choose_satellite(data::SatRecord& rec) { return reports::select_report_satellite(rec, false); }
 
-void set_model_time(SingleDisplay& d) { ModelTime = julian_day_of(d.t); }
+void set_model_time(SingleDisplay& d) { DefaultModel.time = julian_day_of(d.t); }
 
 void prepare_and_propagate(const data::SatRecord& rec) {
     orbit::prepare_elements(screen::DefaultModel, rec);
@@ -97,9 +96,9 @@ void draw_fixed_layout(const SingleDisplay& d) {
 
 // The next pass when the block is on and the shown one has ended.
 void find_next_pass(SingleDisplay& d) {
-    if (!DisplayFlags.next_pass || !(ModelTime > d.window.los)) return;
+    if (!DisplayFlags.next_pass || !(DefaultModel.time > d.window.los)) return;
     if (mean_motion() > SearchedMeanMotion) {
-        timecal::JulianDay now = ModelTime;
+        timecal::JulianDay now = DefaultModel.time;
         orbit::PassPair pass{d.window.aos, d.window.los};
         const int status = orbit::next_pass(screen::DefaultModel, d.rec, now, pass, d.window.aos_clock,
                                             d.window.los_clock, d.t, display_search_control());
@@ -109,7 +108,7 @@ void find_next_pass(SingleDisplay& d) {
             d.window.los = pass.los;
             d.window.never_rises = orbit::no_pass(status, pass);
         }
-        ModelTime = now;
+        DefaultModel.time = now;
     } else {
         d.window.los = NeverSearched;
     }
@@ -180,7 +179,7 @@ void draw_countdown(const SingleDisplay& d) {
 }
 
 void draw_values(SingleDisplay& d) {
-    const orbit::SatStateRecord& s = SatState;
+    const orbit::SatStateRecord& s = DefaultModel.state;
     draw_time_line(d);
     char line[128];
     const double phase = orbit::orbit_phase(screen::DefaultModel) - 0.5;
@@ -375,8 +374,8 @@ bool start(SingleDisplay& d) {
     d.mode_letter = ' ';
     DisplayFlags = {};
     reset_window(d.window);
-    screen::ModelStep = 0.0;
-    screen::AttitudeVector = {};
+    screen::DefaultModel.step = 0.0;
+    screen::DefaultModel.attitude = {};
     SubfunctionKey = 0;
     RunState = screen::RunGoing;
     ScreenLineCount = 1;
@@ -387,7 +386,7 @@ bool start(SingleDisplay& d) {
     d.update_now = true;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
     set_model_time(d);
-    if (reports::refuse_lost_satellite(screen::DefaultModel, d.rec, ModelTime)) return false;
+    if (reports::refuse_lost_satellite(screen::DefaultModel, d.rec, DefaultModel.time)) return false;
     orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
     return true;
@@ -412,9 +411,9 @@ void single_satellite() {
         // A code left by a key read during the search is acted on first.
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
         poll_display_links(d);
-        if (due && DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
+        if (due && DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, DefaultModel.state, d.t, DefaultModel.state.elevation > -5.0);
         if (due && d.links.tuning_on) {
-            tune_radio(d.links, SatState.range_rate);
+            tune_radio(d.links, DefaultModel.state.range_rate);
             draw_tuning(d);
         }
         show_offset_notice(d.links, DisplayFlags.rotor || d.links.tuning_on, TimeOffset);

@@ -86,10 +86,10 @@ void end_function_output() {
 void reset_function_state() {
     RunState = RunGoing;
     reports::ScreenLineCount = 1;
-    screen::ModelStep = 0.0;
-    screen::SearchDirection = 0;
-    screen::SearchResumed = 0;
-    screen::SkipRevolution = 0;
+    screen::DefaultModel.step = 0.0;
+    screen::DefaultModel.search.direction = 0;
+    screen::DefaultModel.search.resumed = 0;
+    screen::DefaultModel.search.skip_revolution = 0;
     reports::SubfunctionKey = 0;
     reports::RotorTableOn = false;
     screen::ReportKeyHook = reports::read_report_key;

@@ -60,7 +60,7 @@ void show_clocks(std::int64_t seconds) {
 // Finds the pass a slot counts down, quietly.
 void refresh_pass(int k, const data::SatRecord& sat, std::int64_t now_seconds) {
     PanelPass& slot = PanelPassCache[k];
-    double n = screen::PreparedElements.mean_motion;
+    double n = screen::DefaultModel.elements.mean_motion;
     if (n >= 0.99 && n <= 1.01) {
         slot.los = GeoLos;
     } else {
@@ -110,16 +110,16 @@ void show_slot(int k) {
         return;
     }
     orbit::propagate(screen::DefaultModel, orbit::Full, sat);
-    platform::set_text_color(screen::SatState.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
+    platform::set_text_color(screen::DefaultModel.state.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
     int row = k < 7 ? 19 : 23;
     int col = (k % 7) * 10 + 6;
-    platform::print_at(row, col, "%7.3lf", screen::SatState.azimuth);
-    platform::print_at(row + 1, col, "%7.3lf", screen::SatState.elevation);
+    platform::print_at(row, col, "%7.3lf", screen::DefaultModel.state.azimuth);
+    platform::print_at(row + 1, col, "%7.3lf", screen::DefaultModel.state.elevation);
     if (Panel.counter < k) return;
-    if (PanelPassCache[k].los < screen::ModelTime) {
+    if (PanelPassCache[k].los < screen::DefaultModel.time) {
         refresh_pass(k, sat, platform::clock_seconds());
         // A key stopped the search: nothing to count down to until the next call.
-        if (PanelPassCache[k].los < screen::ModelTime) return;
+        if (PanelPassCache[k].los < screen::DefaultModel.time) return;
     }
     show_time_to_go(k, row, col);
 }
@@ -134,7 +134,7 @@ void sweep_status() {
             continue;
         }
         orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
-        data::SatStatus[i] = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        data::SatStatus[i] = screen::DefaultModel.state.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
     }
     Panel.sweep = Panel.sweep + 4 > 196 ? 0 : Panel.sweep + 4;
 }
@@ -148,7 +148,7 @@ void reset_panel() { Panel = PanelState{}; }
 void draw_panel_frame() {
     platform::text_window(1, 17, 80, 25);
     platform::clear_window();
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     platform::set_text_color(4);
     platform::put_text_at(1, 1, std::string(77, '-').c_str());
     platform::set_text_color(data::Qth.upColor);
@@ -181,7 +181,7 @@ void update_panel() {
             Panel.last_second = now.seconds;
             show_clocks(now.seconds);
         }
-        screen::ModelTime = Panel.whole_second_time + now.hundredths * HundredthDay;
+        screen::DefaultModel.time = Panel.whole_second_time + now.hundredths * HundredthDay;
         if (data::SatGroupList[k] >= 0) show_slot(k);
         if (platform::key_waiting()) {
             platform::set_text_color(7);
