@@ -2,7 +2,8 @@
 # The two orbit engines and skyfield on the same work: a year of ISS passes,
 # and the 979 sets of all.tle (five kepfiles of up to 200 slots) for 30 days
 # from the sample station; CPU time (user + system) of each, and the
-# propagations per pass of the SGP4 search.
+# propagations per pass of both searches (ISS) and of the SGP4 search
+# (catalogue).
 #
 # Usage: bench/engines.sh [BUILD_DIR [TEST_BUILD_DIR [SKYFIELD_EVERY]]]
 #   BUILD_DIR       a release build (scripts/build.sh release; default build)
@@ -70,8 +71,10 @@ awk -v c="${catalogue[classic]}" -v s="${catalogue[sgp4]}" \
 
 if [ -x "$test_build/tests/engine_passes" ]; then
   start=2458139.5  # 21 Jan 2018 00:00 UTC
-  "$test_build/tests/engine_passes" iss.tle 51.4769 0 46 $start 365 sgp4 >/dev/null 2>prop.txt
-  echo "sgp4 search, ISS year: $(cat prop.txt)"
+  for engine in classic sgp4; do
+    "$test_build/tests/engine_passes" iss.tle 51.4769 0 46 $start 365 $engine >/dev/null 2>prop.txt
+    echo "$engine search, ISS year: $(cat prop.txt)"
+  done
   "$test_build/tests/engine_passes" "$all_tle" 51.4769 0 46 $start 30 sgp4 >/dev/null 2>prop.txt
   echo "sgp4 search, catalogue 30 days: $(cat prop.txt)"
 else

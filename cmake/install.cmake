@@ -1,6 +1,6 @@
 # Installing like a Linux program: the programs in bin, the map files and the
-# sample data in share/kormelin, the manual pages, the README, departures and
-# licence notes in share/doc/kormelin; and the Debian package made from them
+# sample data in share/kormelin, the manual pages, the README with the
+# documents it links to and the licence notes in share/doc/kormelin; and the Debian package made from them
 # by `cpack -G DEB`.
 include(GNUInstallDirs)
 
@@ -12,7 +12,7 @@ file(RELATIVE_PATH _kormelin_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/data_dirs.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/src
   PROPERTIES COMPILE_DEFINITIONS "KORMELIN_DATA_FROM_BIN=\"${_kormelin_data_from_bin}\"")
 
-install(TARGETS kormelin kormelin-data kormelin-report kormelin-rotor mapview
+install(TARGETS kormelin kormelin-data kormelin-report kormelin-rotor kormelin-station mapview
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(_kormelin_run ${CMAKE_BINARY_DIR}/run)
@@ -34,7 +34,7 @@ add_executable(mangen ${CMAKE_SOURCE_DIR}/tools/mangen/mangen.cpp)
 target_link_libraries(mangen PRIVATE kormelin_options)
 set(_kormelin_man_dir ${CMAKE_BINARY_DIR}/man)
 set(_kormelin_pages)
-foreach(_page kormelin kormelin-data kormelin-report kormelin-rotor mapview)
+foreach(_page kormelin kormelin-data kormelin-report kormelin-rotor kormelin-station mapview)
   set(_in ${CMAKE_SOURCE_DIR}/docs/man/${_page}.1.in)
   set(_out ${_kormelin_man_dir}/${_page}.1)
   add_custom_command(
@@ -60,9 +60,19 @@ add_custom_command(
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
 add_custom_target(man_pages ALL DEPENDS ${_kormelin_pages} ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 install(FILES ${_kormelin_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/departures.md ${CMAKE_SOURCE_DIR}/docs/headless.md
+install(FILES ${CMAKE_SOURCE_DIR}/README.md
   ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
+  ${CMAKE_SOURCE_DIR}/packaging/station.toml
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents and pictures the README links to, in the same places beside
+# it as in the source tree, so that its links work where it is installed.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "man" EXCLUDE)
+
+# The station's unit, installed and left disabled (nothing enables it).
+set(KORMELIN_SYSTEMD_UNIT_DIR lib/systemd/system
+  CACHE PATH "Where the systemd unit of kormelin-station is installed")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/kormelin-station.service DESTINATION ${KORMELIN_SYSTEMD_UNIT_DIR})
 
 # The Debian package. Its library dependencies (ncurses, SDL2, libpng, the
 # C and C++ runtimes) come from dpkg-shlibdeps; rotctld is only suggested.

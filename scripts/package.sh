@@ -25,7 +25,7 @@ for f in bin/kormelin bin/kormelin-data bin/kormelin-report bin/kormelin-rotor b
          share/kormelin/kepfile share/kormelin/station.txt share/kormelin/cities.csv share/kormelin/satellites.tle \
          share/kormelin/satellite_groups.csv share/man/man1/kormelin.1.gz share/man/man1/kormelin-data.1.gz \
          share/man/man1/kormelin-report.1.gz share/man/man1/kormelin-rotor.1.gz share/doc/kormelin/copyright \
-         share/doc/kormelin/README.md share/doc/kormelin/departures.md; do
+         share/doc/kormelin/README.md share/doc/kormelin/docs/departures.md; do
   grep -qx "./usr/$f" <<<"$contents" || problem "no /usr/$f"
 done
 expect_field() {  # expect_field FIELD PATTERN

@@ -31,6 +31,7 @@
 #include "platform/printable.h"
 #include "screen/engine_choice.h"
 #include "time/julian.h"
+#include "report_pictures.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ int window_report_main(reports::WindowReport report, int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage_error("no report named");
+    if (const int rc = report_pictures::run(argc, argv); rc != report_pictures::NotAPicture) return rc;
     if (reports::WindowReport window; reports::window_report_named(argv[1], window))
         return window_report_main(window, argc, argv);
     reports::BatchRequest request;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/frontend.h"
 #include "platform/frontends/headless.h"
@@ -176,8 +178,31 @@ int combine(int dst, int src, PutAction action) {
     return src;
 }
 
-// Headless snapshots of a graphics mode are PNG files of the picture.
-bool snapshot_picture(const std::string& path) { return g.mode != video::Text && write_png(path.c_str()); }
+// The text written on the graphics screen, a line per text row; cells
+// nothing was written to are blanks.
+bool write_graphics_text(const std::string& path) {
+    std::string out;
+    for (int r = 1; r <= Rows; ++r) {
+        for (int c = 1; c <= columns(); ++c) {
+            const unsigned char ch = g.text_cells[static_cast<std::size_t>((r - 1) * 80 + (c - 1))];
+            out += ch == 0 ? std::string(" ") : cp437_to_utf8(ch);
+        }
+        out += '\n';
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && written;
+}
+
+// Headless snapshots of a graphics mode are PNG files of the picture, with
+// the text on it beside them (NAME.text), so that scripts can read it.
+bool snapshot_picture(const std::string& path) {
+    if (g.mode == video::Text || !write_png(path.c_str())) return false;
+    const std::string base = path.substr(0, path.size() - 4);  // less ".png"
+    write_graphics_text(base + ".text");
+    return true;
+}
 
 }  // namespace
 

@@ -20,11 +20,13 @@
 #include "realtime/display_wait.h"
 #include "realtime/optional_blocks.h"
 #include "realtime/rotor_tracking.h"
+#include "realtime/sky_view.h"
 #include "realtime/state.h"
 #include "screen/default_model.h"
 #include "screen/report_frame.h"
 #include "screen/report_start.h"
 #include "screen/report_state.h"
+#include "screen/rotor.h"
 #include "screen/run_state.h"
 #include "screen/screen_model.h"
 #include "screen/selection_menu.h"
@@ -54,6 +56,7 @@ struct SingleDisplay {
     double beacon = 0.0;
     bool update_now = true;  // the next update comes without waiting
     DisplayLinks links;      // rotor and radio
+    SkyView sky;             // the polar plot in place of the screen (key v)
 };
 
 void reset_window(PassWindow& w) {
@@ -308,6 +311,7 @@ void reload(SingleDisplay& d) {
     ScreenLineCount = 1;
     RunState = screen::RunGoing;
     reset_window(d.window);
+    d.sky.forget_pass();
     DisplayFlags.rotor = false;
     d.links.rotor.stop();
     realtime::stop_tuning(d.links);
@@ -319,7 +323,13 @@ bool act_on_key(SingleDisplay& d) {
     const int code = SubfunctionKey;
     SubfunctionKey = 0;
     bool reload_now = RunState == screen::RunSingleStep;
+    // What asks on the text screen shows it first.
+    if (d.sky.on() && (code == 'S' || code == 'd' || code == 'G')) d.sky.leave();
     switch (code) {
+        case 'v':
+            if (d.sky.on()) d.sky.leave();
+            else d.sky.enter();
+            break;
         case 's':
             switch_next_pass(d);
             break;
@@ -408,6 +418,9 @@ void single_satellite() {
             draw_values(d);
             log_transfer();
         }
+        if (due && d.sky.on())
+            d.sky.draw(d.rec, d.t, SatState.azimuth, SatState.elevation,
+                       {DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
         // A code left by a key read during the search is acted on first.
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
         poll_display_links(d);
@@ -418,11 +431,13 @@ void single_satellite() {
         }
         show_offset_notice(d.links, DisplayFlags.rotor || d.links.tuning_on, TimeOffset);
         if (SubfunctionKey != 0 && !act_on_key(d)) {
+            d.sky.leave();
             d.links.rotor.stop();
             realtime::stop_tuning(d.links);
             return;
         }
     }
+    d.sky.leave();
     d.links.rotor.stop();
     realtime::stop_tuning(d.links);
     end_logging();

@@ -7,6 +7,7 @@ namespace {
 
 const MenuTraits Rows[] = {
     {.code = menu_code('B'), .rotor_letter = true, .city_window_keys = true},
+    {.code = menu_code('D'), .sky_plot_key = true},
     {.code = menu_code('E'), .shows_pass_times = false},
     {.code = menu_code('F'), .epoch_names_satellite = false, .shows_pass_times = false, .sweeps_city_menu = false},
     {.code = menu_code('G'), .epoch_names_satellite = false, .sweeps_city_menu = false},

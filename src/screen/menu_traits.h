@@ -20,6 +20,7 @@ struct MenuTraits {
     bool short_satellite_prompt = false;  // the satellite menu's prompt without "enter=your QTH"
     bool sweeps_city_menu = true;       // the city menu colours the cities that see the satellite
     bool passes_ctrl_c = false;         // Ctrl-C goes to the serial port
+    bool sky_plot_key = false;          // v switches between the display and its polar plot of the pass
 };
 
 // The row of a menu code (the default row for a function not listed).

@@ -484,6 +484,7 @@ void read_report_key(ReportRun& run) {
             return;
         default:
             if (k != 0 && std::strchr("SsTacdfgGiorn ", k) != nullptr) key = static_cast<std::int16_t>(k);
+            else if (k == 'v' && menu_traits(report_code(run)).sky_plot_key) key = 'v';
             return;
     }
 }

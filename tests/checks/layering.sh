@@ -18,21 +18,24 @@ data              -
 time              data
 orbit             data time
 radio             platform data time orbit
+pictures          data time orbit radio
+station           platform data time orbit radio
 net               platform data
 screen            platform data time orbit radio
 reports           platform data time orbit screen
-realtime          platform data time orbit radio screen
+realtime          platform data time orbit radio screen pictures
 maps              platform data time orbit radio screen
 editors           platform data time orbit screen
 serial            platform data time orbit screen
-shell             platform data time orbit radio net screen reports realtime maps editors serial
+shell             platform data time orbit radio net screen reports realtime maps editors serial pictures
 '
 
 # tool            may include from
 tool_edges='
 kormelin-data     platform data time orbit net
-kormelin-report   platform data time orbit screen reports
+kormelin-report   platform data time orbit radio screen reports pictures
 kormelin-rotor    platform data time orbit radio screen
+kormelin-station  platform data time orbit radio station
 mapview           platform data time orbit screen maps mapgen
 mkmaps            mapgen
 '

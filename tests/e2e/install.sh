@@ -11,17 +11,18 @@ cmake --install "$KORMELIN_BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 |
 # Width and height of a PNG from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
 
-expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<'LIST'
+expect_eq "installed files" "$(cd "$PREFIX" && find . -type f -not -path './share/doc/kormelin/docs/*' | sort)" "$(cat <<'LIST'
 ./bin/kormelin
 ./bin/kormelin-data
 ./bin/kormelin-report
 ./bin/kormelin-rotor
+./bin/kormelin-station
 ./bin/mapview
+./lib/systemd/system/kormelin-station.service
 ./share/doc/kormelin/README.md
 ./share/doc/kormelin/changelog.Debian.gz
 ./share/doc/kormelin/copyright
-./share/doc/kormelin/departures.md
-./share/doc/kormelin/headless.md
+./share/doc/kormelin/station.toml
 ./share/kormelin/cities.csv
 ./share/kormelin/cityfile
 ./share/kormelin/kepfile
@@ -44,14 +45,45 @@ expect_eq "installed files" "$(cd "$PREFIX" && find . -type f | sort)" "$(cat <<
 ./share/man/man1/kormelin-data.1.gz
 ./share/man/man1/kormelin-report.1.gz
 ./share/man/man1/kormelin-rotor.1.gz
+./share/man/man1/kormelin-station.1.gz
 ./share/man/man1/kormelin.1.gz
 ./share/man/man1/mapview.1.gz
 LIST
 )"
+# The station's unit is hardened and enabled by nobody; its example
+# configuration is one the program takes.
+unit="$PREFIX/lib/systemd/system/kormelin-station.service"
+for line in ProtectSystem=strict StateDirectory=kormelin NoNewPrivileges=yes PrivateTmp=yes \
+  'RestrictAddressFamilies=AF_INET AF_INET6 AF_UNIX' Type=notify; do
+  grep -qxF "$line" "$unit" || fail "the unit lacks $line"
+done
+mkdir "$WORK/unattended"
+cp "$PREFIX/share/doc/kormelin/station.toml" "$PREFIX/share/kormelin/qthfile" "$PREFIX/share/kormelin/kepfile" \
+  "$PREFIX/share/kormelin/kepfile.omm.csv" "$WORK/unattended/"
+"$PREFIX/bin/kormelin-station" plan --config "$WORK/unattended/station.toml" --epoch 2018-01-21T12:00:00Z \
+  >"$WORK/unattended/plan.txt" 2>&1 || fail "the example configuration: $(head -3 "$WORK/unattended/plan.txt")"
+grep -q '^work NOAA 19 ' "$WORK/unattended/plan.txt" || fail "the example's plan: $(head -3 "$WORK/unattended/plan.txt")"
+
 for f in "$KORMELIN_BUILD"/run/*.map; do
   cmp -s "$f" "$PREFIX/share/kormelin/$(basename "$f")" || fail "installed $(basename "$f") differs from the built one"
 done
 grep -q "GNU Lesser General Public License, version 3" "$PREFIX/share/doc/kormelin/copyright" || fail "no GSHHG licence note"
+
+# The documents beside the installed README are those of the source tree,
+# and every relative link of the installed README and of those documents
+# (pictures too) leads to an installed file.
+doc="$PREFIX/share/doc/kormelin"
+expect_eq "installed documents" "$(cd "$doc/docs" && find . -type f | sort)" \
+  "$(cd "$KORMELIN_SOURCE/docs" && find . -type f \( -name '*.md' -o -name '*.png' \) -not -path './man/*' | sort)"
+links=0
+while IFS= read -r page; do
+  while IFS= read -r target; do
+    case "$target" in ''|\#*|*://*|mailto:*) continue ;; esac
+    links=$((links + 1))
+    [ -e "$(dirname "$page")/${target%%#*}" ] || fail "${page#"$doc"/} links to $target, which is not installed"
+  done < <(grep -oE '\]\([^) ]+' "$page" | sed 's/^](//')
+done < <(find "$doc" -name '*.md')
+[ "$links" -ge 10 ] || fail "too few links found in the installed documents: $links"
 
 # A first start in an empty directory: the classic message and status 1,
 # then one line on how to begin.

@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     const double start = std::atof(argv[5]);
     const double end = start + std::atof(argv[6]);
 
-    std::uint64_t passes = 0, propagations = 0, most = 0;
+    // A search that hands back a pass overlapping the one before (the
+    // classic search, started again just after a LOS, finds the pass that
+    // just ended) is a repeat: counted apart, not as a pass of its own.
+    std::uint64_t passes = 0, propagations = 0, most = 0, repeats = 0, repeat_propagations = 0;
     for (const data::SatRecord& rec : sets) {
         orbit::Model m(orbit::Station{latitude, west_longitude}, {engine, &companion});
         orbit::set_observer(m, latitude, west_longitude, height, 2018.0);
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
             continue;
         }
         double t = start;
+        double last_los = -1e300;  // of this satellite's last pass
         while (t < end) {
             m.time = t;
             m.step = 0.0;
@@ -98,10 +102,18 @@ int main(int argc, char** argv) {
             std::int64_t aos_clock = 0, los_clock = 0;
             const std::uint64_t before = m.search.propagations;
             const int status = orbit::next_pass(m, rec, now, pass, aos_clock, los_clock, 0, orbit::SearchControl{});
-            propagations += m.search.propagations - before;
-            most = std::max(most, m.search.propagations - before);
+            const std::uint64_t cost = m.search.propagations - before;
+            const bool repeat = status == orbit::PassFound && pass.aos < last_los;
+            if (repeat) {
+                ++repeats;
+                repeat_propagations += cost;
+            } else {
+                propagations += cost;
+                most = std::max(most, cost);
+            }
             if (status != orbit::PassFound || pass.aos >= end) break;
-            ++passes;
+            if (!repeat) ++passes;
+            last_los = pass.los;
             const double culmination = orbit::culmination(m, rec, pass.aos, pass.los);
             std::printf("%lld %.10f %.10f %.10f\n", static_cast<long long>(data::catalog_number(rec)), pass.aos,
                         culmination, pass.los);
@@ -110,9 +122,12 @@ int main(int argc, char** argv) {
             t = pass.los > t ? pass.los + 0.5 / 86400.0 : t + 60.0 / 86400.0;
         }
     }
-    std::fprintf(stderr, "passes %llu search propagations %llu per pass %.1f most in one search %llu\n",
+    std::fprintf(stderr,
+                 "passes %llu search propagations %llu per pass %.1f most in one search %llu"
+                 " repeated passes %llu (propagations %llu)\n",
                  static_cast<unsigned long long>(passes), static_cast<unsigned long long>(propagations),
                  passes > 0 ? static_cast<double>(propagations) / static_cast<double>(passes) : 0.0,
-                 static_cast<unsigned long long>(most));
+                 static_cast<unsigned long long>(most), static_cast<unsigned long long>(repeats),
+                 static_cast<unsigned long long>(repeat_propagations));
     return 0;
 }

@@ -396,4 +396,41 @@ TEST_F(Graphics, HeadlessSnapshotsOfGraphicsModesArePngFiles) {
     std::remove(path.c_str());
 }
 
+// Beside the picture, NAME.text holds the text written on the screen, a
+// line per text row as wide as the mode's text grid, blanks where nothing
+// was written, code page 437 as UTF-8.
+TEST_F(Graphics, HeadlessSnapshotsOfGraphicsModesCarryTheirText) {
+    const std::string png = ::testing::TempDir() + "headless_text.png";
+    const std::string text = ::testing::TempDir() + "headless_text.text";
+    struct Case {
+        int mode;
+        std::size_t columns;
+    };
+    for (Case c : {Case{platform::video::Ega, 80}, Case{platform::video::Cga, 40}}) {
+        SCOPED_TRACE(c.mode);
+        std::remove(text.c_str());
+        platform::set_video_mode(c.mode);
+        platform::set_graphics_text_position(24, 3);
+        platform::output_graphics_text("Az/ El");
+        platform::set_graphics_text_position(25, static_cast<int>(c.columns) - 1);
+        platform::output_graphics_text("\xF8" "C");  // a degree sign
+        ASSERT_TRUE(platform::GraphicsSnapshotHook(png));
+        std::FILE* f = std::fopen(text.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::string content;
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) content.append(buf, n);
+        std::fclose(f);
+        std::vector<std::string> rows;
+        for (std::size_t at = 0, end; (end = content.find('\n', at)) != std::string::npos; at = end + 1)
+            rows.push_back(content.substr(at, end - at));
+        ASSERT_EQ(rows.size(), 25u);
+        EXPECT_EQ(rows[0], std::string(c.columns, ' '));
+        EXPECT_EQ(rows[23], "  Az/ El" + std::string(c.columns - 8, ' '));
+        EXPECT_EQ(rows[24], std::string(c.columns - 2, ' ') + "\u00B0C");
+    }
+    std::remove(png.c_str());
+    std::remove(text.c_str());
+}
+
 }  // namespace
