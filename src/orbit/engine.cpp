@@ -59,6 +59,8 @@ bool engine_named(std::string_view text, Engine& engine) {
     return false;
 }
 
+const char* engine_name(Engine engine) { return engine == Engine::Sgp4 ? "sgp4" : "classic"; }
+
 const EngineOps& engine_ops(Engine engine) { return engine == Engine::Sgp4 ? Sgp4Engine : ClassicEngine; }
 
 void use_engine(Model& m, EngineChoice chosen) {

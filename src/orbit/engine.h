@@ -19,6 +19,9 @@ namespace orbit {
 // other text (engine left as it was).
 bool engine_named(std::string_view text, Engine& engine);
 
+// The name engine_named reads: "classic" or "sgp4".
+const char* engine_name(Engine engine);
+
 // The table of an engine.
 const EngineOps& engine_ops(Engine engine);
 

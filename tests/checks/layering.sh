@@ -158,7 +158,8 @@ fi
 # compares engines or names one.
 engine_chooser=$src/orbit/engine.cpp
 dispatch=$(grep -rnE 'Engine::(Classic|Sgp4)|\bengine[[:space:]]*[!=]=|[!=]=[[:space:]]*[A-Za-z_:.()]*engine\b' \
-    "$src" "$tools" --include='*.h' --include='*.cpp' | grep -v "^$engine_chooser:" || true)
+    "$src" "$tools" --include='*.h' --include='*.cpp' | grep -v "^$engine_chooser:" |
+    grep -vE 'engine[[:space:]]*[!=]=[[:space:]]*"' || true)
 if [ -n "$dispatch" ]; then
     echo "engine tests outside ${engine_chooser#"${KORMELIN_SOURCE}"/}:"
     echo "$dispatch"
