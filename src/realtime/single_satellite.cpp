@@ -419,7 +419,7 @@ void single_satellite() {
             log_transfer();
         }
         if (due && d.sky.on())
-            d.sky.draw(d.rec, d.t, SatState.azimuth, SatState.elevation,
+            d.sky.draw(d.rec, d.t, DefaultModel.state.azimuth, DefaultModel.state.elevation,
                        {DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
         // A code left by a key read during the search is acted on first.
         if (SubfunctionKey == 0 && platform::key_waiting()) reports::read_report_key();
