@@ -31,6 +31,7 @@
 #include "reports/row_output.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
+#include "orbit/engine.h"
 #include "platform/printable.h"
 #include "screen/engine_choice.h"
 #include "time/julian.h"

@@ -263,11 +263,10 @@ struct PassOptions {
     cli::SharedOptions shared;
     std::string sat;
     double duration = -1.0;
+    // The engine of the setting KORMELIN_ENGINE or of --engine (classic when
+    // neither names one); plan and track compute with it.
+    orbit::Engine engine{};
 };
-
-// The engine of the setting KORMELIN_ENGINE or of --engine (classic when
-// neither names one); plan and track compute with it.
-orbit::Engine ChosenEngine = orbit::Engine::Classic;
 
 // The subcommand that runs: usage errors name it.
 const CLI::App* Chosen = nullptr;
@@ -285,7 +284,7 @@ int read_pass_options(const PassOptions& o) {
         return -1;
     }
     std::string note;
-    if (screen::start_engine(ChosenEngine, note, error) != 0) {
+    if (screen::start_engine(o.engine, note, error) != 0) {
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return -1;
     }
@@ -461,7 +460,7 @@ int main(int argc, char** argv) {
     if (const int rc = cli::parse(app, argc, argv); rc >= 0) return rc;
     for (CLI::App* sub : {show, play_table, point, plan, track})
         if (sub->parsed()) Chosen = sub;
-    if (std::string error; !cli::choose_engine(pass.shared, ChosenEngine, error)) {
+    if (std::string error; !cli::choose_engine(pass.shared, pass.engine, error)) {
         if (!pass.shared.engine.empty()) return cli::usage_error(*Chosen, error);
         std::fprintf(stderr, "kormelin-rotor: %s\n", error.c_str());
         return 2;
@@ -502,8 +501,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i + 1 < angles.size(); i += 2) {
             const double az = values[i], el = values[i + 1];
             const double before_az = reports::LastRotorAzimuth, before_el = reports::LastRotorElevation;
-            screen::SatState.azimuth = az;
-            screen::SatState.elevation = el;
+            screen::DefaultModel.state.azimuth = az;
+            screen::DefaultModel.state.elevation = el;
             // What point_rotor sends when the position moved: whole degrees
             // toward zero, below the horizon as 0.
             const std::string position_command =

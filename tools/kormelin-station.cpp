@@ -38,7 +38,7 @@ std::string utc_text(std::int64_t clock) {
 }
 
 int engine_of(const std::string& option, orbit::Engine& engine) {
-    engine = orbit::Engine::Classic;
+    engine = orbit::Engine{};
     std::string text = option;
     if (text.empty()) {
         const char* setting = std::getenv("KORMELIN_ENGINE");

@@ -23,6 +23,7 @@
 #include "data/slot_lookup.h"
 #include "data/tables.h"
 #include "orbit/element_check.h"
+#include "orbit/engine.h"
 #include "pictures/horizon_mask.h"
 #include "pictures/pass_samples.h"
 #include "pictures/picture_file.h"
@@ -131,7 +132,7 @@ bool read_options(int argc, char** argv, bool skyplot, Options& o, int& rc) {
 
 // The data files read and the engine started; false after a message.
 bool start(const Options& o, int& rc) {
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     std::string error, note;
     if (!o.engine.empty()) {
         if (!orbit::engine_named(o.engine, engine)) {

@@ -221,12 +221,12 @@ int run_choice(screen::Session& session, int key) {
 
 std::vector<int> find_decayed_slots(double now) {
     std::vector<int> slots;
-    screen::ModelTime = now;
+    screen::DefaultModel.time = now;
     for (int i = 0; i < data::SatSlots; ++i) {
         const data::SatRecord& r = data::SatTable[static_cast<std::size_t>(i)];
         if (data::is_empty(r)) continue;
         orbit::prepare_elements(screen::DefaultModel, r);
-        if (screen::PreparedElements.mean_motion > CrashMeanMotion) slots.push_back(i);
+        if (screen::DefaultModel.elements.mean_motion > CrashMeanMotion) slots.push_back(i);
     }
     return slots;
 }

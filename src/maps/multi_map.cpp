@@ -159,7 +159,7 @@ void step(MultiMap& s, int k) {
     if (rec.stabType == 0) orbit::set_attitude_vector(m, rec);
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
-    screen::ModelTime = m.time;
+    screen::DefaultModel.time = m.time;
     show_time_text(s.shown, s.old);
     orbit::satellite_subpoint(m);
     orbit::sun_and_eclipse(m, rec);
@@ -260,7 +260,7 @@ void multi_satellite_map(screen::Session& session) {
     s.time_offset = screen::offset_for_epoch(epoch);
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
-    screen::ModelTime = screen::julian_day_of(s.t);
+    screen::DefaultModel.time = screen::julian_day_of(s.t);
     std::string problem;
     if (!MapOverlayDone && load_map_images(problem) != 0) {
         report_map_problem(problem);
@@ -270,9 +270,9 @@ void multi_satellite_map(screen::Session& session) {
     if (MapIsEga) platform::set_graphics_text_color(15);
     else cga_show_world(40);
     show_map_legend(s.old, first_group_satellite());
-    screen::AttitudeVector = {};
+    screen::DefaultModel.attitude = {};
     screen::RunState = screen::RunGoing;
-    screen::SearchDirection = 1;
+    screen::DefaultModel.search.direction = 1;
     reports::ScreenRun.screen.line = 1;
     reports::ScreenRun.screen.subfunction_key = 0;
     const std::tm year = platform::utc_fields(s.t);

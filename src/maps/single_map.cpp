@@ -38,7 +38,7 @@
 namespace maps {
 namespace {
 
-using screen::SatState;
+using screen::DefaultModel;
 
 constexpr int QuitCode = 1;
 constexpr int FastUpdateHundredths = 10;  // update period while SpeedStep is not 0
@@ -168,14 +168,14 @@ void ega_terminator(const SingleMap& s, int offset) {
 // The footprint's 60 points around the sub-satellite point.
 template <typename Project>
 ScreenPoints footprint_points(SingleMap& s, Project project) {
-    const double eta = SatState.earth_size;
+    const double eta = DefaultModel.state.earth_size;
     if (std::fabs(eta - s.footprint_angle) > 0.25) {
         s.footprint_angle = eta;
         s.footprint_sin = std::sin(eta / 57.29577951308232);
         s.footprint_cos = std::cos(eta / 57.29577951308232);
     }
     ScreenPoints p;
-    const double sin_lat = std::sin(SatState.subsat_latitude / 57.29577951308232);
+    const double sin_lat = std::sin(DefaultModel.state.subsat_latitude / 57.29577951308232);
     for (std::size_t k = 0; k < OutlinePoints; ++k) {
         const OutlinePoint o =
             outline_point(sin_lat, s.footprint_sin, s.footprint_cos, s.azimuths.cos[k], s.azimuths.sin[k]);
@@ -338,7 +338,7 @@ void ega_zoom_view(SingleMap& s, double phi, double lambda) {
 }
 
 void draw_map_view(SingleMap& s) {
-    const double phi = SatState.subsat_latitude, lambda = SatState.subsat_longitude;
+    const double phi = DefaultModel.state.subsat_latitude, lambda = DefaultModel.state.subsat_longitude;
     if (s.trace) draw_trace(s, phi, lambda);
     else if (MapIsEga && s.zoomed) ega_zoom_view(s, phi, lambda);
     else if (MapIsEga) ega_world_view(s, phi, lambda);
@@ -413,8 +413,8 @@ void serve_links(SingleMap& s) {
     const radio::LinkNews news = radio::poll_links(s.links);
     if (news.rotor_stopped) stop_rotor_tracking(s);
     if (news.rig_stopped) show_tuning_indicator(s);
-    if (s.rotor) screen::follow_with_rotor(s.links, s.rec, SatState, s.t, SatState.elevation > -0.5);
-    radio::tune(s.links, SatState.range_rate, screen::clock_milliseconds());
+    if (s.rotor) screen::follow_with_rotor(s.links, s.rec, DefaultModel.state, s.t, DefaultModel.state.elevation > -0.5);
+    radio::tune(s.links, DefaultModel.state.range_rate, screen::clock_milliseconds());
     show_offset_notice(s);
 }
 
@@ -426,7 +426,7 @@ MapValues current_values(const SingleMap& s) {
     v.squint = orbit::squint_angle(screen::DefaultModel, s.rec);
     v.doppler = orbit::doppler(screen::DefaultModel, 1, s.mode, s.rec.freqText);
     v.orbit_number = orbit::orbit_number(screen::DefaultModel, s.rec);
-    v.mean_motion = screen::PreparedElements.mean_motion;
+    v.mean_motion = screen::DefaultModel.elements.mean_motion;
     v.t = s.t;
     v.pass = s.pass;
     return v;
@@ -460,7 +460,7 @@ void observe_station(std::int64_t t) {
 
 void load_satellite(SingleMap& s) {
     orbit::set_attitude_vector(screen::DefaultModel, s.rec);
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     orbit::prepare_elements(screen::DefaultModel, s.rec);
     observe_station(s.t);
     orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
@@ -617,14 +617,14 @@ orbit::SearchControl search_control() {
 bool update(SingleMap& s, bool advance) {
     if (advance) s.time_offset += s.speed_step;
     s.t = screen::displayed_instant(s.time_offset);
-    screen::ModelTime = screen::julian_day_of(s.t);
+    screen::DefaultModel.time = screen::julian_day_of(s.t);
     show_time_text(s.t, s.old);
-    if (screen::ModelTime > s.pass.window.los) {
-        if (screen::PreparedElements.mean_motion > 1.1) {
+    if (screen::DefaultModel.time > s.pass.window.los) {
+        if (screen::DefaultModel.elements.mean_motion > 1.1) {
             // The search starts from the satellite at the displayed instant.
             orbit::prepare_elements(screen::DefaultModel, s.rec);
             orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
-            timecal::JulianDay now = screen::ModelTime;
+            timecal::JulianDay now = screen::DefaultModel.time;
             const int status = orbit::next_pass(screen::DefaultModel, s.rec, now, s.pass.window, s.pass.aos_clock,
                                                 s.pass.los_clock, s.t, search_control());
             if (status != orbit::PassSearchStopped) s.pass.no_pass = orbit::no_pass(status, s.pass.window);
@@ -633,12 +633,12 @@ bool update(SingleMap& s, bool advance) {
         }
         orbit::prepare_elements(screen::DefaultModel, s.rec);
     }
-    if (std::floor(SatState.previous_orbit_count) != SatState.whole_orbits) orbit::prepare_elements(screen::DefaultModel, s.rec);
+    if (std::floor(DefaultModel.state.previous_orbit_count) != DefaultModel.state.whole_orbits) orbit::prepare_elements(screen::DefaultModel, s.rec);
     orbit::propagate(screen::DefaultModel, orbit::Full, s.rec);
     orbit::satellite_subpoint(screen::DefaultModel);
     orbit::sun_and_eclipse(screen::DefaultModel, s.rec);
-    orbit::subsatellite_point(SatState.sun_vector.x, SatState.sun_vector.y, SatState.sun_vector.z,
-                              SatState.sun_distance, s.sun_latitude, s.sun_longitude);
+    orbit::subsatellite_point(DefaultModel.state.sun_vector.x, DefaultModel.state.sun_vector.y, DefaultModel.state.sun_vector.z,
+                              DefaultModel.state.sun_distance, s.sun_latitude, s.sun_longitude);
     orbit::mode_letter(screen::DefaultModel, orbit::orbit_phase(screen::DefaultModel), s.rec, s.mode, s.warning);
     draw_map_view(s);
     const MapValues values = current_values(s);
@@ -717,11 +717,11 @@ void single_satellite_map() {
     reset_run(s);
     s.pass.window = {orbit::PassSearchFromNow, -99.0};
     reports::ScreenRun.screen.line = 1;
-    screen::SearchDirection = 1;
+    screen::DefaultModel.search.direction = 1;
     s.t = screen::displayed_instant(s.time_offset);
     screen::set_reference_year_of(s.t);
-    screen::ModelTime = screen::julian_day_of(s.t);
-    if (reports::refuse_lost_satellite(screen::DefaultModel, s.rec, screen::ModelTime)) return;
+    screen::DefaultModel.time = screen::julian_day_of(s.t);
+    if (reports::refuse_lost_satellite(screen::DefaultModel, s.rec, screen::DefaultModel.time)) return;
     if (!open_display(s)) {
         report_map_problem(s.problem);
         return;

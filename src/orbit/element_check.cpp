@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "orbit/sgp4_model.h"
+#include "orbit/sgp4.h"
 
 namespace orbit {
 
@@ -60,6 +60,44 @@ const char* fault_text(int fault) {
         case DragFault: return "error in drag";
         case BstarFault: return "error in B* (BSTAR)";
         default: return "";
+    }
+}
+
+namespace {
+
+// The element a refusal of the engine's input is about: the first value
+// beyond what the engine takes (an initialisation), or B* for positions
+// run away to beyond any orbit (only an absurd drag gets there).
+int input_fault(const Sgp4Slot& slot) {
+    if (slot.init_status != sgp4::InputFault) return BstarFault;
+    const sgp4::MeanElements& el = slot.elements;
+    auto beyond = [](double v, double limit) { return !(std::fabs(v) < limit); };
+    if (beyond(el.epoch, 1e9)) return EpochFault;
+    if (beyond(el.bstar, 1e6)) return BstarFault;
+    if (beyond(el.inclination, 1e9)) return InclinationFault;
+    if (beyond(el.raan, 1e9)) return RaanFault;
+    if (!std::isfinite(el.eccentricity)) return EccentricityFault;
+    if (beyond(el.arg_perigee, 1e9)) return ArgPerigeeFault;
+    if (beyond(el.mean_anomaly, 1e9)) return MeanAnomalyFault;
+    if (!std::isfinite(el.mean_motion)) return MeanMotionFault;
+    return EpochFault;
+}
+
+}  // namespace
+
+double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault) {
+    return fault == BstarFault ? m.sgp4.elements.bstar : fault_value(rec, fault);
+}
+
+int sgp4_fault(const Model& m) {
+    if (!m.sgp4.ready) return ElementsUsable;
+    switch (m.sgp4.status) {
+        case sgp4::MeanEccentricityFault:
+        case sgp4::PerturbedEccentricityFault: return EccentricityFault;
+        case sgp4::MeanMotionFault: return MeanMotionFault;
+        case sgp4::SemiLatusRectumFault: return PerigeeFault;
+        case sgp4::InputFault: return input_fault(m.sgp4);
+        default: return ElementsUsable;
     }
 }
 

@@ -57,4 +57,14 @@ bool model_instant(double julian_day);
 // with to a mean motion above 0 (drag can take it to 0 far from the epoch).
 bool elements_usable_now(const Model& m, const data::SatRecord& rec);
 
+// The element fault the SGP4 engine found at the
+// prepared time, ElementsUsable for none. PerigeeFault: the orbit has gone
+// through the earth; the engine's decay shows as is_decayed.
+constexpr int PerigeeFault = 100;
+int sgp4_fault(const Model& m);
+
+// The value a fault of sgp4_fault is about: B* as the engine took it for
+// BstarFault, otherwise the record's (fault_value).
+double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault);
+
 }  // namespace orbit

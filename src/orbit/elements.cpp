@@ -50,7 +50,7 @@ void prepare_elements(Model& m, const data::SatRecord& rec) {
     const double cw = std::cos(argp * DegToRad);
     p.p_vector = {cw * co - sw * ci * so, cw * so + sw * ci * co, sw * si};
     p.q_vector = {-(cw * ci * so + sw * co), cw * ci * co - sw * so, cw * si};
-    if (m.engine == Engine::Sgp4) prepare_sgp4(m, rec);
+    m.engine->prepare(m, rec);
     if (rec.stabType != 0) return;
 
     p.w_vector = {si * so, -si * co, ci};

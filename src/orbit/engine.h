@@ -1,41 +1,42 @@
 // The orbit engines behind one seam: the classic model (the default, whose
-// every line is kept) and SGP4/SDP4, the model the published element sets
-// are fitted for. A model holds its engine; prepare_elements and propagate
-// dispatch on it, and the pass search refines on the chosen engine's
-// positions.
+// every line is kept) and SGP4/SDP4. This is the one place that chooses
+// between them: a model is made on its engine's table (orbit/engine_ops.h),
+// and what the screens and tools need to know of an engine they ask here
+// by what it does, never by which it is.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "data/omm.h"
 #include "data/records.h"
-#include "orbit/sgp4.h"
+#include "orbit/sgp4_model.h"
+#include "orbit/state.h"
 
 namespace orbit {
-
-enum class Engine : int { Classic = 0, Sgp4 = 1 };
 
 // "classic" or "sgp4", as options and settings name them; false for any
 // other text (engine left as it was).
 bool engine_named(std::string_view text, Engine& engine);
 
-// The SGP4 satellite of a model: initialised from the record's elements
-// (so an edited set takes effect) with B* from the companion set of the
-// same catalogue number and epoch, or 0 when there is none.
-struct Sgp4Slot {
-    bool ready = false;
-    int init_status = sgp4::Ok;     // of the initialisation
-    int status = sgp4::Ok;          // of the last propagation
-    double propagated_at = 0.0;     // Julian day of the last propagation (none while not ready)
-    sgp4::MeanElements elements{};  // what `satellite` was initialised from
-    sgp4::Satellite satellite{};
-    sgp4::TemeState teme{};         // of the last propagation that gave one
-};
+// The name engine_named reads: "classic" or "sgp4".
+const char* engine_name(Engine engine);
 
-// B* (1/earth radii) of the record from the companion sets, false when
-// none has its catalogue number and epoch.
-bool companion_bstar(const std::vector<data::OmmRecord>* companion, const data::SatRecord& rec, double& bstar);
+// The table of an engine.
+const EngineOps& engine_ops(Engine engine);
+
+// Puts a model on another engine (its SGP4 satellite, if any, forgotten).
+void use_engine(Model& m, EngineChoice chosen);
+
+// What the menu shows of the engine beside "Q = Quit": nullptr for the
+// classic engine, whose menu stays as it was.
+const char* engine_label(Engine engine);
+
+// The engine takes B* from the companion file of the satellite file.
+bool engine_reads_companion(Engine engine);
+
+// A report on the model's engine checks the set at its start time (the
+// engine may have lost the satellite there).
+bool engine_loses_satellites(const Model& m);
 
 }  // namespace orbit

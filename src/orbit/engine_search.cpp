@@ -5,6 +5,7 @@
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
+#include "orbit/pass_search.h"
 #include "orbit/propagation.h"
 #include "orbit/rise_bound.h"
 #include "orbit/search_rules.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "data/records.h"
-#include "orbit/pass_search.h"
+#include "orbit/pass_types.h"
 #include "orbit/state.h"
 
 namespace orbit {

@@ -107,21 +107,7 @@ void sun_position(Model& m, const data::SatRecord& rec) {
     st.sun_vector = {std::cos(lambda) * dist, std::sin(lambda) * std::cos(eps) * dist,
                      std::sin(lambda) * std::sin(eps) * dist};
     const Vec3& sv = st.sun_vector;
-    if (m.engine == Engine::Sgp4) {
-        // The engine's own position (TEME, inertial like the sun vector); a
-        // set the engine has no position for makes no angle with the sun.
-        const double* r = m.sgp4.teme.r;
-        const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-        st.sun_satellite_cosine = len > 0.0 ? (sv.x * r[0] + sv.y * r[1] + sv.z * r[2]) / (dist * len) : 0.0;
-    } else {
-        const Vec3& pv = m.elements.p_vector;
-        const Vec3& qv = m.elements.q_vector;
-        const double sp = (sv.y * pv.y + sv.z * pv.z + sv.x * pv.x) / dist;
-        const double sq = (qv.z * sv.z + qv.y * sv.y + qv.x * sv.x) / dist;
-        const double e = rec.eccentricity;
-        const double nus = 2 * std::atan(std::tan(st.eccentric_anomaly * 0.5) * std::pow((e + 1) / (1 - e), 0.5));
-        st.sun_satellite_cosine = std::sin(nus) * sq + std::cos(nus) * sp;
-    }
+    st.sun_satellite_cosine = m.engine->sun_satellite_cosine(m, rec, sv, dist);
 
     const double c = st.cos_sidereal;
     const double s = st.sin_sidereal;
@@ -134,6 +120,16 @@ void sun_position(Model& m, const data::SatRecord& rec) {
     st.sun_elevation = std::asin(clamp_unit((across * o.cos_latitude + o.sin_latitude * rho.z) / len)) * RadToDeg;
     st.sun_azimuth = azimuth_degrees(o.cos_longitude * rho.y - o.neg_sin_longitude * rho.x,
                                      o.cos_latitude * rho.z - across * o.sin_latitude);
+}
+
+double classic_sun_satellite_cosine(const Model& m, const data::SatRecord& rec, const Vec3& sv, double dist) {
+    const Vec3& pv = m.elements.p_vector;
+    const Vec3& qv = m.elements.q_vector;
+    const double sp = (sv.y * pv.y + sv.z * pv.z + sv.x * pv.x) / dist;
+    const double sq = (qv.z * sv.z + qv.y * sv.y + qv.x * sv.x) / dist;
+    const double e = rec.eccentricity;
+    const double nus = 2 * std::atan(std::tan(m.state.eccentric_anomaly * 0.5) * std::pow((e + 1) / (1 - e), 0.5));
+    return std::sin(nus) * sq + std::cos(nus) * sp;
 }
 
 void sun_and_eclipse(Model& m, const data::SatRecord& rec) {

@@ -41,6 +41,9 @@ double doppler(Model& m, int mode, char letter, const char (&freq_text)[N]) {
 }
 
 void sun_position(Model& m, const data::SatRecord& rec);
+// The classic engine's angle to the sun: from the true anomaly of its
+// eccentric anomaly in the orbit plane (orbit/engine_ops.h).
+double classic_sun_satellite_cosine(const Model& m, const data::SatRecord& rec, const Vec3& sun, double distance);
 void sun_and_eclipse(Model& m, const data::SatRecord& rec);
 
 // Geocentric latitude and west longitude (0, 360] of the point under (x, y, z), |(x, y, z)| = r.

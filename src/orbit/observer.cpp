@@ -68,7 +68,7 @@ double set_observer(Model& m, double latitude, double longitude, double height, 
     year_start_julian_day(m, year);
 
     SiteGeometry g = site_geometry(latitude, longitude, height, HalfFlattening, OneMinusFlatteningSquared);
-    if (m.engine == Engine::Sgp4) {
+    if (m.engine->wgs84_site) {
         // The sets' own engine sees the station where the maps of today put it.
         constexpr double pi = 3.14159265358979323846;
         g.location = wgs84_location(latitude, longitude, height);

@@ -5,7 +5,6 @@
 
 #include "orbit/constants.h"
 #include "orbit/elements.h"
-#include "orbit/engine_search.h"
 #include "orbit/propagation.h"
 #include "orbit/search_rules.h"
 #include "orbit/sidereal.h"
@@ -301,7 +300,24 @@ int predict_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl)
 }
 
 int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
-    if (m.engine != Engine::Classic) return find_crossing_refined(m, rec, ctl);
+    return m.engine->find_crossing(m, rec, ctl);
+}
+
+int find_rise(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
+    m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / m.elements.mean_motion;
+    int status = find_crossing(m, rec, ctl);
+    if (status == CrossingFound && m.search.start > m.time) {
+        m.time = m.search.start;
+        m.search.resumed = 1;
+        m.step = 0.0;
+        prepare_elements(m, rec);
+        propagate(m, Full, rec);
+        status = find_crossing(m, rec, ctl);
+    }
+    return status;
+}
+
+int find_crossing_classic(Model& m, const data::SatRecord& rec, const SearchControl& ctl) {
     m.search.first_propagation = m.search.propagations;
     const double saved_step = m.step;
     m.step = 0.0;
@@ -376,17 +392,17 @@ int find_crossing(Model& m, const data::SatRecord& rec, const SearchControl& ctl
     return CrossingFound;
 }
 
-bool no_pass(int status, const PassPair& pass) {
-    return status == PassNeverRises || (status == PassBeyondLimit && pass.aos == pass.los) ||
-           !std::isfinite(pass.aos) || !std::isfinite(pass.los);
-}
-
 int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
               std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now, const SearchControl& ctl) {
     m.search.direction = 1;
     now = m.time;
     if (!rise_possible(m, rec)) return search::never_rises(m, rec, now, pass, aos_clock, los_clock);
-    if (m.engine != Engine::Classic) return next_pass_refined(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
+    return m.engine->next_pass(m, rec, now, pass, aos_clock, los_clock, clock_now, ctl);
+}
+
+int next_pass_classic(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, PassPair& pass,
+                      std::int64_t& aos_clock, std::int64_t& los_clock, std::int64_t clock_now,
+                      const SearchControl& ctl) {
     if (pass.aos != PassSearchFromNow) m.time = m.time + 0.01 / m.elements.mean_motion;
     m.search.start = m.time;
     m.step = 0.0;
@@ -397,7 +413,7 @@ int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, Pas
 
     // AOS
     const double s = m.state.horizon_product;
-    int r = find_crossing(m, rec, ctl);
+    int r = find_crossing_classic(m, rec, ctl);
     if (r == CrossingFound && m.search.start > m.time && s < 0.0) {
         // Went back although the satellite was below the horizon: step forward instead.
         m.time = m.search.start;
@@ -405,7 +421,7 @@ int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, Pas
         m.step = 0.0;
         prepare_elements(m, rec);
         step_model(m, Full, rec);
-        r = find_crossing(m, rec, ctl);
+        r = find_crossing_classic(m, rec, ctl);
     }
     if (r == SearchLimitReached || r == NeverRises) {
         pass = {m.time, m.time};
@@ -436,13 +452,13 @@ int next_pass(Model& m, const data::SatRecord& rec, timecal::JulianDay& now, Pas
     const double into_pass_limit = aos + 0.1 / m.elements.mean_motion;
     while (m.state.horizon_product <= 0.0 && m.time < into_pass_limit) step_model(m, Full, rec);
     m.search.direction = -1;
-    r = find_crossing(m, rec, ctl);
+    r = find_crossing_classic(m, rec, ctl);
     if (r == CrossingFound && m.search.start > m.time) {
         m.time = m.search.start + 0.0006944444444444445;  // one minute
         m.search.resumed = 1;
         prepare_elements(m, rec);
         step_model(m, Full, rec);
-        r = find_crossing(m, rec, ctl);
+        r = find_crossing_classic(m, rec, ctl);
     }
     if (r == SearchStopped || r == SearchInterrupted) {
         return_to(m, now, rec);

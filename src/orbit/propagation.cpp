@@ -4,7 +4,6 @@
 
 #include "orbit/constants.h"
 #include "orbit/look_angles.h"
-#include "orbit/sgp4_model.h"
 #include "orbit/sidereal.h"
 
 namespace orbit {
@@ -40,10 +39,10 @@ void propagate(Model& m, int mode, const data::SatRecord& rec) {
         topocentric_look_angles(m);
         return;
     }
-    if (m.engine == Engine::Sgp4) {
-        propagate_sgp4(m, mode, rec);
-        return;
-    }
+    m.engine->propagate(m, mode, rec);
+}
+
+void propagate_classic(Model& m, int mode, const data::SatRecord& rec) {
     const PreparedElementsRecord& p = m.elements;
     SatStateRecord& st = m.state;
 

@@ -8,16 +8,13 @@
 
 namespace orbit {
 
-// Modes of propagate.
-enum PropagateMode : int {
-    LookAnglesOnly = 0,  // range, elevation, azimuth again from the stored range vector
-    Full = 1,            // advance, propagate, full look angles
-    Fast = 2,            // advance, propagate, range vector and horizon product only
-};
-
 // Needs prepare_elements for the same record and an observer. Modes other
-// than 1 and 2 act as mode 0.
+// than 1 and 2 (orbit/engine_ops.h) act as mode 0; modes 1 and 2 run on the
+// model's engine.
 void propagate(Model& m, int mode, const data::SatRecord& rec);
+
+// Modes 1 and 2 on the classic engine.
+void propagate_classic(Model& m, int mode, const data::SatRecord& rec);
 
 struct KeplerSolution {
     double eccentric_anomaly;  // rad

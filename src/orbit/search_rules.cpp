@@ -30,11 +30,9 @@ double search_limit(const Model& m) {
     return SearchLimitDays;
 }
 
-std::uint64_t work_limit(const Model& m) {
-    return m.engine == Engine::Classic ? SearchPropagationLimit : RefinedSearchPropagationLimit;
-}
+std::uint64_t work_limit(const Model& m) { return m.engine->search_work_limit; }
 
-bool engine_lost(const Model& m) { return m.engine == Engine::Sgp4 && m.sgp4.status != sgp4::Ok; }
+bool engine_lost(const Model& m) { return m.sgp4.ready && m.sgp4.status != sgp4::Ok; }
 
 bool beyond_limit(const Model& m, timecal::JulianDay t) {
     return !(std::fabs(t - m.search.start) <= search_limit(m)) ||

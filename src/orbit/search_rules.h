@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "data/records.h"
-#include "orbit/pass_search.h"
+#include "orbit/pass_types.h"
 #include "orbit/state.h"
 
 namespace orbit::search {

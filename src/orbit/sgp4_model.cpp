@@ -3,10 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "data/catalog_number.h"
 #include "orbit/constants.h"
-#include "orbit/element_check.h"
 #include "orbit/look_angles.h"
-#include "orbit/propagation.h"
 #include "orbit/teme.h"
 
 namespace orbit {
@@ -125,44 +124,25 @@ void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec) {
     if (mode == Full) topocentric_look_angles(m);
 }
 
-bool sgp4_decayed(const Model& m) { return m.engine == Engine::Sgp4 && m.sgp4.ready && m.sgp4.status == sgp4::Decayed; }
+bool sgp4_decayed(const Model& m) { return m.sgp4.ready && m.sgp4.status == sgp4::Decayed; }
 
-namespace {
-
-// The element a refusal of the engine's input is about: the first value
-// beyond what the engine takes (an initialisation), or B* for positions
-// run away to beyond any orbit (only an absurd drag gets there).
-int input_fault(const Sgp4Slot& slot) {
-    if (slot.init_status != sgp4::InputFault) return BstarFault;
-    const sgp4::MeanElements& el = slot.elements;
-    auto beyond = [](double v, double limit) { return !(std::fabs(v) < limit); };
-    if (beyond(el.epoch, 1e9)) return EpochFault;
-    if (beyond(el.bstar, 1e6)) return BstarFault;
-    if (beyond(el.inclination, 1e9)) return InclinationFault;
-    if (beyond(el.raan, 1e9)) return RaanFault;
-    if (!std::isfinite(el.eccentricity)) return EccentricityFault;
-    if (beyond(el.arg_perigee, 1e9)) return ArgPerigeeFault;
-    if (beyond(el.mean_anomaly, 1e9)) return MeanAnomalyFault;
-    if (!std::isfinite(el.mean_motion)) return MeanMotionFault;
-    return EpochFault;
+double sgp4_sun_satellite_cosine(const Model& m, const data::SatRecord&, const Vec3& sv, double dist) {
+    // The engine's own position (TEME, inertial like the sun vector); a
+    // set the engine has no position for makes no angle with the sun.
+    const double* r = m.sgp4.teme.r;
+    const double len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    return len > 0.0 ? (sv.x * r[0] + sv.y * r[1] + sv.z * r[2]) / (dist * len) : 0.0;
 }
 
-}  // namespace
-
-double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault) {
-    return fault == BstarFault ? m.sgp4.elements.bstar : fault_value(rec, fault);
-}
-
-int sgp4_fault(const Model& m) {
-    if (m.engine != Engine::Sgp4 || !m.sgp4.ready) return ElementsUsable;
-    switch (m.sgp4.status) {
-        case sgp4::MeanEccentricityFault:
-        case sgp4::PerturbedEccentricityFault: return EccentricityFault;
-        case sgp4::MeanMotionFault: return MeanMotionFault;
-        case sgp4::SemiLatusRectumFault: return PerigeeFault;
-        case sgp4::InputFault: return input_fault(m.sgp4);
-        default: return ElementsUsable;
-    }
+bool companion_bstar(const std::vector<data::OmmRecord>* companion, const data::SatRecord& rec, double& bstar) {
+    bstar = 0.0;
+    if (companion == nullptr) return false;
+    const std::int64_t number = data::catalog_number(rec);
+    if (number <= 0) return false;
+    const data::OmmRecord* r = data::find_companion_record(*companion, number, rec.epoch);
+    if (r == nullptr || !std::isfinite(r->bstar)) return false;
+    bstar = r->bstar;
+    return true;
 }
 
 }  // namespace orbit

@@ -3,7 +3,11 @@
 // sub-satellite code read.
 #pragma once
 
+#include <vector>
+
+#include "data/omm.h"
 #include "data/records.h"
+#include "orbit/element_check.h"
 #include "orbit/state.h"
 
 namespace orbit {
@@ -19,18 +23,15 @@ void prepare_sgp4(Model& m, const data::SatRecord& rec);
 // (the earth's centre when it has none).
 void propagate_sgp4(Model& m, int mode, const data::SatRecord& rec);
 
-// The element fault (orbit/element_check.h) the SGP4 engine found at the
-// prepared time, ElementsUsable for none. PerigeeFault: the orbit has gone
-// through the earth; the engine's decay shows as is_decayed.
-constexpr int PerigeeFault = 100;
-int sgp4_fault(const Model& m);
-
-// The value a fault of sgp4_fault is about: B* as the engine took it for
-// BstarFault, otherwise the record's (fault_value).
-double sgp4_fault_value(const Model& m, const data::SatRecord& rec, int fault);
-
 // The SGP4 engine has lost the satellite to decay at the model time (its
 // radius below the earth's, or drag spent); false with the classic engine.
 bool sgp4_decayed(const Model& m);
+
+// The engine's angle to the sun, from its own position (orbit/engine_ops.h).
+double sgp4_sun_satellite_cosine(const Model& m, const data::SatRecord& rec, const Vec3& sun, double distance);
+
+// B* (1/earth radii) of the record from the companion sets, false when
+// none has its catalogue number and epoch.
+bool companion_bstar(const std::vector<data::OmmRecord>* companion, const data::SatRecord& rec, double& bstar);
 
 }  // namespace orbit

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "data/omm.h"
-#include "orbit/engine.h"
+#include "orbit/engine_ops.h"
 #include "orbit/observer_site.h"
+#include "orbit/sgp4.h"
 #include "time/julian.h"
 
 namespace orbit {
@@ -104,11 +105,30 @@ struct Station {
     double longitude = 0.0;  // deg west
 };
 
+// The orbit engines: the classic model (the program's own, and what a
+// value-initialised Engine is), and SGP4/SDP4, the model the published
+// element sets are fitted for. Only orbit/engine.cpp tells them apart.
+enum class Engine : int { Classic = 0, Sgp4 = 1 };
+
 // The engine a model runs on, and for SGP4 the full sets B* comes from
-// (none: B* = 0). The classic engine is the program's own.
+// (none: B* = 0).
 struct EngineChoice {
-    Engine engine = Engine::Classic;
+    Engine engine{};
     const std::vector<data::OmmRecord>* companion = nullptr;
+};
+
+// The SGP4 satellite of a model: initialised from the record's elements
+// (so an edited set takes effect) with B* from the companion set of the
+// same catalogue number and epoch, or 0 when there is none. Never ready on
+// an engine that does not use it.
+struct Sgp4Slot {
+    bool ready = false;
+    int init_status = sgp4::Ok;     // of the initialisation
+    int status = sgp4::Ok;          // of the last propagation
+    double propagated_at = 0.0;     // Julian day of the last propagation (none while not ready)
+    sgp4::MeanElements elements{};  // what `satellite` was initialised from
+    sgp4::Satellite satellite{};
+    sgp4::TemeState teme{};         // of the last propagation that gave one
 };
 
 // One satellite seen by one observer at one instant: everything the orbit
@@ -117,8 +137,8 @@ struct EngineChoice {
 // used side by side and on several threads; the only thing they may share is
 // the read-only companion sets.
 struct Model {
-    explicit Model(Station home, EngineChoice chosen = {})
-        : station(home), engine(chosen.engine), companion(chosen.companion) {}
+    // Made on the chosen engine (orbit/engine.cpp).
+    explicit Model(Station home, EngineChoice chosen = {});
 
     timecal::JulianDay time = 1.0;        // the instant evaluated
     double step = 0.0;                    // days added by each propagation
@@ -130,8 +150,9 @@ struct Model {
     double year_start_angle = 0.0;        // rev, Greenwich at year_start
     Station station;
     SearchState search{};
-    // The engine, and for SGP4 the full sets B* comes from (none: B* = 0).
-    Engine engine;
+    // The engine (never null), and for SGP4 the full sets B* comes from
+    // (none: B* = 0).
+    const EngineOps* engine;
     const std::vector<data::OmmRecord>* companion;
     Sgp4Slot sgp4{};
 };

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "data/records.h"
-#include "orbit/pass_search.h"
+#include "orbit/pass_types.h"
 #include "orbit/state.h"
 #include "time/julian.h"
 

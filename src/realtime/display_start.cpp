@@ -15,14 +15,14 @@ void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_te
     mode_letter = ' ';
     screen::RunState = screen::RunGoing;
     reports::ScreenRun.screen.line = 1;
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     offset = 0;
     timecal::JulianDay epoch = 0.0;
     reports::enter_epoch(epoch, epoch_text, status);
     if (screen::RunState == screen::RunStop) return;
     displayed = platform::clock_seconds();
-    screen::ModelTime = julian_day_of(displayed);
-    offset = offset_seconds(epoch, screen::ModelTime);
+    screen::DefaultModel.time = julian_day_of(displayed);
+    offset = offset_seconds(epoch, screen::DefaultModel.time);
 }
 
 std::int64_t displayed_now(std::int64_t offset) { return platform::clock_seconds() + offset; }

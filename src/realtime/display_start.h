@@ -35,9 +35,9 @@ using PassWindows = std::array<PassWindow, GroupSlots>;
 constexpr double NeverSearched = 1e200;
 
 // Fills the windows (AOS -9999.0, LOS 0.0), sets the mode letter to a blank,
-// RunState 1, ScreenLineCount 1, ModelStep 0.0 and offset 0; runs the epoch
+// RunState 1, ScreenLineCount 1, DefaultModel.step 0.0 and offset 0; runs the epoch
 // entry. Unless the user quit (RunState 0): displayed = the clock after the
-// entry, ModelTime = its JulianDay, offset = (entered epoch - that JulianDay)
+// entry, DefaultModel.time = its JulianDay, offset = (entered epoch - that JulianDay)
 // x 86400 s, rounded to whole seconds. status is the epoch entry's.
 void start_display(std::int64_t& displayed, std::int64_t& offset, char* epoch_text, std::int16_t& status,
                    char& mode_letter, PassWindows& windows);

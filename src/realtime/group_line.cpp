@@ -3,33 +3,27 @@
 #include <cstdio>
 
 #include "orbit/look_angles.h"
+#include "orbit/propagator.h"
 
 namespace realtime {
 
 GroupLine evaluate_group_line(orbit::Model& m, const data::SatRecord& rec, char& mode_letter) {
-    orbit::satellite_subpoint(m);
-    const double squint = orbit::squint_angle(m, rec);
-    orbit::sun_and_eclipse(m, rec);
-    const double phase = orbit::orbit_phase(m);
-    int warning = 0;
-    orbit::mode_letter(m, phase, rec, mode_letter, warning);
-    const char visible = orbit::visible(m) ? 'V' : ' ';
-    const double shift = orbit::doppler(m, 1, mode_letter, rec.freqText);
+    const orbit::Observation o = orbit::observe(m, rec, mode_letter);
     const orbit::SatStateRecord& s = m.state;
     GroupLine line{};
     line.azimuth = s.azimuth;
     line.elevation = s.elevation;
-    line.longitude = s.subsat_longitude;
-    line.latitude = s.subsat_latitude;
+    line.longitude = o.subsat_longitude;
+    line.latitude = o.subsat_latitude;
     line.range = s.range;
-    line.phase = phase;
-    line.mode = mode_letter;
-    line.squint = squint;
-    line.eclipsed = static_cast<unsigned>(s.eclipsed);
-    line.visible = visible;
-    line.doppler = shift;
-    line.earth_size = s.earth_size;
-    line.sse_angle = s.sse_angle;
+    line.phase = o.phase;
+    line.mode = o.mode;
+    line.squint = o.squint;
+    line.eclipsed = static_cast<unsigned>(o.eclipsed);
+    line.visible = orbit::visible(m) ? 'V' : ' ';
+    line.doppler = o.doppler_shift;
+    line.earth_size = o.earth_size;
+    line.sse_angle = o.sse_angle;
     return line;
 }
 

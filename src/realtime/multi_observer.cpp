@@ -94,7 +94,7 @@ void refresh(ObserverDisplay& d) {
     orbit::Model& m = d.model;
     // Elements for the instant shown: the values are the model's at t.
     m.time = julian_day_of(d.t);
-    screen::ModelTime = m.time;
+    screen::DefaultModel.time = m.time;
     m.step = 0.0;
     orbit::prepare_elements(m, d.rec);
     orbit::propagate(m, orbit::Full, d.rec);
@@ -122,7 +122,7 @@ bool start(ObserverDisplay& d) {
     PassWindows windows{};
     start_display(displayed, d.realtime.TimeOffset, epoch_text, status, d.mode_letter, windows);
     if (RunState == screen::RunStop) return false;
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     d.t = displayed_now(d.realtime.TimeOffset);
     const data::QthRecord& q = data::Qth;
     d.model.station = screen::home_station();

@@ -159,7 +159,7 @@ void switch_tuning(MultiDisplay& d) {
 void refresh_member(MultiDisplay& d, int k, const data::SatRecord& rec, int row) {
     Member& member = d.members[static_cast<std::size_t>(k)];
     orbit::Model& m = member.model;
-    m.time = screen::ModelTime;
+    m.time = screen::DefaultModel.time;
     m.step = 0.0;
     orbit::prepare_elements(m, rec);
     orbit::propagate(m, orbit::Full, rec);
@@ -189,7 +189,7 @@ void refresh(MultiDisplay& d) {
     if (reports::ScreenRun.screen.line == 1) draw_fixed_layout();
     d.t = displayed_now(d.realtime.TimeOffset);
     draw_clock_lines(d.t);
-    screen::ModelTime = julian_day_of(d.t);
+    screen::DefaultModel.time = julian_day_of(d.t);
     int row = FirstSatelliteRow;
     for (int k = 0; k < GroupSlots && RunState != screen::RunStop; ++k) {
         const data::SatRecord* rec = member_record(k);
@@ -215,7 +215,7 @@ void multi_satellite(screen::Session& session) {
     d.t = displayed_now(d.realtime.TimeOffset);
     d.blink_time = d.t;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     platform::full_window();
     prepare_members(d);
     d.rotor.links = &d.links;

@@ -42,12 +42,12 @@ void state_vector_off() {
 }
 
 void state_vector_values() {
-    const orbit::SatStateRecord& s = screen::SatState;
+    const orbit::SatStateRecord& s = screen::DefaultModel.state;
     const double c = s.cos_sidereal, sn = s.sin_sidereal;
     const orbit::Vec3& r = s.position;
     platform::print_at(6, 20, "%10.3lf%10.3lf%10.3lf %9.6lf %9.6lf %9.6lf", r.x * c - r.y * sn, r.y * c + r.x * sn, r.z,
                        s.velocity.x, s.velocity.y, s.velocity.z);
-    const double* o = screen::CurrentObserver.location;
+    const double* o = screen::DefaultModel.observer.location;
     platform::print_at(7, 20, "%10.3lf%10.3lf%10.3lf %9.6lf %9.6lf", o[0] * c - o[1] * sn, o[1] * c + o[0] * sn, o[2],
                        s.observer_velocity.x, s.observer_velocity.y);
 }
@@ -83,11 +83,11 @@ void elements_off() {
 }
 
 void elements_values(const data::SatRecord& rec) {
-    const orbit::PreparedElementsRecord& p = screen::PreparedElements;
+    const orbit::PreparedElementsRecord& p = screen::DefaultModel.elements;
     const double a = p.semi_major_axis;
     const double e = rec.eccentricity;
     platform::print_at(16, 23, "%10.7lf", p.mean_motion);
-    platform::print_at(16, 60, "%8.4lf", screen::SatState.mean_anomaly * RadiansToDegrees);
+    platform::print_at(16, 60, "%8.4lf", screen::DefaultModel.state.mean_anomaly * RadiansToDegrees);
     platform::print_at(17, 25, "%8.4lf", rec.inclination);
     platform::print_at(17, 58, "%10.4lf", a);
     platform::print_at(18, 25, "%8.4lf", p.current_raan);

@@ -35,8 +35,7 @@
 namespace realtime {
 namespace {
 
-using screen::ModelTime;
-using screen::SatState;
+using screen::DefaultModel;
 using screen::RunState;
 
 constexpr int NextPassRow = 12;
@@ -67,12 +66,12 @@ void reset_window(PassWindow& w) {
     w.los = -9999.0;
 }
 
-double mean_motion() { return screen::PreparedElements.mean_motion; }
+double mean_motion() { return screen::DefaultModel.elements.mean_motion; }
 
 // Satellite menu until a slot with a name is chosen; false when the user quit.
 bool choose_satellite(data::SatRecord& rec) { return reports::select_report_satellite(rec, false); }
 
-void set_model_time(SingleDisplay& d) { ModelTime = julian_day_of(d.t); }
+void set_model_time(SingleDisplay& d) { DefaultModel.time = julian_day_of(d.t); }
 
 void prepare_and_propagate(const data::SatRecord& rec) {
     orbit::prepare_elements(screen::DefaultModel, rec);
@@ -101,9 +100,9 @@ void draw_fixed_layout(const SingleDisplay& d) {
 
 // The next pass when the block is on and the shown one has ended.
 void find_next_pass(SingleDisplay& d) {
-    if (!d.realtime.DisplayFlags.next_pass || !(ModelTime > d.window.los)) return;
+    if (!d.realtime.DisplayFlags.next_pass || !(DefaultModel.time > d.window.los)) return;
     if (mean_motion() > SearchedMeanMotion) {
-        timecal::JulianDay now = ModelTime;
+        timecal::JulianDay now = DefaultModel.time;
         orbit::PassPair pass{d.window.aos, d.window.los};
         const int status = orbit::next_pass(screen::DefaultModel, d.rec, now, pass, d.window.aos_clock,
                                             d.window.los_clock, d.t, display_search_control());
@@ -113,7 +112,7 @@ void find_next_pass(SingleDisplay& d) {
             d.window.los = pass.los;
             d.window.never_rises = orbit::no_pass(status, pass);
         }
-        ModelTime = now;
+        DefaultModel.time = now;
     } else {
         d.window.los = NeverSearched;
     }
@@ -183,7 +182,7 @@ void draw_countdown(const SingleDisplay& d) {
 }
 
 void draw_values(SingleDisplay& d) {
-    const orbit::SatStateRecord& s = SatState;
+    const orbit::SatStateRecord& s = DefaultModel.state;
     draw_time_line(d);
     char line[128];
     const double phase = orbit::orbit_phase(screen::DefaultModel) - 0.5;
@@ -385,8 +384,8 @@ bool start(SingleDisplay& d) {
     d.mode_letter = ' ';
     d.realtime.DisplayFlags = {};
     reset_window(d.window);
-    screen::ModelStep = 0.0;
-    screen::AttitudeVector = {};
+    screen::DefaultModel.step = 0.0;
+    screen::DefaultModel.attitude = {};
     reports::ScreenRun.screen.subfunction_key = 0;
     RunState = screen::RunGoing;
     reports::ScreenRun.screen.line = 1;
@@ -396,7 +395,7 @@ bool start(SingleDisplay& d) {
     d.update_now = true;
     orbit::year_start_julian_day(screen::DefaultModel, calendar_year_of(d.t));
     set_model_time(d);
-    if (reports::refuse_lost_satellite(screen::DefaultModel, d.rec, ModelTime)) return false;
+    if (reports::refuse_lost_satellite(screen::DefaultModel, d.rec, DefaultModel.time)) return false;
     orbit::set_attitude_vector(screen::DefaultModel, d.rec);
     prepare_and_propagate(d.rec);
     return true;
@@ -419,14 +418,14 @@ void single_satellite(screen::Session& session) {
             log_transfer(d.session);
         }
         if (due && d.sky.on())
-            d.sky.draw(d.rec, d.t, SatState.azimuth, SatState.elevation,
+            d.sky.draw(d.rec, d.t, DefaultModel.state.azimuth, DefaultModel.state.elevation,
                        {d.realtime.DisplayFlags.rotor, reports::LastRotorAzimuth, reports::LastRotorElevation});
         // A code left by a key read during the search is acted on first.
         if (reports::ScreenRun.screen.subfunction_key == 0 && platform::key_waiting()) reports::read_report_key();
         poll_display_links(d);
-        if (due && d.realtime.DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, SatState, d.t, SatState.elevation > -5.0);
+        if (due && d.realtime.DisplayFlags.rotor) follow_with_rotor(d.links, d.rec, DefaultModel.state, d.t, DefaultModel.state.elevation > -5.0);
         if (due && d.links.tuning_on) {
-            tune_radio(d.links, SatState.range_rate);
+            tune_radio(d.links, DefaultModel.state.range_rate);
             draw_tuning(d);
         }
         show_offset_notice(d.links, d.realtime.DisplayFlags.rotor || d.links.tuning_on, d.realtime.TimeOffset);

@@ -65,21 +65,11 @@ int search_pass_by_crossings(ReportRun& run, WindowSearchState& s, const data::S
     }
     // The step left by the last search (its LOS step) moves the start on.
     orbit::propagate(m, orbit::Full, rec);
-    const double n = m.elements.mean_motion;
-    m.search.start = m.state.horizon_product < 0.0 ? m.time : m.time - 1.0 / n;
     if (!ctl.slow_mode) {
         m.search.resumed = 0;
         m.search.skip_revolution = 0;
     }
-    int status = orbit::find_crossing(m, rec, ctl);
-    if (status == orbit::CrossingFound && m.search.start > m.time) {
-        m.time = m.search.start;
-        m.search.resumed = 1;
-        m.step = 0.0;
-        orbit::prepare_elements(m, rec);
-        orbit::propagate(m, orbit::Full, rec);
-        status = orbit::find_crossing(m, rec, ctl);
-    }
+    int status = orbit::find_rise(m, rec, ctl);
     if (status != orbit::CrossingFound) return status;
     m.search.direction = -1;
     s.aos[s.k] = m.time;

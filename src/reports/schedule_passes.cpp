@@ -53,17 +53,7 @@ namespace {
 int crossings_of_pass(orbit::Model& m, const data::SatRecord& rec, const orbit::SearchControl& ctl,
                       SchedulePass& pass, double& aos_range, double& los_range) {
     orbit::SatStateRecord& st = m.state;
-    m.search.start = st.horizon_product < 0.0 ? m.time : m.time - 1.0 / mean_motion(m);
-    int status = orbit::find_crossing(m, rec, ctl);
-    if (status == orbit::CrossingFound && m.search.start > m.time) {
-        m.time = m.search.start;
-        m.search.resumed = 1;
-        m.step = 0.0;
-        orbit::prepare_elements(m, rec);
-        orbit::propagate(m, orbit::Full, rec);
-        status = orbit::find_crossing(m, rec, ctl);
-    }
-    status = checked(status, ctl);
+    int status = checked(orbit::find_rise(m, rec, ctl), ctl);
     if (status != orbit::CrossingFound) return status;
     pass.aos = m.time;
     aos_range = st.range;

@@ -12,6 +12,7 @@
 #include "orbit/look_angles.h"
 #include "orbit/pass_search.h"
 #include "orbit/propagation.h"
+#include "orbit/propagator.h"
 #include "orbit/step_search.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
@@ -384,12 +385,9 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
         // visible must still end a visual run.
         if (run.stopped() || !report_goes_on(run, m, rec, m.time)) break;
 
-        orbit::satellite_subpoint(m);
-        const double squint = orbit::squint_angle(m, rec);
-        orbit::sun_and_eclipse(m, rec);
-        const double phase = orbit::orbit_phase(m);
-        int warning = 0;
-        orbit::mode_letter(m, phase, rec, mode, warning);
+        const orbit::Observation seen = orbit::observe(m, rec, mode);
+        const double squint = seen.squint;
+        const double phase = seen.phase;
         const char mark = (st.sun_elevation < -7.0 && st.eclipsed == 0) ? 'V' : ' ';
         // The step's instant is reckoned into calendar fields once, for the
         // line's date text and the rotor table alike, and only when either
@@ -402,7 +400,7 @@ void run_track(ReportRun& run, orbit::Model& m, const data::SatRecord& rec, int 
             timecal::write_date_text(date_line, cal, 0);
             if (feeds_rotor(run)) fill_rotor_time(cal);
         }
-        const double shift = orbit::doppler(m, 1, mode, rec.freqText);
+        const double shift = seen.doppler_shift;
         const double line_time = m.time;
         progress.last_step = line_time;
 

@@ -21,7 +21,7 @@ inline void visual_report() { track(1); }
 
 // Default step in minutes for the record's mean motion.
 double default_track_step(double mean_motion);
-// ModelStep from a step in minutes, never below 6 seconds.
+// DefaultModel.step from a step in minutes, never below 6 seconds.
 double track_step_days(double minutes);
 double visual_step_days();
 constexpr double VisualStepDays = 0.00034722222222222;  // 30 s

@@ -24,23 +24,6 @@ orbit::Model home_model();
 // screen::set_observer and reset_default_model gives it data::Qth anew.
 inline orbit::Model DefaultModel{orbit::Station{}};
 
-// ... and its parts under the names the screens use.
-inline timecal::JulianDay& ModelTime = DefaultModel.time;
-inline double& ModelStep = DefaultModel.step;
-inline orbit::PreparedElementsRecord& PreparedElements = DefaultModel.elements;
-inline orbit::Vec3& AttitudeVector = DefaultModel.attitude;
-inline orbit::SatStateRecord& SatState = DefaultModel.state;
-inline orbit::ObserverSite& CurrentObserver = DefaultModel.observer;
-inline timecal::JulianDay& YearStartJulianDay = DefaultModel.year_start;
-inline double& YearStartSiderealAngle = DefaultModel.year_start_angle;
-inline std::int16_t& SearchDirection = DefaultModel.search.direction;
-inline timecal::JulianDay& SearchStart = DefaultModel.search.start;
-inline timecal::JulianDay& PerigeeTime = DefaultModel.search.perigee_time;
-inline std::int16_t& SearchResumed = DefaultModel.search.resumed;
-inline std::int16_t& SkipRevolution = DefaultModel.search.skip_revolution;
-inline std::int16_t& RisePlaced = DefaultModel.search.rise_placed;
-inline std::uint64_t& SearchPropagations = DefaultModel.search.propagations;
-
 // The default model made anew: the home station, the run's engine, nothing
 // else set.
 void reset_default_model();

@@ -6,6 +6,7 @@
 #include "data/element_files.h"
 #include "data/omm.h"
 #include "data/tables.h"
+#include "orbit/engine.h"
 #include "screen/default_model.h"
 
 namespace screen {
@@ -24,13 +25,12 @@ orbit::EngineChoice run_engine() { return RunChoice; }
 int start_engine(orbit::Engine engine, std::string& note, std::string& error) {
     note.clear();
     RunChoice = {engine, nullptr};
-    DefaultModel.engine = engine;
-    DefaultModel.companion = nullptr;
-    if (engine != orbit::Engine::Sgp4) return 0;
+    orbit::use_engine(DefaultModel, RunChoice);
+    if (!orbit::engine_reads_companion(engine)) return 0;
     CompanionSets.clear();
     if (data::read_companion(data::SatFileName, CompanionSets, error) != data::OmmRead) return 1;
     RunChoice.companion = &CompanionSets;
-    DefaultModel.companion = &CompanionSets;
+    orbit::use_engine(DefaultModel, RunChoice);
 
     int missing = 0;
     std::string names;

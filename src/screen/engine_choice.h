@@ -9,10 +9,6 @@
 
 namespace screen {
 
-// The engine start-up chose (the setting, then the command line's -e;
-// cli::choose_engine).
-inline orbit::Engine RunEngineChoice = orbit::Engine::Classic;
-
 // The engine and companion sets of the run, as start_engine set them: every
 // model the screens and tools make is given them (home_model).
 orbit::EngineChoice run_engine();

@@ -457,7 +457,7 @@ void enter_epoch(timecal::JulianDay& epoch, char* epoch_text, std::int16_t& stat
         std::snprintf(epoch_text, 19, "%.18s", clock_epoch);
         std::int16_t parsed = 0;
         data::text_to_julian(epoch_text, epoch, parsed, 1);
-        screen::ModelStep = 0.0;
+        screen::DefaultModel.step = 0.0;
 
         platform::print("Greenwich Mean time is %s\n", platform::clock_text(utc).c_str());
         platform::print("Local Time is %s\n", platform::clock_text(platform::local_fields(now)).c_str());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orbit/element_check.h"
+#include "orbit/engine.h"
 #include "orbit/sgp4_model.h"
 #include "orbit/elements.h"
 #include "orbit/observer.h"
@@ -182,7 +183,7 @@ bool refuse_unusable(ReportRun& run, const orbit::Model& m, const data::SatRecor
 }
 
 bool refuse_lost_satellite(orbit::Model& m, const data::SatRecord& rec, double t) {
-    if (m.engine != orbit::Engine::Sgp4) return false;
+    if (!orbit::engine_loses_satellites(m)) return false;
     m.time = t;
     m.step = 0.0;
     orbit::prepare_elements(m, rec);

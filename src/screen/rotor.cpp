@@ -96,7 +96,7 @@ void fill_rotor_position(double elevation, double azimuth, double frequency_mhz,
     CurrentRotorEntry.phase = static_cast<std::uint8_t>(held(phase, 0.0, 255.0));
 }
 
-int point_rotor() { return point_rotor(screen::SatState); }
+int point_rotor() { return point_rotor(screen::DefaultModel.state); }
 
 int point_rotor(const orbit::SatStateRecord& state) {
     const double az = state.azimuth;

@@ -46,7 +46,7 @@ void fill_rotor_time(const timecal::CalendarFields& cal);
 void set_rotor_name(const char* name, std::size_t size);
 void fill_rotor_position(double elevation, double azimuth, double frequency_mhz, double mean_anomaly);
 
-// Sends SatState's azimuth and elevation when either changed by more than
+// Sends DefaultModel.state's azimuth and elevation when either changed by more than
 // 1 degree. 0 sent or nothing to send (angles that are no numbers are not
 // sent); -1 the link was lost: the caller switches rotor tracking off
 // (RotorLinkMessage says why).

@@ -93,7 +93,7 @@ void advance_sweep(Menu& m) {
 }
 
 void sweep_satellite(Menu& m) {
-    screen::ModelTime = screen::julian_day_now();
+    screen::DefaultModel.time = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::SatSlots) {  // only on the last page: start again at its first entry
         m.sweep_row = 0;
@@ -105,12 +105,12 @@ void sweep_satellite(Menu& m) {
         data::SatStatus[i] = data::StatusUnknown;
     } else {
         orbit::prepare_elements(screen::DefaultModel, sat);
-        if (screen::PreparedElements.mean_motion > 17.5) {
+        if (screen::DefaultModel.elements.mean_motion > 17.5) {
             data::SatStatus[i] = data::StatusDecayed;
             recolour_entry(m.sweep_row, m.sweep_col, 12);
         } else {
             orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
-            std::uint8_t status = screen::SatState.horizon_product > 0.0 ? data::StatusAbove : data::StatusBelow;
+            std::uint8_t status = screen::DefaultModel.state.horizon_product > 0.0 ? data::StatusAbove : data::StatusBelow;
             if (status != data::SatStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
             data::SatStatus[i] = status;
         }
@@ -119,7 +119,7 @@ void sweep_satellite(Menu& m) {
 }
 
 void sweep_city(Menu& m) {
-    screen::ModelTime = screen::julian_day_now();
+    screen::DefaultModel.time = screen::julian_day_now();
     int i = slot_index(m.page, m.sweep_row, m.sweep_col);
     if (i >= data::CitySlots) {
         m.sweep_row = 0;
@@ -131,7 +131,7 @@ void sweep_city(Menu& m) {
         screen::set_observer(city.latitude, city.longitude, city.height);
         orbit::prepare_elements(screen::DefaultModel, *m.record);
         orbit::propagate(screen::DefaultModel, orbit::Fast, *m.record);
-        std::uint8_t status = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        std::uint8_t status = screen::DefaultModel.state.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
         if (status != data::CityStatus[i]) recolour_entry(m.sweep_row, m.sweep_col, status == data::StatusAbove ? 14 : 2);
         data::CityStatus[i] = status;
     }

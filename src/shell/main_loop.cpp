@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
+#include "orbit/engine.h"
 #include "platform/clock.h"
 #include "platform/idle.h"
 #include "platform/keyboard.h"
@@ -30,9 +32,10 @@ void show_slow_flag() {
 // A run on another engine than the classic one says so in a row the menu
 // leaves blank (row 9, under "Q = Quit"); the classic menu stays as it was.
 void show_engine() {
-    if (screen::run_engine().engine == orbit::Engine::Classic) return;
+    const char* label = orbit::engine_label(screen::run_engine().engine);
+    if (label == nullptr) return;
     platform::set_text_color(14);
-    platform::put_text_at(9, 45, "Engine: SGP4/SDP4");
+    platform::put_text_at(9, 45, (std::string("Engine: ") + label).c_str());
     platform::set_text_color(7);
 }
 

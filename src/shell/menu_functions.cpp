@@ -92,10 +92,10 @@ void end_function_output() {
 void reset_function_state() {
     RunState = RunGoing;
     reports::ScreenRun.screen.line = 1;
-    screen::ModelStep = 0.0;
-    screen::SearchDirection = 0;
-    screen::SearchResumed = 0;
-    screen::SkipRevolution = 0;
+    screen::DefaultModel.step = 0.0;
+    screen::DefaultModel.search.direction = 0;
+    screen::DefaultModel.search.resumed = 0;
+    screen::DefaultModel.search.skip_revolution = 0;
     reports::ScreenRun.screen.subfunction_key = 0;
     reports::RotorTableOn = false;
     screen::ReportKeyHook = reports::read_report_key;

@@ -26,7 +26,7 @@ void run_menu_function(screen::Session& session, int menu_code);
 // file and any other stream the last function left open.
 void end_function_output();
 // Puts the shared per-function state back (RunState, ScreenLineCount,
-// ModelStep, the pass search flags, SubfunctionKey, RotorTableOn).
+// DefaultModel.step, the pass search flags, SubfunctionKey, RotorTableOn).
 void reset_function_state();
 void clear_printer_flag();
 // F2 changed the city group: the maps must draw the new cities.

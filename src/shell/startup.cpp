@@ -63,7 +63,7 @@ const char* const HelpText =
     "Settings: KORMELIN_ENGINE, KORMELIN_FRONTEND (terminal, window, headless),\n"
     "KORMELIN_CLOCK, KORMELIN_ROTOR, KORMELIN_RIG and more: see kormelin(1).\n";
 
-CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine) {
+CommandLine parse_command_line(int argc, char** argv, orbit::Engine& engine, std::string& unknown_engine) {
     CLI::App app{"Satellite tracking and pass prediction", "kormelin"};
     cli::set_program(app, std::string("kormelin ") + KORMELIN_VERSION_TEXT);
     // Only --help: "-h x" stays the classic usage line.
@@ -89,7 +89,7 @@ CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engin
     if (!shared.cityfile.empty()) data::set_field(data::CityFileName, shared.cityfile.c_str());
     if (app.count("-f") > 0)
         MenuCode = static_cast<std::int16_t>(std::toupper(static_cast<unsigned char>(menu.c_str()[0])) - 'A');
-    if (app.count("-e") > 0 && !orbit::engine_named(shared.engine, screen::RunEngineChoice)) {
+    if (app.count("-e") > 0 && !orbit::engine_named(shared.engine, engine)) {
         unknown_engine = shared.engine;
         return CommandLine::UnknownEngine;
     }
@@ -102,8 +102,9 @@ namespace {
 // starts; 0 when the run goes on, else the exit status + 1.
 int answer_before_start(int argc, char** argv) {
     const std::int16_t menu = MenuCode;
+    orbit::Engine chosen{};
     std::string engine;
-    const CommandLine c = parse_command_line(argc, argv, engine);
+    const CommandLine c = parse_command_line(argc, argv, chosen, engine);
     MenuCode = menu;
     switch (c) {
         case CommandLine::Help:
@@ -146,14 +147,16 @@ int run_program(int argc, char** argv) {
     screen::Session session;
     connect_screens(session);
     install_ctrl_c_handler();
-    if (!cli::engine_from_setting(screen::RunEngineChoice, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
+    // The engine of the setting, unless the command line names another.
+    orbit::Engine engine{};
+    if (!cli::engine_from_setting(engine, error)) platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     std::string unknown_engine;
-    if (parse_command_line(argc, argv, unknown_engine) != CommandLine::Run) show_error(0, "");
+    if (parse_command_line(argc, argv, engine, unknown_engine) != CommandLine::Run) show_error(0, "");
 
     // 6-11
     load_data_files();
     std::string engine_note;
-    if (screen::start_engine(screen::RunEngineChoice, engine_note, error) != 0)
+    if (screen::start_engine(engine, engine_note, error) != 0)
         platform::fatal_exit(1, ("kormelin: " + error + "\n").c_str(), true);
     data::build_group_lists();
     set_up_station();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "orbit/state.h"
+
 namespace shell {
 
 // Banner texts of the main menu.
@@ -12,11 +14,11 @@ inline constexpr const char* BannerSubtitle = "TRACKING PROGRAM BY OBRA";
 // What the command line asks for.
 enum class CommandLine { Run, Usage, Help, Version, UnknownEngine };
 
-// Reads the command line into the file names, MenuCode and the engine:
+// Reads the command line into the file names, MenuCode and `engine` (-e):
 // Usage for what the classic program refused (the caller shows its usage
 // line), UnknownEngine for an -e that names no engine (its text in
 // `unknown_engine`).
-CommandLine parse_command_line(int argc, char** argv, std::string& unknown_engine);
+CommandLine parse_command_line(int argc, char** argv, orbit::Engine& engine, std::string& unknown_engine);
 
 // --help's text: every option and the settings that matter most.
 extern const char* const HelpText;

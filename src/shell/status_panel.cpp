@@ -40,7 +40,7 @@ void show_clocks(screen::StatusPanel& panel, std::int64_t seconds) {
 // Finds the pass a slot counts down, quietly.
 void refresh_pass(screen::StatusPanel& panel, int k, const data::SatRecord& sat, std::int64_t now_seconds) {
     screen::PanelPass& slot = panel.PanelPassCache[k];
-    double n = screen::PreparedElements.mean_motion;
+    double n = screen::DefaultModel.elements.mean_motion;
     if (n >= 0.99 && n <= 1.01) {
         slot.los = GeoLos;
     } else {
@@ -89,16 +89,16 @@ void show_slot(screen::StatusPanel& panel, int k) {
         return;
     }
     orbit::propagate(screen::DefaultModel, orbit::Full, sat);
-    platform::set_text_color(screen::SatState.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
+    platform::set_text_color(screen::DefaultModel.state.elevation > 0.0 ? data::Qth.upColor : data::Qth.downColor);
     int row = k < 7 ? 19 : 23;
     int col = (k % 7) * 10 + 6;
-    platform::print_at(row, col, "%7.3lf", screen::SatState.azimuth);
-    platform::print_at(row + 1, col, "%7.3lf", screen::SatState.elevation);
+    platform::print_at(row, col, "%7.3lf", screen::DefaultModel.state.azimuth);
+    platform::print_at(row + 1, col, "%7.3lf", screen::DefaultModel.state.elevation);
     if (panel.counter < k) return;
-    if (panel.PanelPassCache[k].los < screen::ModelTime) {
+    if (panel.PanelPassCache[k].los < screen::DefaultModel.time) {
         refresh_pass(panel, k, sat, platform::clock_seconds());
         // A key stopped the search: nothing to count down to until the next call.
-        if (panel.PanelPassCache[k].los < screen::ModelTime) return;
+        if (panel.PanelPassCache[k].los < screen::DefaultModel.time) return;
     }
     show_time_to_go(panel.PanelPassCache[k], row, col);
 }
@@ -113,7 +113,7 @@ void sweep_status(screen::StatusPanel& panel) {
             continue;
         }
         orbit::propagate(screen::DefaultModel, orbit::Fast, sat);
-        data::SatStatus[i] = screen::SatState.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
+        data::SatStatus[i] = screen::DefaultModel.state.horizon_product >= 0.0 ? data::StatusAbove : data::StatusBelow;
     }
     panel.sweep = panel.sweep + 4 > 196 ? 0 : panel.sweep + 4;
 }
@@ -129,7 +129,7 @@ void clear_panel_pass_cache(screen::Session& session) { session.panel.PanelPassC
 void draw_panel_frame() {
     platform::text_window(1, 17, 80, 25);
     platform::clear_window();
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.step = 0.0;
     platform::set_text_color(4);
     platform::put_text_at(1, 1, std::string(77, '-').c_str());
     platform::set_text_color(data::Qth.upColor);
@@ -163,7 +163,7 @@ void update_panel(screen::Session& session) {
             panel.last_second = now.seconds;
             show_clocks(panel, now.seconds);
         }
-        screen::ModelTime = panel.whole_second_time + now.hundredths * HundredthDay;
+        screen::DefaultModel.time = panel.whole_second_time + now.hundredths * HundredthDay;
         if (data::SatGroupList[k] >= 0) show_slot(panel, k);
         if (platform::key_waiting()) {
             platform::set_text_color(7);

@@ -454,7 +454,7 @@ int Station::run() {
         return 1;
     }
     journal_.write(now_s(), "start", {{"config", options_.config}, {"simulated", options_.simulated},
-                                      {"rate", clock_.rate()}, {"engine", data_->engine == orbit::Engine::Sgp4 ? "sgp4" : "classic"}});
+                                      {"rate", clock_.rate()}, {"engine", orbit::engine_name(data_->engine)}});
     rotor_.start(now_ms());
     parked_ = false;
     replan("start");

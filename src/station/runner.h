@@ -17,7 +17,7 @@ namespace station {
 
 struct RunOptions {
     std::string config;
-    orbit::Engine engine = orbit::Engine::Classic;  // unless the configuration names one
+    orbit::Engine engine{};  // unless the configuration names one
     bool simulated = false;
     std::int64_t start = 0;  // simulated: the first instant
     double rate = 1.0;       // simulated: seconds of the clock per real second

@@ -98,7 +98,7 @@ int load_station(const std::string& config_path, orbit::Engine engine, StationDa
         s.slots.push_back(slot);
         s.satellites.push_back(table[static_cast<std::size_t>(slot)]);
     }
-    if (s.engine == orbit::Engine::Sgp4) {
+    if (orbit::engine_reads_companion(s.engine)) {
         if (data::read_companion(s.kepfile, s.companion, error) != data::OmmRead) return -1;
         std::string missing;
         for (const data::SatRecord& r : s.satellites) {

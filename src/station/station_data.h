@@ -23,14 +23,14 @@ struct StationData {
     data::QthRecord qth{};
     std::vector<data::SatRecord> satellites;  // one per config.satellites entry
     std::vector<int> slots;                   // their slots in the kepfile
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     std::vector<data::OmmRecord> companion;
     radio::LinkSettings links;
     PlanSettings plan;
     std::string kepfile, qthfile;
     std::string note;  // for the operator: satellites without a full set (sgp4)
 
-    orbit::EngineChoice engine_choice() const { return {engine, engine == orbit::Engine::Sgp4 ? &companion : nullptr}; }
+    orbit::EngineChoice engine_choice() const { return {engine, orbit::engine_reads_companion(engine) ? &companion : nullptr}; }
 };
 
 // Reads the configuration and everything it names. `engine` is the run's

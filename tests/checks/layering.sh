@@ -152,4 +152,32 @@ for program in unit_data unit_time unit_orbit; do
         failed=1
     fi
 done
+# The orbit layer's files form no include cycle: a module (x.h with x.cpp)
+# that includes another's header depends on it, and no module may depend
+# on itself through others. tsort names the modules of a loop.
+orbit_edges=$(for f in "$src"/orbit/*.h "$src"/orbit/*.cpp; do
+    [ -e "$f" ] || continue
+    from=$(basename "$f"); from=${from%.*}
+    grep -oE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"orbit/[A-Za-z0-9_]+\.h"' "$f" |
+        sed -E 's|.*"orbit/([A-Za-z0-9_]+)\.h"|\1|' |
+        while read -r to; do [ "$from" = "$to" ] || echo "$from $to"; done
+done | sort -u)
+if [ -n "$orbit_edges" ] && ! loops=$(tsort <<< "$orbit_edges" 2>&1 >/dev/null); then
+    echo "src/orbit has an include cycle among these modules:"
+    echo "$loops" | grep -v 'input contains a loop' | sed 's/^tsort: /  /' | sort -u
+    failed=1
+fi
+
+# Which orbit engine runs is decided in one file: every other one asks the
+# model's engine table or the chooser's questions (orbit/engine.h), never
+# compares engines or names one.
+engine_chooser=$src/orbit/engine.cpp
+dispatch=$(grep -rnE 'Engine::(Classic|Sgp4)|\bengine[[:space:]]*[!=]=|[!=]=[[:space:]]*[A-Za-z_:.()]*engine\b' \
+    "$src" "$tools" --include='*.h' --include='*.cpp' | grep -v "^$engine_chooser:" |
+    grep -vE 'engine[[:space:]]*[!=]=[[:space:]]*"' || true)
+if [ -n "$dispatch" ]; then
+    echo "engine tests outside ${engine_chooser#"${KORMELIN_SOURCE}"/}:"
+    echo "$dispatch"
+    failed=1
+fi
 exit $failed

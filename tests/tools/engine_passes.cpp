@@ -19,6 +19,7 @@
 #include "data/element_readers.h"
 #include "data/omm.h"
 #include "orbit/elements.h"
+#include "orbit/engine.h"
 #include "orbit/engine_search.h"
 #include "orbit/observer.h"
 #include "orbit/pass_search.h"

@@ -249,7 +249,7 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnEga) {
         data::SatTable[0] = rec;
         // r twice: the last update redraws the whole view at the instant it shows.
         run_single("{sleep 2}rrq");
-        const Ground g = ground_at(rec, screen::ModelTime);
+        const Ground g = ground_at(rec, screen::DefaultModel.time);
         const int column = static_cast<int>(ega_column_of(g.west));
         const int offset = (column >> 3) - 40;
         const Pixel expected{column - 8 * offset, static_cast<int>(ega_row_of(g.latitude))};
@@ -281,7 +281,7 @@ TEST_F(MapDisplays, SingleMapCrossIsAtTheSubSatellitePointOnCga) {
         place_over(rec, p.west, Jan21 + 2.0 / 86400.0);
         data::SatTable[0] = rec;
         run_single("{sleep 2}rrq");
-        const Pixel expected = cga_world_cross(ground_at(rec, screen::ModelTime));
+        const Pixel expected = cga_world_cross(ground_at(rec, screen::DefaultModel.time));
         // The cross takes the colour the footprint left: white (3).
         const Pixel found = find_plus(expected, 3, 3, 10, 165);
         ASSERT_GE(found.x, 0) << "no cross near " << expected.x << "," << expected.y;
@@ -299,7 +299,7 @@ TEST_F(MapDisplays, SingleMapZoomOffRedrawsTheWorld) {
     place_over(rec, 100.0, Jan21);
     data::SatTable[0] = rec;
     run_single("{sleep 2}z{sleep 2}zq");
-    const Pixel expected = cga_world_cross(ground_at(rec, screen::ModelTime));
+    const Pixel expected = cga_world_cross(ground_at(rec, screen::DefaultModel.time));
     EXPECT_GE(find_plus(expected, 3, 3, 10, 165).x, 0) << "the world map with its cross is back";
 }
 
@@ -318,7 +318,7 @@ TEST_F(MapDisplays, SingleMapFootprintRadiusOnEga) {
         data::SatTable[0] = rec;
         // d: terminator off, so that only the footprint is drawn in yellow.
         run_single("{sleep 2}dq");
-        const Ground g = ground_at(rec, screen::ModelTime);
+        const Ground g = ground_at(rec, screen::DefaultModel.time);
         const double radius = 90.0 - g.earth_size;
         EXPECT_NEAR(radius, std::acos(EarthRadius / g.radius) * Deg, 0.05) << "earth size from the radius";
         const int column = static_cast<int>(ega_column_of(g.west));
@@ -382,11 +382,11 @@ TEST_F(MapDisplays, SingleMapTerminatorOnEga) {
     place_over(rec, 100.0, Jan21);
     data::SatTable[0] = rec;
     run_single("{sleep 2}rq");  // r: footprint off, the terminator alone
-    const Ground g = ground_at(rec, screen::ModelTime);
+    const Ground g = ground_at(rec, screen::DefaultModel.time);
     const int column = static_cast<int>(ega_column_of(g.west));
     const int offset = (column >> 3) - 40;
     double sun_lat, sun_west;
-    sub_solar(screen::ModelTime, sun_lat, sun_west);
+    sub_solar(screen::DefaultModel.time, sun_lat, sun_west);
     int checked = 0;
     for (double az = 2.0; az < 360.0; az += 24.0) {
         double lat2, east2;
@@ -426,14 +426,14 @@ TEST_F(MapDisplays, SingleMapSpeedAndBackToTheStartOffset) {
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}q");
-    const double ahead = (screen::ModelTime - screen::julian_day_now()) * 24.0;
+    const double ahead = (screen::DefaultModel.time - screen::julian_day_now()) * 24.0;
     EXPECT_GT(ahead, 5.0) << "hours ahead of the clock";
     TearDown();
     SetUp();
     use_adapter(true);
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_single("{sleep 1}fffff{sleep 1}o{sleep 1}q");
-    EXPECT_NEAR((screen::ModelTime - screen::julian_day_now()) * 86400.0, 0.0, 2.0);
+    EXPECT_NEAR((screen::DefaultModel.time - screen::julian_day_now()) * 86400.0, 0.0, 2.0);
 }
 
 // Records the rotor link's calls instead of talking to rotctld.
@@ -534,7 +534,7 @@ TEST_F(MapDisplays, MultiMapCrossOfAGroupOfOne) {
             data::SatTable[3] = rec;
             // Two visits: the second moves the cross, then q.
             run_multi("{sleep 4}q");
-            const Ground g = ground_at(rec, screen::ModelTime);
+            const Ground g = ground_at(rec, screen::DefaultModel.time);
             const std::vector<Pixel> changed = changed_pixels();
             ASSERT_FALSE(changed.empty());
             const Pixel expected = group_expected(g, ega), found = cross_centre(changed);
@@ -575,7 +575,7 @@ TEST_F(MapDisplays, MultiMapPauseSwallowsItsKey) {
     data::SatTable[0] = circular("TESTSAT", 800.0, 51.6, 10.0);
     run_multi("{sleep 1} {sleep 2}q{sleep 6}q");
     // Quitting at the first q would leave the last visit at the start.
-    EXPECT_GT((screen::ModelTime - Jan21) * 86400.0, 4.0) << "went on after the first q";
+    EXPECT_GT((screen::DefaultModel.time - Jan21) * 86400.0, 4.0) << "went on after the first q";
 }
 
 // A group without satellites shows the empty map, and any key returns.

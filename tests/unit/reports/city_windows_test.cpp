@@ -36,7 +36,7 @@ double elevation(double gamma) {
 // Satellite over the equator at east longitude theta (deg), earth-fixed.
 void place_satellite(double theta) {
     const double t = theta * Pi / 180.0;
-    screen::SatState.position = {Orbit * std::cos(t), Orbit * std::sin(t), 0.0};
+    screen::DefaultModel.state.position = {Orbit * std::cos(t), Orbit * std::sin(t), 0.0};
 }
 
 struct Step {

@@ -219,8 +219,8 @@ TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
     };
     for (const Step& s : steps) {
         fake.sent.clear();
-        screen::SatState.azimuth = s.az;
-        screen::SatState.elevation = s.el;
+        screen::DefaultModel.state.azimuth = s.az;
+        screen::DefaultModel.state.elevation = s.el;
         EXPECT_EQ(reports::point_rotor(), 0);
         if (s.sent == nullptr) EXPECT_TRUE(fake.sent.empty()) << s.az << " " << s.el;
         else {
@@ -229,7 +229,7 @@ TEST(PointRotor, OneDegreeRuleAndNegativeElevation) {
         }
     }
     fake.lost = true;
-    screen::SatState.azimuth = 100.0;
+    screen::DefaultModel.state.azimuth = 100.0;
     EXPECT_EQ(reports::point_rotor(), -1);
     EXPECT_EQ(reports::RotorLinkMessage, "gone");
     platform::set_rotor_link(nullptr);

@@ -46,11 +46,11 @@ struct Site {
 
 // The model's state at t for the current observer.
 orbit::SatStateRecord state_at(const data::SatRecord& rec, double t) {
-    screen::ModelTime = t;
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.time = t;
+    screen::DefaultModel.step = 0.0;
     orbit::prepare_elements(screen::DefaultModel, rec);
     orbit::propagate(screen::DefaultModel, orbit::Full, rec);
-    return screen::SatState;
+    return screen::DefaultModel.state;
 }
 
 // Instant of the largest radius within half a period of t.

@@ -13,7 +13,7 @@
 
 namespace {
 
-using screen::CurrentObserver;
+using screen::DefaultModel;
 
 class ObserverTest : public ::testing::Test {
    protected:
@@ -27,11 +27,11 @@ class ObserverTest : public ::testing::Test {
 };
 
 TEST_F(ObserverTest, SetsTheSiderealReferenceForTheClocksYear) {
-    screen::YearStartJulianDay = 0.0;
+    screen::DefaultModel.year_start = 0.0;
     screen::set_observer(52.0, 1.0, 0.0);
-    EXPECT_EQ(screen::YearStartJulianDay, 2458118.5);  // 0 January 2018
-    EXPECT_NEAR(screen::YearStartSiderealAngle, 0.27670439846506834, 2e-7);
-    EXPECT_EQ(CurrentObserver.longitude, 1.0);
+    EXPECT_EQ(screen::DefaultModel.year_start, 2458118.5);  // 0 January 2018
+    EXPECT_NEAR(screen::DefaultModel.year_start_angle, 0.27670439846506834, 2e-7);
+    EXPECT_EQ(DefaultModel.observer.longitude, 1.0);
 }
 
 TEST(JulianDayNow, ReadsThePlatformClock) {

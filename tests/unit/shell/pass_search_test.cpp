@@ -75,8 +75,8 @@ protected:
     // The model at t as a caller sets it up: elements prepared there, a
     // mode-1 propagation without step.
     static void place(const data::SatRecord& rec, double t) {
-        screen::ModelTime = t;
-        screen::ModelStep = 0.0;
+        screen::DefaultModel.time = t;
+        screen::DefaultModel.step = 0.0;
         orbit::prepare_elements(screen::DefaultModel, rec);
         orbit::propagate(screen::DefaultModel, orbit::Full, rec);
     }
@@ -103,13 +103,13 @@ public:
         const double count = (rec_.drag * dt + rec_.meanMotion) * dt + rec_.meanAnomaly * 0.002777777777777778;
         if (std::floor(count) != prepared_revolution_) {
             prepared_revolution_ = std::floor(count);
-            screen::ModelTime = t - (count - prepared_revolution_) / rec_.meanMotion;
+            screen::DefaultModel.time = t - (count - prepared_revolution_) / rec_.meanMotion;
             orbit::prepare_elements(screen::DefaultModel, rec_);
         }
-        screen::ModelTime = t;
-        screen::ModelStep = 0.0;
+        screen::DefaultModel.time = t;
+        screen::DefaultModel.step = 0.0;
         orbit::propagate(screen::DefaultModel, orbit::Full, rec_);
-        return screen::SatState.elevation;
+        return screen::DefaultModel.state.elevation;
     }
 
 private:
@@ -119,12 +119,12 @@ private:
 
 // Elevation at t with the elements prepared at another instant.
 double elevation_prepared_at(const data::SatRecord& rec, double t, double prepared) {
-    screen::ModelTime = prepared;
+    screen::DefaultModel.time = prepared;
     orbit::prepare_elements(screen::DefaultModel, rec);
-    screen::ModelTime = t;
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.time = t;
+    screen::DefaultModel.step = 0.0;
     orbit::propagate(screen::DefaultModel, orbit::Full, rec);
-    return screen::SatState.elevation;
+    return screen::DefaultModel.state.elevation;
 }
 
 // Every pass between t0 and t1 at one-second resolution. The scan may take
@@ -136,9 +136,9 @@ double elevation_prepared_at(const data::SatRecord& rec, double t, double prepar
 // near the horizon the scan is the plain 1-second scan. This is equivalent
 // to a 1-second scan everywhere and 10 to 100 times faster.
 std::vector<ScannedPass> scan_passes(const data::SatRecord& rec, double t0, double t1) {
-    screen::ModelTime = t0;
+    screen::DefaultModel.time = t0;
     orbit::prepare_elements(screen::DefaultModel, rec);
-    const double a = screen::PreparedElements.semi_major_axis;
+    const double a = screen::DefaultModel.elements.semi_major_axis;
     const double e = rec.eccentricity;
     constexpr double mu = 398600.8;  // km^3/s^2, a little above the model's own
     const double v_perigee = std::sqrt(mu * (2.0 / (a * (1.0 - e)) - 1.0 / a));
@@ -151,7 +151,7 @@ std::vector<ScannedPass> scan_passes(const data::SatRecord& rec, double t0, doub
     bool up = el > 0.0;
     ScannedPass current{up ? t0 : 0.0, 0.0, el};
     while (t < t1) {
-        const double range = screen::SatState.range;
+        const double range = screen::DefaultModel.state.range;
         double step = std::fabs(el) * 0.017453292519943295 * range / (2.0 * v);
         step = std::clamp(std::floor(step), 1.0, 120.0);
         t = t + step * Second;
@@ -208,11 +208,11 @@ bool within_crossing_band(const data::SatRecord& rec, double t, double reference
 // The longest step the search takes below the horizon near t (coarse
 // factor 15): a pass shorter than it can fall between two steps.
 double coarse_step(const data::SatRecord& rec, double t) {
-    screen::ModelTime = t;
-    screen::ModelStep = 0.0;
+    screen::DefaultModel.time = t;
+    screen::DefaultModel.step = 0.0;
     orbit::prepare_elements(screen::DefaultModel, rec);
     orbit::propagate(screen::DefaultModel, orbit::Fast, rec);
-    return screen::SatState.radius * screen::PreparedElements.search_step_scale * 15.0;
+    return screen::DefaultModel.state.radius * screen::DefaultModel.elements.search_step_scale * 15.0;
 }
 
 // Drives next_pass as the status panel does: the next search starts when
@@ -245,8 +245,8 @@ Comparison compare_with_scan(const data::SatRecord& rec, double days) {
         double now_out = 0.0;
         std::int64_t aos_clock = 0, los_clock = 0;
         const int status = screen::next_pass(rec, now_out, pass, aos_clock, los_clock, NowSeconds, 12);
-        const double own_los_elevation = screen::SatState.elevation;
-        if (status != orbit::PassFound || now_out != now || screen::ModelTime != now) {
+        const double own_los_elevation = screen::DefaultModel.state.elevation;
+        if (status != orbit::PassFound || now_out != now || screen::DefaultModel.time != now) {
             std::snprintf(text, sizeof text, "status %d at %.6f", status, now);
             c.errors.push_back(text);
             break;
@@ -378,7 +378,7 @@ TEST_P(NoPass, EndsWithItsReason) {
             use_observer({"here", tc.latitude, 0.0, 0.0});
             place(rec, Now);
             orbit::satellite_subpoint(screen::DefaultModel);
-            longitude = screen::SatState.subsat_longitude + tc.longitude_offset;
+            longitude = screen::DefaultModel.state.subsat_longitude + tc.longitude_offset;
         }
         use_observer({"here", tc.latitude, longitude, 0.0});
         place(rec, Now);
@@ -388,8 +388,8 @@ TEST_P(NoPass, EndsWithItsReason) {
         const int status = screen::next_pass(rec, now, pass, aos_clock, los_clock, NowSeconds, 12);
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(now, Now);
-        EXPECT_EQ(screen::ModelTime, Now);
-        EXPECT_EQ(screen::ModelStep, 0.0);
+        EXPECT_EQ(screen::DefaultModel.time, Now);
+        EXPECT_EQ(screen::DefaultModel.step, 0.0);
         if (tc.status == orbit::PassNeverRises) {
             EXPECT_EQ(pass.aos, orbit::NoPassTime);
             EXPECT_EQ(pass.los, orbit::NoPassTime);
@@ -473,7 +473,7 @@ TEST_P(KeysDuringSearch, ReturnOrHandOver) {
         EXPECT_EQ(status, tc.status) << (slow ? "slow" : "fast");
         EXPECT_EQ(!platform::key_queue_empty(), tc.key_left);
         EXPECT_GE(HookCalls, tc.hook_calls);
-        EXPECT_EQ(screen::ModelTime, Now);
+        EXPECT_EQ(screen::DefaultModel.time, Now);
         if (tc.status == orbit::PassSearchStopped) {
             EXPECT_EQ(pass.aos, orbit::PassSearchFromNow);
             EXPECT_EQ(aos_clock, 7);
@@ -508,28 +508,28 @@ TEST_P(FindCrossing, LeavesTheCrossingAndRestoresTheStep) {
     // 2458139.532: inside the pass that begins at 2458139.5284.
     const double start = tc.direction > 0 ? Now : 2458139.532;
     place(rec, start);
-    screen::SearchDirection = static_cast<std::int16_t>(tc.direction);
-    screen::SearchStart = start;
-    screen::ModelStep = 0.0123;
+    screen::DefaultModel.search.direction = static_cast<std::int16_t>(tc.direction);
+    screen::DefaultModel.search.start = start;
+    screen::DefaultModel.step = 0.0123;
     EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
-    if (screen::ModelTime < start) {
+    if (screen::DefaultModel.time < start) {
         // The predictor may place a rise search on the rise of the
         // revolution in progress, before the start; callers then search
         // again from the start by steps.
-        screen::ModelTime = start;
-        screen::SearchResumed = 1;
-        screen::ModelStep = 0.0;
+        screen::DefaultModel.time = start;
+        screen::DefaultModel.search.resumed = 1;
+        screen::DefaultModel.step = 0.0;
         orbit::prepare_elements(screen::DefaultModel, rec);
         orbit::propagate(screen::DefaultModel, orbit::Full, rec);
-        screen::ModelStep = 0.0123;
+        screen::DefaultModel.step = 0.0123;
         EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
     }
-    EXPECT_EQ(screen::ModelStep, 0.0123);
-    EXPECT_EQ(screen::SearchResumed, 0);
-    EXPECT_GE(screen::SatState.elevation, 0.0);
-    EXPECT_LE(screen::SatState.elevation, orbit::CrossingElevation);
-    EXPECT_GT(screen::ModelTime, start);
-    EXPECT_LT(screen::ModelTime, start + 0.05);
+    EXPECT_EQ(screen::DefaultModel.step, 0.0123);
+    EXPECT_EQ(screen::DefaultModel.search.resumed, 0);
+    EXPECT_GE(screen::DefaultModel.state.elevation, 0.0);
+    EXPECT_LE(screen::DefaultModel.state.elevation, orbit::CrossingElevation);
+    EXPECT_GT(screen::DefaultModel.time, start);
+    EXPECT_LT(screen::DefaultModel.time, start + 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindCrossing,
@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindCrossing,
                          [](const ::testing::TestParamInfo<CrossingCase>& p) { return std::string(p.param.name); });
 
 // horizon_height against the propagated position: at the eccentric anomaly
-// of ModelTime it is the height of the satellite over the observer's
+// of DefaultModel.time it is the height of the satellite over the observer's
 // horizon plane (up to the sidereal rates of the two, 1e-9 apart).
 TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
     const char* names[] = {"ISS (ZARYA)", "MOLNIYA 1-91", "GPS BIIR-2", "MMS 1"};
@@ -547,15 +547,15 @@ TEST_F(PassSearch, HorizonHeightMatchesThePropagatedPosition) {
         const data::SatRecord rec = satellite(name);
         for (const double t : {Now, Now + 0.3, Now + 2.7}) {
             place(rec, t);
-            const orbit::PreparedElementsRecord& p = screen::PreparedElements;
+            const orbit::PreparedElementsRecord& p = screen::DefaultModel.elements;
             const double tau = p.mean_motion * 6.28318530718;
-            screen::PerigeeTime = t - screen::SatState.mean_anomaly / tau;
+            screen::DefaultModel.search.perigee_time = t - screen::DefaultModel.state.mean_anomaly / tau;
             const orbit::PredictorRevolution rev{
-                rec.eccentricity, screen::SatState.sidereal_angle - screen::CurrentObserver.longitude * 0.01745329252,
-                (screen::PerigeeTime - t) * orbit::PredictorEarthRotation};
-            const orbit::HorizonHeight h = orbit::horizon_height(screen::DefaultModel, screen::SatState.eccentric_anomaly, rev);
-            const orbit::ObserverSite& o = screen::CurrentObserver;
-            const orbit::Vec3& r = screen::SatState.position;
+                rec.eccentricity, screen::DefaultModel.state.sidereal_angle - screen::DefaultModel.observer.longitude * 0.01745329252,
+                (screen::DefaultModel.search.perigee_time - t) * orbit::PredictorEarthRotation};
+            const orbit::HorizonHeight h = orbit::horizon_height(screen::DefaultModel, screen::DefaultModel.state.eccentric_anomaly, rev);
+            const orbit::ObserverSite& o = screen::DefaultModel.observer;
+            const orbit::Vec3& r = screen::DefaultModel.state.position;
             const double up = (r.x * o.cos_longitude + r.y * o.neg_sin_longitude) * o.cos_latitude + r.z * o.sin_latitude;
             EXPECT_NEAR(h.height, up - o.horizon_distance, 0.5) << name << " at " << t;
         }
@@ -566,15 +566,15 @@ TEST_F(PassSearch, SkipRevolutionMovesToTheMiddleOfTheNextRevolution) {
     const data::SatRecord rec = satellite("ISS (ZARYA)");
     use_observer(Amsterdam);
     place(rec, Now);
-    const double n = screen::PreparedElements.mean_motion;
-    screen::PerigeeTime = Now - screen::SatState.mean_anomaly / (n * 6.28318530718);
-    const double whole = screen::SatState.whole_orbits;
+    const double n = screen::DefaultModel.elements.mean_motion;
+    screen::DefaultModel.search.perigee_time = Now - screen::DefaultModel.state.mean_anomaly / (n * 6.28318530718);
+    const double whole = screen::DefaultModel.state.whole_orbits;
     orbit::skip_revolution(screen::DefaultModel, rec);
-    EXPECT_NEAR(screen::ModelTime, screen::PerigeeTime + 1.5 / n, 1e-9);
-    EXPECT_EQ(screen::SatState.whole_orbits, whole + 1.0);
-    EXPECT_NEAR(screen::SatState.mean_anomaly, 3.14159, 0.01);
-    EXPECT_NEAR(screen::SatState.sidereal_angle,
-                orbit::sidereal_angle_at(screen::ModelTime, screen::YearStartJulianDay, screen::YearStartSiderealAngle),
+    EXPECT_NEAR(screen::DefaultModel.time, screen::DefaultModel.search.perigee_time + 1.5 / n, 1e-9);
+    EXPECT_EQ(screen::DefaultModel.state.whole_orbits, whole + 1.0);
+    EXPECT_NEAR(screen::DefaultModel.state.mean_anomaly, 3.14159, 0.01);
+    EXPECT_NEAR(screen::DefaultModel.state.sidereal_angle,
+                orbit::sidereal_angle_at(screen::DefaultModel.time, screen::DefaultModel.year_start, screen::DefaultModel.year_start_angle),
                 1e-12);
 }
 
@@ -594,18 +594,18 @@ TEST_P(StartOnThePlane, IsTheCrossing) {
     screen::SlowMode = tc.slow;
     use_observer(Amsterdam);
     place(rec, Now);
-    screen::SatState.horizon_product = 0.0;
-    screen::SearchDirection = static_cast<std::int16_t>(tc.direction);
-    screen::SearchStart = Now;
-    screen::SearchResumed = 0;
-    screen::ModelStep = 0.0123;
-    screen::SearchPropagations = 0;
+    screen::DefaultModel.state.horizon_product = 0.0;
+    screen::DefaultModel.search.direction = static_cast<std::int16_t>(tc.direction);
+    screen::DefaultModel.search.start = Now;
+    screen::DefaultModel.search.resumed = 0;
+    screen::DefaultModel.step = 0.0123;
+    screen::DefaultModel.search.propagations = 0;
     EXPECT_EQ(screen::find_crossing(rec), orbit::CrossingFound);
-    EXPECT_EQ(screen::ModelTime, Now);
-    EXPECT_EQ(screen::SearchPropagations, 1u) << "only the look angles of the start";
-    EXPECT_EQ(screen::ModelStep, 0.0123);
-    EXPECT_EQ(screen::SearchResumed, 0);
-    EXPECT_GE(screen::SatState.elevation, 0.0);
+    EXPECT_EQ(screen::DefaultModel.time, Now);
+    EXPECT_EQ(screen::DefaultModel.search.propagations, 1u) << "only the look angles of the start";
+    EXPECT_EQ(screen::DefaultModel.step, 0.0123);
+    EXPECT_EQ(screen::DefaultModel.search.resumed, 0);
+    EXPECT_GE(screen::DefaultModel.state.elevation, 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartOnThePlane,
