@@ -166,7 +166,7 @@ int window_report_main(reports::WindowReport report, const ReportOptions& o) {
     const std::string& sat = o.sat;
     const std::string& group = o.group;
     const std::string name = Chosen->get_name();
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     if (int rc = 0; !shared_settings(o, engine, rc)) return rc;
     if (sat.empty() && !group_grid) return usage_error("--sat is required");
     if (o.partner.empty() && mutual) return usage_error("--partner is required");
@@ -224,7 +224,7 @@ int batch_report_main(reports::BatchReport report, const ReportOptions& o) {
     request.report = report;
     const std::string& sat = o.sat;
     const std::string& group = o.group;
-    orbit::Engine engine = orbit::Engine::Classic;
+    orbit::Engine engine{};
     if (int rc = 0; !shared_settings(o, engine, rc)) return rc;
     if (sat.empty() == group.empty()) return usage_error("give either --sat or --group");
     if (o.shared.epoch.empty()) return usage_error("--epoch is required");

@@ -102,7 +102,7 @@ bool use_data_files(const SharedOptions& o, std::string& error) {
 
 bool engine_from_setting(orbit::Engine& engine, std::string& error) {
     const char* value = std::getenv("KORMELIN_ENGINE");
-    engine = orbit::Engine::Classic;
+    engine = orbit::Engine{};
     if (value == nullptr || *value == 0) return true;
     if (orbit::engine_named(value, engine)) return true;
     error = std::string("KORMELIN_ENGINE=") + value + " names no engine (classic or sgp4)";

@@ -17,11 +17,20 @@ expect_eq "kormelin-report on a full disk" "$?" 1
 grep -q "No space left on device" err || fail "kormelin-report message: $(cat err)"
 
 # Rotor angles the rotator cannot take: refused before anything is sent.
-for pair in "999 999" "1e10 5" "inf 5" "5 nan" "-1 10" "10 91"; do
+for pair in "999 999" "1e10 5" "-1 10" "10 91"; do
   # shellcheck disable=SC2086
   "$ROTOR_TOOL" point $pair >out 2>err
   expect_eq "rotor $pair status" "$?" 2
   expect_eq "rotor $pair message" "$(cat err)" "kormelin-rotor: $pair: azimuth must lie from 0 to 360, elevation from -90 to 90"
+  [ -s out ] && fail "rotor $pair printed $(cat out)"
+done
+# ... and what is no number of degrees at all.
+for pair in "inf 5" "5 nan"; do
+  # shellcheck disable=SC2086
+  "$ROTOR_TOOL" point $pair >out 2>err
+  expect_eq "rotor $pair status" "$?" 2
+  word=${pair#5 }; word=${word% 5}
+  expect_eq "rotor $pair message" "$(head -1 err)" "kormelin-rotor: $word is not a number of degrees"
   [ -s out ] && fail "rotor $pair printed $(cat out)"
 done
 
